@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <stop_token>
+#include <string>
+
+#include "engine/core/error.h"
+
+namespace noxa {
+
+using CancelSource = std::stop_source;
+using CancelToken = std::stop_token;
+
+inline void ThrowIfCancelled(const CancelToken& cancel) {
+    if (cancel.stop_requested()) throw Cancelled();
+}
+
+/// Blocks the calling thread. Answers false if `cancel` or the application's shut-down cut the sleep short.
+bool SleepFor(std::chrono::milliseconds duration, const CancelToken& cancel = {});
+
+/// Is cancelled when the application starts to shut down. Work that runs long or blocks must watch it.
+CancelToken ShutdownToken();
+
+/// The thread that made the application and runs its frames.
+class MainThread {
+public:
+    static bool IsCurrent();
+    /// Runs `job` in the next "routines and tasks" phase. Any thread may call it.
+    static void Post(std::function<void()> job);
+};
+
+/// Somewhere to run jobs.
+class Scheduler {
+public:
+    virtual ~Scheduler() = default;
+    virtual void Post(std::function<void()> job) = 0;
+};
+
+/// Runs jobs on worker threads. It grows when all are busy, so a job may block or sleep without starving others.
+/// A job's exception is logged. At shut-down running jobs are awaited and waiting ones are dropped.
+Scheduler& ThreadPool();
+
+/// Runs `body(0)` to `body(count - 1)` on at most `parallelism` threads (0: one a processor), the caller's among
+/// them, and returns when all have ended. Failures are thrown as one `AggregateError`.
+void ParallelFor(size_t count, const std::function<void(size_t)>& body, int parallelism = 0);
+
+namespace detail {
+void StartThreads();
+void RunMainThreadJobs();
+void RequestShutdown();
+void StopThreads();
+}  // namespace detail
+
+}  // namespace noxa

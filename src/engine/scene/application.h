@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/signal.h"
+
+namespace noxa {
+
+/// The steps of a frame that services can join, in their order. The frame in full: input and pointer events; pending
+/// starts; physics steps; updates; routines and tasks; animation and tweens; late updates; canvases; cameras;
+/// end-of-frame routines; deferred destruction.
+enum class Phase {
+    Input,          ///< Window and device events are read.
+    PointerEvents,  ///< They are delivered to the interface.
+    Physics,        ///< Once for each physics step, after the components' `FixedUpdate`.
+    Animation,
+    Tweens,
+    Simulation,  ///< After the late updates: particles, trails, sound and video.
+    Canvases,
+    Cameras,
+    Present,  ///< After the end-of-frame routines, which can still read the picture.
+};
+
+/// The engine's lifetime and its frame loop. One exists at a time, and its thread is the main thread.
+///
+/// Its destructor shuts down in this order: `ShutdownToken` is cancelled; components hear of the quit; all objects
+/// are destroyed; the pool is joined; suspended tasks are destroyed; the objects' memory is freed; services go.
+class Application {
+public:
+    struct Options {
+        /// Each frame advances every clock by one frame's time at the target rate, and nothing sleeps.
+        bool fixedStep = false;
+        /// Of the shared random sequence; by default 0 with a fixed step, and different each run otherwise.
+        std::optional<uint64_t> seed;
+    };
+
+    static void Describe(TypeBuilder<Application>& type);
+
+    explicit Application(const Options& options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// Runs frames until a quit is requested, or `frameLimit` of them.
+    void Run(std::optional<int> frameLimit = {});
+    /// Runs one frame that covers so many seconds.
+    void Step(double seconds);
+
+    /// Fires in its phase of every frame.
+    static Signal<>& On(Phase phase);
+
+    /// Asks the loop to end after this frame, and returns. Any thread may call it.
+    static void Quit(int status = 0);
+    static bool QuitRequested();
+    static int ExitStatus();
+    /// Ends the process now; no handler runs.
+    [[noreturn]] static void ExitImmediately(int status);
+
+    /// True from construction until the shut-down begins.
+    static bool IsPlaying();
+
+    /// Frames a second; -1 means the display's usual 60.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int rate);
+
+    /// The window tells the components through these.
+    static void NotifyFocus(bool focused);
+    static void NotifyPause(bool paused);
+    static bool IsFocused();
+    /// Fired by the platform when memory runs short.
+    static Signal<>& LowMemory();
+    /// Fires as the shut-down begins, after `OnApplicationQuit` and before anything is destroyed.
+    static Signal<>& Quitting();
+
+private:
+    bool m_FixedStep;
+};
+
+}  // namespace noxa

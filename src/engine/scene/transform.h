@@ -1,0 +1,119 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+
+namespace noxa {
+
+enum class Space { World, Self };
+void Describe(TypeBuilder<Space>& type);
+
+/// An object's placement and its place in the hierarchy. Every scene object has exactly one.
+///
+/// Adding a class derived from it to an object replaces the plain transform; handles follow, pointers do not.
+class Transform : public Component {
+public:
+    static void Describe(TypeBuilder<Transform>& type);
+
+    Transform* Parent() const { return m_Parent; }
+    Transform& Root();
+    /// Makes it the last child of `parent`, or a root of its scene. Throws if `parent` is a descendant or destroyed.
+    void SetParent(Transform* parent, bool keepWorldPlacement = true);
+    /// True for the transform itself too.
+    bool IsChildOf(const Transform& ancestor) const;
+
+    /// Copy the list before a walk that may change the hierarchy.
+    std::span<Transform* const> Children() const { return m_Children; }
+    int ChildCount() const { return static_cast<int>(m_Children.size()); }
+    /// Throws for a bad index.
+    Transform& Child(int index) const;
+    /// A descendant by "a/b" path, inactive ones included; the empty path is the transform itself.
+    Transform* Find(std::string_view path);
+
+    int SiblingIndex() const;
+    /// An index out of range means the last place.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(-1); }
+
+    Vector3 LocalPosition() const { return m_Position; }
+    Quaternion LocalRotation() const { return m_Rotation; }
+    Vector3 LocalEulerAngles() const { return ToEuler(m_Rotation); }
+    Vector3 LocalScale() const { return m_Scale; }
+    void SetLocalPosition(Vector3 position);
+    void SetLocalRotation(Quaternion rotation);
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(FromEuler(degrees)); }
+    void SetLocalScale(Vector3 scale);
+
+    Vector3 Position() const { return Vector3(LocalToWorld()[3]); }
+    Quaternion Rotation() const;
+    Vector3 EulerAngles() const { return ToEuler(Rotation()); }
+    /// The world scale, as far as it can be told when an ancestor skews.
+    Vector3 LossyScale() const;
+    void SetPosition(Vector3 position);
+    void SetRotation(Quaternion rotation);
+    void SetEulerAngles(Vector3 degrees) { SetRotation(FromEuler(degrees)); }
+
+    Vector3 Right() const { return Rotation() * kRight; }
+    Vector3 Up() const { return Rotation() * kUp; }
+    Vector3 Forward() const { return Rotation() * kForward; }
+    void SetForward(Vector3 direction) { SetRotation(LookRotation(direction)); }
+
+    const Matrix4& LocalToWorld() const {
+        if (m_Stale) Refresh();
+        return m_LocalToWorld;
+    }
+    /// An axis of scale 0 maps to 0.
+    Matrix4 WorldToLocal() const;
+    Vector3 TransformPoint(Vector3 point) const { return noxa::TransformPoint(LocalToWorld(), point); }
+    Vector3 InverseTransformPoint(Vector3 point) const;
+    Vector3 TransformDirection(Vector3 direction) const { return Rotation() * direction; }
+    Vector3 InverseTransformDirection(Vector3 direction) const { return glm::conjugate(Rotation()) * direction; }
+
+    void Translate(Vector3 offset, Space space = Space::Self);
+    void Rotate(Vector3 degrees, Space space = Space::Self);
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+    /// Does nothing if `point` is its own position.
+    void LookAt(Vector3 point, Vector3 up = kUp);
+
+    /// Set by every change of the world placement, and cleared only by whoever uses it.
+    bool HasChanged() const { return m_HasChanged; }
+    void SetHasChanged(bool changed);
+
+protected:
+    /// For a derived transform that works its position out from something else: the position was set from outside.
+    virtual void OnLocalPositionSet() {}
+    /// The transform got another parent, or has just replaced a plain one. Runs for inactive objects too.
+    virtual void OnAttached(bool /*keptWorldPlacement*/) {}
+    /// Moves it without `OnLocalPositionSet`.
+    void PlaceAt(Vector3 localPosition);
+
+    void Dispose() override;
+
+private:
+    friend class Component;
+    friend class SceneObject;
+
+    void Refresh() const;
+    void Invalidate();
+    void Replace(Transform& old);
+    std::vector<Transform*>* Siblings() const;
+    void Unlink();
+
+    mutable Matrix4 m_LocalToWorld;
+    mutable Quaternion m_WorldRotation;
+    mutable bool m_Stale = true;  // A stale transform has only stale descendants.
+    bool m_HasChanged = true;
+    bool m_Watched = false;
+    Vector3 m_Position;
+    Quaternion m_Rotation;
+    Vector3 m_Scale{1};
+    Transform* m_Parent = nullptr;
+    std::vector<Transform*> m_Children;
+};
+
+}  // namespace noxa

@@ -1,0 +1,8 @@
+#include "engine/types.h"
+
+namespace noxa {
+
+void RegisterEngineTypes([[maybe_unused]] TypeRegistry& registry) {
+}
+
+}  // namespace noxa

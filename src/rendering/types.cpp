@@ -1,0 +1,8 @@
+#include "rendering/types.h"
+
+namespace noxa {
+
+void RegisterRenderingTypes([[maybe_unused]] TypeRegistry& registry) {
+}
+
+}  // namespace noxa

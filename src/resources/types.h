@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/reflect/registry.h"
+
+namespace noxa {
+
+/// Makes this layer's types known to content and scripts.
+void RegisterResourceTypes(TypeRegistry& registry);
+
+}  // namespace noxa
