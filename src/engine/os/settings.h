@@ -16,6 +16,7 @@ public:
     static std::string Text(std::string_view key, std::string_view fallback = {});
     /// These throw `Error` for a value that is not what is asked for.
     static int Integer(std::string_view key, int fallback);
+    static int64_t Integer64(std::string_view key, int64_t fallback);
     static float Number(std::string_view key, float fallback);
     static bool Flag(std::string_view key, bool fallback);
 
