@@ -1,0 +1,103 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/gfx/resources/mesh.h"
+#include "engine/gfx/shading/material.h"
+#include "engine/scene/component.h"
+
+namespace noxa {
+
+class Camera;
+class LodGroup;
+
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+enum class ProbeUsage { Off, BlendProbes };
+void Describe(TypeBuilder<ShadowCastingMode>& type);
+void Describe(TypeBuilder<ProbeUsage>& type);
+
+/// A component that cameras draw while it is enabled. A derived class supplies bounds and geometry, and calls this
+/// class's `OnEnable`, `OnDisable` and `Dispose` from its own.
+///
+/// Material n draws sub-mesh n; a surplus material draws the last sub-mesh again, and an empty slot draws nothing.
+class Renderer : public Component {
+public:
+    struct Geometry {
+        Mesh* mesh = nullptr;  ///< Null: nothing to draw.
+        Matrix4 toWorld;
+    };
+
+    static void Describe(TypeBuilder<Renderer>& type);
+
+    /// The enabled ones.
+    static std::span<Renderer* const> All();
+
+    /// Asked once for each camera, so it should be cheap.
+    virtual Bounds WorldBounds() const = 0;
+    /// Asked only of a renderer that the camera sees, or whose shadow it may see. The mesh may be rebuilt here for
+    /// that camera; it is drawn before the next one asks. No object may be switched on or off from here.
+    virtual Geometry GeometryFor(const Camera& camera) = 0;
+
+    const std::vector<Ref<Material>>& SharedMaterials() const { return m_Materials; }
+    void SetSharedMaterials(std::vector<Ref<Material>> materials) { m_Materials = std::move(materials); }
+    Material* SharedMaterial() const { return m_Materials.empty() ? nullptr : m_Materials[0].Get(); }
+    void SetSharedMaterial(Ref<Material> material);
+
+    /// These first replace the shared materials with copies, named "... (Instance)", that only this renderer uses.
+    /// A copy that nothing else refers to is destroyed with the renderer.
+    const std::vector<Ref<Material>>& OwnMaterials();
+    Material* OwnMaterial();
+    /// Sets materials that count as its own, and so are not copied again.
+    void SetOwnMaterials(std::vector<Ref<Material>> materials);
+    void SetOwnMaterial(Ref<Material> material);
+
+    /// Blocks are copied both ways. One for a material index takes the place of the renderer's for that material;
+    /// an empty one counts as none.
+    void SetPropertyBlock(const PropertyBlock& block) { m_Block = block; }
+    void SetPropertyBlock(const PropertyBlock& block, int materialIndex) { m_SlotBlocks[materialIndex] = block; }
+    void GetPropertyBlock(PropertyBlock& block) const { block = m_Block; }
+    void GetPropertyBlock(PropertyBlock& block, int materialIndex) const;
+    bool HasPropertyBlock() const;
+    /// The block that a material is drawn with, or null.
+    const PropertyBlock* BlockFor(int materialIndex) const;
+
+    std::string SortingLayerName() const;
+    void SetSortingLayerName(std::string_view name);
+
+    /// Whether a camera drew it or its shadow in this frame or the one before.
+    bool IsVisible() const;
+
+    int sortingLayerId = 0;
+    int sortingOrder = 0;
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    bool receiveShadows = true;
+    int lightmapIndex = -1;
+    Vector4 lightmapScaleOffset{1, 1, 0, 0};
+    ProbeUsage reflectionProbeUsage = ProbeUsage::BlendProbes;
+    /// Kept for content and scripts; there are no light probes and no occlusion data.
+    ProbeUsage lightProbeUsage = ProbeUsage::BlendProbes;
+    bool allowOcclusionWhenDynamic = true;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Dispose() override;
+
+private:
+    friend class LodGroup;
+    friend class VisibleSet;
+
+    void MakeOwn(Ref<Material>& material);
+
+    std::vector<Ref<Material>> m_Materials;
+    std::vector<Ref<Material>> m_Own;
+    PropertyBlock m_Block;
+    std::map<int, PropertyBlock> m_SlotBlocks;
+    Ref<LodGroup> m_LodGroup;
+    uint32_t m_LodLevels = 0;  // One bit for each level that lists it.
+    int m_ListSlot = -1;
+    int m_LastSeenFrame = -2;
+};
+
+}  // namespace noxa
