@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "engine/reflect/registry.h"
+
+namespace noxa {
+
+/// Everything that scripts can reach of the registered types, as a Markdown document ordered by module and name.
+std::string LuaInterfaceReference(const TypeRegistry& registry);
+
+}  // namespace noxa
