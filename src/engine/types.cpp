@@ -1,8 +1,11 @@
 #include "engine/types.h"
 
+#include "engine/scene/types.h"
+
 namespace noxa {
 
-void RegisterEngineTypes([[maybe_unused]] TypeRegistry& registry) {
+void RegisterEngineTypes(TypeRegistry& registry) {
+    RegisterSceneTypes(registry);
 }
 
 }  // namespace noxa

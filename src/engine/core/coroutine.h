@@ -50,7 +50,7 @@ public:
 
     explicit operator bool() const { return m_Coroutine != nullptr; }
     /// Whether there is nothing left to resume. Main thread only.
-    bool IsAbandoned() const { return !m_Coroutine || !m_Coroutine->frame; }
+    bool IsAbandoned() const { return !m_Coroutine || !m_Coroutine->frame || m_Coroutine->subject.IsDestroyed(); }
 
 private:
     explicit Continuation(std::shared_ptr<detail::Coroutine> coroutine);

@@ -168,6 +168,7 @@ private:
     /// Carries out the destructions that are due, then frees what has been destroyed.
     static void EndFrame();
     static void DestroyAll();
+    static void Remove(Object& object);
 };
 
 }  // namespace noxa

@@ -10,7 +10,8 @@ namespace noxa {
 
 namespace detail {
 class RoutineState;
-}
+void StopAllRoutines();
+}  // namespace detail
 
 /// A sequence of steps spread over frames, on the main thread.
 ///

@@ -7,9 +7,14 @@
 
 namespace noxa {
 
+template <class T>
+class TypeBuilder;
+
 /// The engine's clocks, in seconds. `FrameCount` and `RealTime` may be read from any thread.
 class Time {
 public:
+    static void Describe(TypeBuilder<Time>& type);
+
     /// The number of the running frame; the first is 1.
     static int FrameCount();
 

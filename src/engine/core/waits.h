@@ -51,6 +51,7 @@ Wait Polled(std::shared_ptr<T> operation) {
 namespace detail {
 void ResumeDueWaits();
 void ResumeEndOfFrameWaits();
+void DropWaits();
 }  // namespace detail
 
 }  // namespace noxa

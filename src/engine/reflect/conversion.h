@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/bytes.h"
+#include "engine/core/error.h"
 #include "engine/reflect/type.h"
 
 namespace noxa {

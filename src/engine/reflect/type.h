@@ -147,7 +147,10 @@ public:
         void (*describe)(Type&) = nullptr;
     };
 
-    explicit Type(const Traits& traits);
+    /// Builds a description once and publishes it in `slot`. A description that asks for itself, to hold a constant
+    /// for instance, gets the unfinished one.
+    static const Type& Build(std::atomic<const Type*>& slot, Traits (*traitsOf)());
+
     Type(const Type&) = delete;
     Type& operator=(const Type&) = delete;
 
@@ -193,6 +196,8 @@ public:
 private:
     friend class TypeBuilderBase;
 
+    Type() = default;
+
     Traits m_Traits;
     std::string m_Name;
     std::vector<const Type*> m_Lineage;  // From the root class to this one.
@@ -209,6 +214,9 @@ template <class T>
 const Type& TypeOf();
 
 namespace detail {
+template <class T>
+inline constinit std::atomic<const Type*> typeSlot = nullptr;
+
 /// Lists and maps fill in their operations by specialising this.
 template <class T>
 struct ContainerTraits {
@@ -273,8 +281,8 @@ Type::Traits TraitsOf() {
 template <class T>
 const Type& TypeOf() {
     static_assert(std::is_same_v<T, std::remove_cvref_t<T>>);
-    static const Type& type = *new Type(detail::TraitsOf<T>());
-    return type;
+    const Type* type = detail::typeSlot<T>.load(std::memory_order_acquire);
+    return type ? *type : Type::Build(detail::typeSlot<T>, &detail::TraitsOf<T>);
 }
 
 /// Makes an engine object other than a scene object or a component.

@@ -7,6 +7,8 @@
 
 namespace noxa {
 
+class Component;
+
 /// The steps of a frame that services can join, in their order. The frame in full: input and pointer events; pending
 /// starts; physics steps; updates; routines and tasks; animation and tweens; late updates; canvases; cameras;
 /// end-of-frame routines; deferred destruction.
@@ -74,6 +76,8 @@ public:
     static Signal<>& Quitting();
 
 private:
+    static void Broadcast(const std::function<void(Component&)>& notify);
+
     bool m_FixedStep;
 };
 

@@ -173,9 +173,11 @@ private:
     void Dispose() override;
     Component& Attach(const Type& type);
     void Link(Transform* parent, Scene* scene);
-    void MoveTo(Transform* parent, Scene* scene);
+    void MoveTo(Transform* parent, Scene* scene, bool keptWorldPlacement = false);
+    void AnnounceDestruction();
     void SetSceneRecursively(Scene* scene);
     void RefreshActive();
+    static void Settle(std::span<Component* const> changed);
     void SpreadActive(std::vector<Component*>& changed);
     void NotifyComponents(void (Component::*handler)(), bool descendantsToo);
 
@@ -184,6 +186,7 @@ private:
     int m_Layer = 0;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
+    bool m_Dismantling = false;  // Its tree has heard of its destruction, and is being taken apart.
     Transform* m_Transform = nullptr;
     Scene* m_Scene = nullptr;
     std::vector<Component*> m_Components;

@@ -96,7 +96,9 @@ protected:
 
 private:
     friend class Component;
+    friend class ObjectBuilder;
     friend class SceneObject;
+    friend class Scenes;
 
     void Refresh() const;
     void Invalidate();

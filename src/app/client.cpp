@@ -1,0 +1,59 @@
+#include "app/client.h"
+
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "app/types.h"
+#include "engine/core/format.h"
+#include "engine/os/files.h"
+#include "engine/os/settings.h"
+#include "engine/scene/application.h"
+
+namespace noxa {
+namespace {
+
+namespace fs = std::filesystem;
+
+void SetUpEnvironment(const CommandLine& options, std::span<const std::string> commandLine) {
+    if (!fs::is_regular_file(options.package + "/version.json")) {
+        throw Error(Format("{0} is not a package: it has no version.json", options.package));
+    }
+    Environment& environment = Environment::Get();
+    fs::create_directories(options.home);
+    environment.packageFolder = fs::canonical(options.package);
+    environment.homeFolder = fs::canonical(options.home);
+    environment.platform = options.platform;
+    environment.commandLine.assign(commandLine.begin(), commandLine.end());
+    fs::create_directories(environment.DataFolder());
+    fs::create_directories(environment.CacheFolder());
+}
+
+void LoadSettings(const CommandLine& options) {
+    if (const std::string path = options.package + "/settings.json"; fs::exists(path)) {
+        try {
+            Settings::Load(Json::Parse(ReadTextFile(path)));
+        } catch (const Error& error) {
+            throw Error(Format("{0}: {1}", path, error.what()));
+        }
+    }
+    for (const auto& [key, value] : options.settings) Settings::Set(key, value);
+}
+
+}  // namespace
+
+int RunClient(std::span<const std::string> commandLine) {
+    const CommandLine options = CommandLine::Parse(commandLine.subspan(1));
+    if (options.help) {
+        std::fputs(CommandLine::kUsage, stdout);
+        return 0;
+    }
+
+    Application application({.fixedStep = options.fixedStep});
+    SetUpEnvironment(options, commandLine);
+    LoadSettings(options);
+    RegisterAllTypes(TypeRegistry::Get());
+    application.Run(options.frames);
+    return Application::ExitStatus();
+}
+
+}  // namespace noxa

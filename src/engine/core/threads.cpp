@@ -1,0 +1,179 @@
+#include "engine/core/threads.h"
+
+#include <pthread.h>
+
+#include "engine/core/log.h"
+
+namespace noxa {
+namespace {
+
+using Job = std::function<void()>;
+
+class GrowingPool final : public Scheduler {
+public:
+    ~GrowingPool() override { Stop(); }
+
+    void Post(Job job) override {
+        const std::scoped_lock lock(m_Mutex);
+        if (m_Stopped) return;
+        m_Jobs.push_back(std::move(job));
+        if (m_Jobs.size() > m_Idle && m_Workers.size() < kMaxWorkers) {
+            ++m_Idle;
+            m_Workers.emplace_back([this] { Work(); });
+        }
+        m_Wake.notify_one();
+    }
+
+    void Start() {
+        const std::scoped_lock lock(m_Mutex);
+        m_Stopped = false;
+    }
+
+    void Stop() {
+        std::deque<Job> dropped;
+        std::vector<std::jthread> workers;
+        const std::scoped_lock lock(m_Mutex);
+        m_Stopped = true;
+        dropped.swap(m_Jobs);
+        workers.swap(m_Workers);
+        m_Wake.notify_all();
+    }
+
+private:
+    static constexpr size_t kMaxWorkers = 64;
+
+    void Work() {
+        pthread_setname_np(pthread_self(), "Pool");
+        std::unique_lock lock(m_Mutex);
+        while (true) {
+            m_Wake.wait(lock, [this] { return m_Stopped || !m_Jobs.empty(); });
+            --m_Idle;
+            if (m_Stopped) return;
+            Job job = std::move(m_Jobs.front());
+            m_Jobs.pop_front();
+            lock.unlock();
+            RunLogged(job, "Thread pool");
+            job = nullptr;
+            lock.lock();
+            ++m_Idle;
+        }
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::deque<Job> m_Jobs;
+    std::vector<std::jthread> m_Workers;
+    size_t m_Idle = 0;
+    bool m_Stopped = false;
+};
+
+struct Threads {
+    std::mutex mutex;
+    std::vector<Job> mainJobs;
+    bool acceptsMainJobs = true;
+    CancelSource shutdown;
+    GrowingPool pool;
+};
+
+Threads& State() {
+    static Threads threads;
+    return threads;
+}
+
+std::thread::id mainThread = std::this_thread::get_id();
+
+}  // namespace
+
+CancelToken ShutdownToken() {
+    return State().shutdown.get_token();
+}
+
+bool SleepFor(std::chrono::milliseconds duration, const CancelToken& cancel) {
+    CancelSource either;
+    const auto wake = [&] { either.request_stop(); };
+    const std::stop_callback onCancel(cancel, wake);
+    const std::stop_callback onShutdown(ShutdownToken(), wake);
+
+    std::mutex mutex;
+    std::unique_lock lock(mutex);
+    std::condition_variable_any().wait_for(lock, either.get_token(), duration, [] { return false; });
+    return !either.stop_requested();
+}
+
+bool MainThread::IsCurrent() {
+    return std::this_thread::get_id() == mainThread;
+}
+
+void MainThread::Post(Job job) {
+    const std::scoped_lock lock(State().mutex);
+    if (State().acceptsMainJobs) State().mainJobs.push_back(std::move(job));
+}
+
+Scheduler& ThreadPool() {
+    return State().pool;
+}
+
+void ParallelFor(size_t count, const std::function<void(size_t)>& body, int parallelism) {
+    // Shared, because a helper job may only start when all the work is done.
+    struct Loop {
+        std::mutex mutex;
+        std::condition_variable finished;
+        size_t next = 0;
+        size_t done = 0;
+        std::vector<std::exception_ptr> errors;
+    };
+    const auto loop = std::make_shared<Loop>();
+    const auto work = [loop, count, &body] {
+        std::unique_lock lock(loop->mutex);
+        while (loop->next < count) {
+            const size_t index = loop->next++;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                body(index);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            if (error) loop->errors.push_back(std::move(error));
+            if (++loop->done == count) loop->finished.notify_all();
+        }
+    };
+
+    const size_t threads = parallelism > 0 ? parallelism : std::thread::hardware_concurrency();
+    for (size_t helper = 1; helper < std::min(threads, count); ++helper) ThreadPool().Post(work);
+    work();
+    std::unique_lock lock(loop->mutex);
+    loop->finished.wait(lock, [&] { return loop->done == count; });
+    if (!loop->errors.empty()) throw AggregateError(std::move(loop->errors));
+}
+
+void detail::StartThreads() {
+    mainThread = std::this_thread::get_id();
+    if (State().shutdown.stop_requested()) State().shutdown = {};
+    State().acceptsMainJobs = true;
+    State().pool.Start();
+}
+
+void detail::RunMainThreadJobs() {
+    std::vector<Job> jobs;
+    {
+        const std::scoped_lock lock(State().mutex);
+        jobs.swap(State().mainJobs);
+    }
+    for (const Job& job : jobs) RunLogged(job);
+}
+
+void detail::RequestShutdown() {
+    State().shutdown.request_stop();
+}
+
+void detail::StopThreads() {
+    State().pool.Stop();
+    std::vector<Job> dropped;
+    const std::scoped_lock lock(State().mutex);
+    State().acceptsMainJobs = false;
+    dropped.swap(State().mainJobs);
+}
+
+}  // namespace noxa

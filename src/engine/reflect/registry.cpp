@@ -1,0 +1,31 @@
+#include "engine/reflect/registry.h"
+
+#include "engine/core/format.h"
+
+namespace noxa {
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+void TypeRegistry::Add(const Type& type, std::string_view module) {
+    const auto [entry, added] = m_Entries.try_emplace(type.Name(), Entry{&type, std::string(module)});
+    if (entry->second.type != &type) throw Error(Format("Two types are named {0}", type.Name()));
+}
+
+const Type* TypeRegistry::Find(std::string_view name) const {
+    if (const auto found = m_Entries.find(name); found != m_Entries.end()) return found->second.type;
+    for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', dot + 1)) {
+        const auto found = m_Entries.find(name.substr(dot + 1));
+        if (found != m_Entries.end() && found->second.module == name.substr(0, dot)) return found->second.type;
+    }
+    return nullptr;
+}
+
+const Type& TypeRegistry::Require(std::string_view name) const {
+    if (const Type* type = Find(name)) return *type;
+    throw Error(Format("There is no type \"{0}\"", name));
+}
+
+}  // namespace noxa

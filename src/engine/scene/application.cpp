@@ -1,0 +1,180 @@
+#include "engine/scene/application.h"
+
+#include <csignal>
+#include <random>
+
+#include "engine/core/service.h"
+#include "engine/core/task.h"
+#include "engine/core/time.h"
+#include "engine/math/random.h"
+#include "engine/scene/component_lists.h"
+#include "engine/scene/scene.h"
+
+namespace noxa {
+namespace {
+
+struct Signals {
+    std::array<Signal<>, static_cast<size_t>(Phase::Present) + 1> phases;
+    Signal<> lowMemory;
+    Signal<> quitting;
+};
+
+std::atomic<bool> playing;
+std::atomic<bool> quitRequested;
+std::atomic<int> exitStatus;
+int targetFrameRate = -1;
+bool focused = true;
+
+double FrameSeconds() {
+    return 1.0 / (targetFrameRate > 0 ? targetFrameRate : 60);
+}
+
+}  // namespace
+
+void Application::Describe(TypeBuilder<Application>& type) {
+    type.StaticProperty("isPlaying", &IsPlaying, Scripted)
+        .StaticProperty("isFocused", &IsFocused, Scripted)
+        .StaticProperty("targetFrameRate", &TargetFrameRate, &SetTargetFrameRate, Scripted)
+        .Static("Quit", &Quit, Scripted)
+        .Defaults(0);
+}
+
+Application::Application(const Options& options) : m_FixedStep(options.fixedStep) {
+    if (playing.exchange(true)) throw Error("There is an application already");
+    quitRequested = false;
+    exitStatus = 0;
+    targetFrameRate = -1;
+    focused = true;
+    // A peer that hangs up is an error result, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    Time::Reset(options.fixedStep);
+    Random::Shared() = Random(options.seed ? *options.seed : options.fixedStep ? 0 : std::random_device()());
+    detail::StartThreads();
+
+    // First made, last destroyed: every other service may count on these.
+    Service<Signals>();
+    Scenes::Active();
+    ComponentLists::Get();
+}
+
+Application::~Application() {
+    playing = false;
+    detail::RequestShutdown();
+    Broadcast([](Component& component) { component.OnApplicationQuit(); });
+    Quitting().Fire();
+
+    Scenes::DestroyAllObjects();
+    ObjectTable::DestroyAll();
+    detail::StopThreads();
+    detail::StopAllRoutines();
+    detail::AbandonTasks();
+    detail::DropWaits();
+    ObjectTable::DestroyAll();
+    ObjectTable::EndFrame();
+    detail::DestroyServices();
+}
+
+void Application::Run(std::optional<int> frameLimit) {
+    using Clock = std::chrono::steady_clock;
+    const auto frameTime = [] { return duration_cast<Clock::duration>(std::chrono::duration<double>(FrameSeconds())); };
+    Clock::time_point previous = Clock::now() - frameTime();
+    for (int frames = 0; !QuitRequested() && frames != frameLimit; ++frames) {
+        if (m_FixedStep) {
+            Step(FrameSeconds());
+            continue;
+        }
+        std::this_thread::sleep_until(previous + frameTime());
+        const Clock::time_point now = Clock::now();
+        Step(std::chrono::duration<double>(now - std::exchange(previous, now)).count());
+    }
+}
+
+void Application::Step(double seconds) {
+    ComponentLists& components = ComponentLists::Get();
+    Time::BeginFrame(seconds);
+    On(Phase::Input).Fire();
+    On(Phase::PointerEvents).Fire();
+    components.RunStarts();
+    while (Time::BeginFixedStep()) {
+        components.Run(ComponentLists::FixedUpdate);
+        On(Phase::Physics).Fire();
+    }
+    components.Run(ComponentLists::Update);
+    detail::RunMainThreadJobs();
+    detail::ResumeDueWaits();
+    On(Phase::Animation).Fire();
+    On(Phase::Tweens).Fire();
+    components.Run(ComponentLists::LateUpdate);
+    On(Phase::Simulation).Fire();
+    On(Phase::Canvases).Fire();
+    On(Phase::Cameras).Fire();
+    detail::ResumeEndOfFrameWaits();
+    On(Phase::Present).Fire();
+    ObjectTable::EndFrame();
+}
+
+Signal<>& Application::On(Phase phase) {
+    return Service<Signals>().phases[static_cast<size_t>(phase)];
+}
+
+void Application::Quit(int status) {
+    if (!quitRequested.exchange(true)) exitStatus = status;
+}
+
+bool Application::QuitRequested() {
+    return quitRequested;
+}
+
+int Application::ExitStatus() {
+    return exitStatus;
+}
+
+void Application::ExitImmediately(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+bool Application::IsPlaying() {
+    return playing;
+}
+
+int Application::TargetFrameRate() {
+    return targetFrameRate;
+}
+
+void Application::SetTargetFrameRate(int rate) {
+    targetFrameRate = rate;
+}
+
+void Application::NotifyFocus(bool nowFocused) {
+    focused = nowFocused;
+    Broadcast([&](Component& component) { component.OnApplicationFocus(nowFocused); });
+}
+
+void Application::NotifyPause(bool paused) {
+    Broadcast([&](Component& component) { component.OnApplicationPause(paused); });
+}
+
+bool Application::IsFocused() {
+    return focused;
+}
+
+Signal<>& Application::LowMemory() {
+    return Service<Signals>().lowMemory;
+}
+
+Signal<>& Application::Quitting() {
+    return Service<Signals>().quitting;
+}
+
+void Application::Broadcast(const std::function<void(Component&)>& notify) {
+    for (Component* component : SceneObject::FindAll<Component>()) {
+        try {
+            if (component->m_Created) notify(*component);
+        } catch (const std::exception& error) {
+            Log::Exception(error, component->Place());
+        }
+    }
+}
+
+}  // namespace noxa
