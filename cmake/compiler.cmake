@@ -7,7 +7,11 @@ add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -pipe)
 # g++ 12 raises these inside the standard library for correct code.
 add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
                     -Wno-stringop-overread -Wno-free-nonheap-object)
+# Vectors start as zero. That gives them constructors, but they stay safe to copy as bytes.
 add_compile_definitions(GLM_FORCE_CTOR_INIT)
+add_compile_options(-Wno-class-memaccess)
+# Some libraries ask for this one, and a precompiled header only serves files that agree with it.
+add_compile_definitions(_REENTRANT)
 add_link_options(-fuse-ld=mold -Wl,--as-needed)
 
 if(NOXA_SANITIZE)

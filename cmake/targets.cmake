@@ -4,7 +4,7 @@
 set(NOXA_COMMON_HEADERS
     <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <coroutine> <deque> <filesystem> <functional>
     <list> <map> <memory> <mutex> <optional> <set> <source_location> <span> <stop_token> <string> <thread>
-    <unordered_map> <unordered_set> <variant> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+    <unordered_map> <unordered_set> <utility> <variant> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
 
 function(noxa_precompiled_headers name)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/empty.cpp CONTENT "")

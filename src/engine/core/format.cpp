@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <utility>
+
 #include "engine/core/error.h"
 #include "engine/core/text.h"
 

@@ -84,9 +84,13 @@ void FillContainer(void* container, const Type& type, const Value& value);
 template <class T>
 concept EngineObject = std::is_base_of_v<Object, T>;
 template <class T>
-concept SelfSharing = requires(T& object) { object.weak_from_this(); };
+concept SelfSharing = requires(T& object) {
+    object.weak_from_this();
+};
 template <class T>
-concept MapLike = requires { typename T::mapped_type; };
+concept MapLike = requires {
+    typename T::mapped_type;
+};
 template <class T>
 inline constexpr bool kIsList = false;
 template <class T>
@@ -115,7 +119,7 @@ Value Share(std::shared_ptr<T> object) {
 }
 
 template <class T>
-    requires kIsList<T>
+requires kIsList<T>
 struct ContainerTraits<T> {
     using Element = typename T::value_type;
     static T& Of(const void* list) { return *static_cast<T*>(const_cast<void*>(list)); }
@@ -190,7 +194,7 @@ struct ValueTraits {
     static Value To(Given&& object) {
         if constexpr (detail::EngineObject<T>) {
             return ObjectRef(&object);
-        } else if constexpr (std::is_trivially_copyable_v<T> && std::is_copy_constructible_v<T>) {
+        } else if constexpr (detail::PlainValue<T>) {
             return TypeOf<T>().CopyPlain(&object);
         } else {
             if constexpr (detail::SelfSharing<T>) {
@@ -255,7 +259,7 @@ struct ValueTraits<T> {
 };
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct ValueTraits<T> {
     static constexpr Slot slot{Slot::Kind::Enum, &TypeOf<T>, &detail::FitInteger};
     static Value To(T number) { return static_cast<int64_t>(number); }
@@ -263,7 +267,7 @@ struct ValueTraits<T> {
 };
 
 template <class T>
-    requires std::same_as<T, std::string> || std::same_as<T, std::string_view>
+requires std::same_as<T, std::string> || std::same_as<T, std::string_view>
 struct ValueTraits<T> {
     static constexpr Slot slot{Slot::Kind::String, nullptr, &detail::FitString};
     static Value To(T text) { return Value(std::move(text)); }

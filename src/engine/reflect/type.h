@@ -217,6 +217,12 @@ namespace detail {
 template <class T>
 inline constinit std::atomic<const Type*> typeSlot = nullptr;
 
+/// A class that owns nothing, and so can be copied byte by byte. (Vectors spell out their copy constructors, so the
+/// standard's own test would refuse them.)
+template <class T>
+concept PlainValue =
+    std::is_trivially_destructible_v<T> && std::is_copy_constructible_v<T> && !std::is_polymorphic_v<T>;
+
 /// Lists and maps fill in their operations by specialising this.
 template <class T>
 struct ContainerTraits {
@@ -229,8 +235,7 @@ struct FirstDescribed {
     using type = void;
 };
 template <class Bases>
-    requires(!Bases::empty::value)
-struct FirstDescribed<Bases> {
+requires(!Bases::empty::value) struct FirstDescribed<Bases> {
     using First = typename Bases::first::type;
     static constexpr bool kDescribed = requires { &First::Describe; };
     using type = std::conditional_t<kDescribed, First, typename FirstDescribed<typename Bases::rest::type>::type>;
@@ -264,7 +269,7 @@ Type::Traits TraitsOf() {
             traits.fromObject = [](Object* self) -> void* { return static_cast<T*>(self); };
             if constexpr (requires { new T(); }) traits.newObject = []() -> Object* { return new T(); };
         } else {
-            if constexpr (std::is_trivially_copyable_v<T>) traits.plainSize = sizeof(T);
+            if constexpr (detail::PlainValue<T>) traits.plainSize = sizeof(T);
             if constexpr (std::is_default_constructible_v<T>) {
                 traits.newRecord = []() -> std::shared_ptr<void> { return std::shared_ptr<T>(new T()); };
             }

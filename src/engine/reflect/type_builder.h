@@ -302,7 +302,7 @@ public:
 
     /// Marks a plain value such as a vector: reading a field of this type gives a copy, not a view.
     TypeBuilder& ByValue() {
-        static_assert(std::is_trivially_copyable_v<T>);
+        static_assert(detail::PlainValue<T>);
         SetByValue();
         return *this;
     }
@@ -332,7 +332,7 @@ private:
     static auto Construct(A... args) {
         if constexpr (detail::EngineObject<T>) {
             return &Create<T>(std::forward<A>(args)...);
-        } else if constexpr (std::is_trivially_copyable_v<T>) {
+        } else if constexpr (detail::PlainValue<T>) {
             return T(std::forward<A>(args)...);
         } else {
             return std::make_shared<T>(std::forward<A>(args)...);
