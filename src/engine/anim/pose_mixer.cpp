@@ -1,0 +1,105 @@
+#include "engine/anim/pose_mixer.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
+
+namespace noxa {
+
+using enum TransformTrack::Property;
+
+Vector4 PoseMixer::Channel::Read() const {
+    if (field) {
+        const Value value = field->Get(Value(target));
+        return Vector4(value.IsNumeric() ? FromValue<float>(value) : value.IsTruthy(), 0, 0, 0);
+    }
+    const auto& transform = static_cast<const Transform&>(*target);
+    if (property != Rotation) return {property == Position ? transform.LocalPosition() : transform.LocalScale(), 0};
+    const Quaternion rotation = transform.LocalRotation();
+    return {rotation.x, rotation.y, rotation.z, rotation.w};
+}
+
+void PoseMixer::Channel::Write(Vector4 value) const {
+    if (field) {
+        // A setter may re-enter the mixer and move this channel.
+        const auto path = field;
+        path->Set(Value(target), path->GetSlot().kind == Slot::Kind::Bool ? Value(value.x >= 0.5f) : Value(value.x));
+        return;
+    }
+    auto& transform = static_cast<Transform&>(*target);
+    switch (property) {
+        case Position: return transform.SetLocalPosition(Vector3(value));
+        case Scale: return transform.SetLocalScale(Vector3(value));
+        case Rotation:
+            return transform.SetLocalRotation(glm::normalize(Quaternion(value.w, value.x, value.y, value.z)));
+    }
+}
+
+void PoseMixer::Channel::Add(Vector4 value, float share) {
+    // A quaternion and its negative are one rotation; only those on the same side blend the short way.
+    sum += (IsRotation() && glm::dot(sum, value) < 0 ? -value : value) * share;
+    weight += share;
+}
+
+void PoseMixer::Add(Transform& root, const AnimationClip& clip, float time, float weight) {
+    auto bound = m_Bindings.find(clip.InstanceId());
+    if (bound == m_Bindings.end() || bound->second.size() != clip.tracks.size() + clip.curves.size()) {
+        bound = m_Bindings.insert_or_assign(clip.InstanceId(), Bind(root, clip)).first;
+    }
+
+    auto channel = bound->second.begin();
+    for (const TransformTrack& track : clip.tracks) {
+        if (const auto index = *channel++) m_Channels[*index].Add(track.Evaluate(time), weight);
+    }
+    for (const FieldTrack& track : clip.curves) {
+        if (const auto index = *channel++) m_Channels[*index].Add({track.curve.Evaluate(time), 0, 0, 0}, weight);
+    }
+}
+
+void PoseMixer::Apply() {
+    for (size_t i = 0; i < m_Channels.size(); ++i) {
+        Channel& channel = m_Channels[i];
+        const bool wasDriven = std::exchange(channel.driven, channel.weight > 0);
+        if (!channel.driven && !wasDriven) continue;
+        if (channel.weight < 1) channel.Add(channel.rest, 1 - channel.weight);
+        const Vector4 value = std::exchange(channel.sum, {}) / std::exchange(channel.weight, 0);
+        if (channel.target) RunLogged([&] { channel.Write(value); });
+    }
+}
+
+PoseMixer::Binding PoseMixer::Bind(Transform& root, const AnimationClip& clip) {
+    Binding binding;
+    for (const TransformTrack& track : clip.tracks) {
+        Transform* target = root.Find(track.path);
+        binding.push_back(target ? std::optional(FindOrAdd({target, track.property})) : std::nullopt);
+    }
+    for (const FieldTrack& track : clip.curves) binding.push_back(BindField(root, track));
+    return binding;
+}
+
+std::optional<size_t> PoseMixer::BindField(Transform& root, const FieldTrack& track) {
+    const Transform* node = root.Find(track.path);
+    if (!node) return std::nullopt;
+    Object* target = &node->Owner();
+    if (!track.component.empty()) target = node->Owner().GetComponent(track.component);
+    if (!target) return std::nullopt;
+
+    const auto field = FieldPath::Resolve(target->GetType(), track.field);
+    const Slot::Kind kind = field ? field->GetSlot().kind : Slot::Kind::Void;
+    if (kind != Slot::Kind::Number && kind != Slot::Kind::Integer && kind != Slot::Kind::Bool) {
+        Log::Error("{0} has no number or flag \"{1}\" to animate", target->GetType().Name(), track.field);
+        return std::nullopt;
+    }
+    return FindOrAdd({.target = target, .fieldName = track.field, .field = std::make_shared<FieldPath>(*field)});
+}
+
+size_t PoseMixer::FindOrAdd(Channel wanted) {
+    const auto found = std::ranges::find_if(m_Channels, [&](const Channel& each) {
+        return each.target == wanted.target && each.property == wanted.property && each.fieldName == wanted.fieldName;
+    });
+    if (found != m_Channels.end()) return found - m_Channels.begin();
+    wanted.rest = wanted.Read();
+    m_Channels.push_back(std::move(wanted));
+    return m_Channels.size() - 1;
+}
+
+}  // namespace noxa

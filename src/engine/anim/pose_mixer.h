@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "engine/anim/animation_clip.h"
+#include "engine/reflect/field_path.h"
+#include "engine/scene/transform.h"
+
+namespace noxa {
+
+/// Blends samples of clips and writes them to the objects below a root.
+///
+/// A clip's paths are looked up when it is first sampled; what is missing then is left out. Each thing that is
+/// animated remembers the value that it had: that fills up weights that add to less than 1, and comes back when no
+/// clip drives it any more.
+class PoseMixer {
+public:
+    void Add(Transform& root, const AnimationClip& clip, float time, float weight);
+    /// Writes what has been added since the last call. A field's setter may do anything, also use this mixer.
+    void Apply();
+    /// Makes clips look their paths up again.
+    void Rebind() { m_Bindings.clear(); }
+
+private:
+    struct Channel {
+        bool IsRotation() const { return !field && property == TransformTrack::Property::Rotation; }
+        Vector4 Read() const;
+        void Write(Vector4 value) const;
+        void Add(Vector4 value, float share);
+
+        Ref<Object> target;
+        TransformTrack::Property property{};
+        std::string fieldName;
+        std::shared_ptr<const FieldPath> field;  // Null for a transform's property.
+        Vector4 rest, sum;
+        float weight = 0;
+        bool driven = false;
+    };
+
+    /// The channel of each track of a clip and then of each curve, or none.
+    using Binding = std::vector<std::optional<size_t>>;
+
+    Binding Bind(Transform& root, const AnimationClip& clip);
+    std::optional<size_t> BindField(Transform& root, const FieldTrack& track);
+    size_t FindOrAdd(Channel wanted);
+
+    std::vector<Channel> m_Channels;
+    std::map<int32_t, Binding> m_Bindings;  // By the clip's id, so that it keeps no clip loaded.
+};
+
+}  // namespace noxa

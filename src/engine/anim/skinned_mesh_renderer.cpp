@@ -1,0 +1,127 @@
+#include "engine/anim/skinned_mesh_renderer.h"
+
+#include "engine/core/pool.h"
+#include "engine/scene/scene_object.h"
+
+namespace noxa {
+namespace {
+
+void TransformVertex(const MeshData& from, MeshData& to, size_t vertex, const Matrix4& matrix) {
+    to.positions[vertex] = TransformPoint(matrix, from.positions[vertex]);
+    if (vertex < from.normals.size()) to.normals[vertex] = Normalized(TransformVector(matrix, from.normals[vertex]));
+    if (vertex < from.tangents.size()) {
+        const Vector4 tangent = from.tangents[vertex];
+        to.tangents[vertex] = {Normalized(TransformVector(matrix, Vector3(tangent))), tangent.w};
+    }
+}
+
+void Skin(const MeshData& rest, std::span<const Matrix4> palette, MeshData& posed) {
+    for (size_t vertex = 0; vertex < rest.positions.size(); ++vertex) {
+        const auto& [bones, weights] = rest.boneWeights[vertex];
+        Matrix4 blend(0);
+        float total = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (weights[i] <= 0 || bones[i] >= palette.size()) continue;
+            blend += palette[bones[i]] * weights[i];
+            total += weights[i];
+        }
+        TransformVertex(rest, posed, vertex, total > 0 ? blend * (1 / total) : Matrix4(1));
+    }
+}
+
+}  // namespace
+
+void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& type) {
+    type.Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh, Stored | Scripted)
+        .Field("bones", &SkinnedMeshRenderer::bones, Stored | Scripted)
+        .Field("rootBone", &SkinnedMeshRenderer::rootBone, Stored | Scripted)
+        .Field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen, Stored | Scripted)
+        .Method("BakeMesh", &SkinnedMeshRenderer::BakeMesh, Scripted);
+}
+
+Mesh* SkinnedMeshRenderer::PosedMesh() {
+    if (!HasSkin()) return sharedMesh.Get();
+    const MeshData& rest = sharedMesh->Data();
+    if (!m_Posed || m_PosedFrom != Stamp()) {
+        if (!m_Posed) m_Posed = Create<Mesh>();
+        m_Posed->Edit() = rest;
+        m_Posed->Edit().boneWeights.clear();
+        m_Posed->Edit().bindPoses.clear();
+        m_PosedFrom = Stamp();
+        m_Palette.clear();
+    }
+
+    ScratchList<Matrix4> palette;
+    const Matrix4 toLocal = GetTransform().WorldToLocal();
+    for (size_t bone = 0; bone < rest.bindPoses.size(); ++bone) palette.push_back(toLocal * BoneToWorld(bone));
+    if (palette != m_Palette) {
+        m_Palette = palette;
+        Skin(rest, m_Palette, m_Posed->Edit());
+    }
+    return m_Posed.Get();
+}
+
+void SkinnedMeshRenderer::BakeMesh(Mesh& target) {
+    if (sharedMesh == &target) throw Error("A mesh cannot be baked into itself");
+    const Mesh* posed = PosedMesh();
+    target.Clear();
+    if (!posed) return;
+    MeshData& baked = target.Edit() = posed->Data();
+    const Matrix4 scale = Trs({}, {}, GetTransform().LossyScale());
+    for (size_t vertex = 0; vertex < baked.positions.size(); ++vertex) TransformVertex(baked, baked, vertex, scale);
+}
+
+Bounds SkinnedMeshRenderer::WorldBounds() const {
+    const Transform& transform = GetTransform();
+    if (!sharedMesh) return {transform.Position(), {}};
+
+    // A blended vertex lies between the places where each of its bones alone would put it.
+    std::optional<Bounds> bounds;
+    MeasureBones();
+    for (size_t bone = 0; bone < m_BoneBounds.size(); ++bone) {
+        if (!m_BoneBounds[bone]) continue;
+        const Bounds moved = m_BoneBounds[bone]->Transformed(BoneToWorld(bone));
+        if (!bounds) bounds = moved;
+        bounds->Encapsulate(moved);
+    }
+    return bounds ? *bounds : sharedMesh->GetBounds().Transformed(transform.LocalToWorld());
+}
+
+Renderer::Geometry SkinnedMeshRenderer::GeometryFor(const Camera&) {
+    return {PosedMesh(), GetTransform().LocalToWorld()};
+}
+
+void SkinnedMeshRenderer::Dispose() {
+    Renderer::Dispose();
+    if (m_Posed) m_Posed->DestroyImmediate();
+}
+
+bool SkinnedMeshRenderer::HasSkin() const {
+    if (!sharedMesh) return false;
+    const MeshData& data = sharedMesh->Data();
+    return !data.bindPoses.empty() && data.boneWeights.size() == data.positions.size();
+}
+
+Matrix4 SkinnedMeshRenderer::BoneToWorld(size_t bone) const {
+    if (bone >= bones.size() || !bones[bone]) return GetTransform().LocalToWorld();
+    return bones[bone]->LocalToWorld() * sharedMesh->Data().bindPoses[bone];
+}
+
+void SkinnedMeshRenderer::MeasureBones() const {
+    if (!HasSkin()) return m_BoneBounds.clear();
+    if (std::exchange(m_MeasuredFrom, Stamp()) == Stamp()) return;
+
+    const MeshData& data = sharedMesh->Data();
+    m_BoneBounds.assign(data.bindPoses.size(), std::nullopt);
+    for (size_t vertex = 0; vertex < data.positions.size(); ++vertex) {
+        const auto& [moving, weights] = data.boneWeights[vertex];
+        for (int i = 0; i < 4; ++i) {
+            if (weights[i] <= 0 || moving[i] >= m_BoneBounds.size()) continue;
+            auto& bounds = m_BoneBounds[moving[i]];
+            if (!bounds) bounds = Bounds{data.positions[vertex], {}};
+            bounds->Encapsulate(data.positions[vertex]);
+        }
+    }
+}
+
+}  // namespace noxa

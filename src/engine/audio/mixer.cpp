@@ -1,0 +1,153 @@
+#include "engine/audio/mixer.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/scene/application.h"
+
+namespace noxa {
+namespace {
+
+constexpr float kHighestPitch = 16;
+
+Vector2 FrameAt(const Sound& sound, size_t frame) {
+    const int16_t* samples = &sound.samples[frame * sound.channels];
+    return Vector2(samples[0], samples[sound.channels - 1]) / 32768.f;
+}
+
+/// Scripts supply these numbers, and one that is not a number would spoil the whole mix.
+float Within(float value, float high) {
+    return value > 0 ? std::min(value, high) : 0;
+}
+
+Mixer::Controls Sane(Mixer::Controls controls) {
+    controls.gain = {Within(controls.gain.x, 4), Within(controls.gain.y, 4)};
+    controls.pitch = Within(controls.pitch, kHighestPitch);
+    return controls;
+}
+
+}  // namespace
+
+Mixer::Mixer() : m_FrameListener(Application::On(Phase::Present).Connect([this] { MixFrame(); })) {}
+
+Mixer::~Mixer() {
+    Application::On(Phase::Present).Disconnect(m_FrameListener);
+    if (!m_Device) return;
+    SDL_CloseAudioDevice(m_Device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Mixer::OpenDevice() {
+    if (m_Device) return true;
+    SDL_AudioSpec wanted{.freq = kFrequency, .format = AUDIO_F32SYS, .channels = 2, .samples = 1024, .userdata = this};
+    wanted.callback = [](void* mixer, Uint8* stream, int size) {
+        static_cast<Mixer*>(mixer)->Mix({reinterpret_cast<float*>(stream), size / sizeof(float)});
+    };
+
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (started) m_Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (!m_Device) {
+        Log::Warning("There is no sound device: {0}", SDL_GetError());
+        if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(m_Device, 0);
+    return true;
+}
+
+Mixer::VoiceId Mixer::Play(std::shared_ptr<const Sound> sound, const Controls& controls) {
+    if (!sound || sound->FrameCount() == 0) return VoiceId::None;
+    const Controls sane = Sane(controls);
+    const std::scoped_lock lock(m_Mutex);
+    return m_Voices.emplace_back(Voice{VoiceId{++m_LastId}, std::move(sound), sane, sane.gain}).id;
+}
+
+void Mixer::Control(VoiceId voice, const Controls& controls) {
+    const std::scoped_lock lock(m_Mutex);
+    Voice* found = Find(voice);
+    if (!found) return;
+    found->controls = Sane(controls);
+    if (found->frame == 0) found->gain = found->controls.gain;
+}
+
+void Mixer::Stop(VoiceId voice) {
+    const std::scoped_lock lock(m_Mutex);
+    std::erase_if(m_Voices, [voice](const Voice& each) { return each.id == voice; });
+}
+
+bool Mixer::Lasts(VoiceId voice) const {
+    const std::scoped_lock lock(m_Mutex);
+    return Find(voice) != nullptr;
+}
+
+float Mixer::Position(VoiceId voice) const {
+    const std::scoped_lock lock(m_Mutex);
+    const Voice* found = Find(voice);
+    return found ? static_cast<float>(found->frame / found->sound->frequency) : 0;
+}
+
+void Mixer::Seek(VoiceId voice, float seconds) {
+    const std::scoped_lock lock(m_Mutex);
+    if (Voice* found = Find(voice)) found->frame = Within(seconds, found->sound->Seconds()) * found->sound->frequency;
+}
+
+void Mixer::SetVolume(float volume) {
+    const std::scoped_lock lock(m_Mutex);
+    m_Volume = Within(volume, 1);
+}
+
+void Mixer::SetPaused(bool paused) {
+    const std::scoped_lock lock(m_Mutex);
+    m_Paused = paused;
+}
+
+Mixer::Voice* Mixer::Find(VoiceId voice) {
+    const auto found = std::ranges::find(m_Voices, voice, &Voice::id);
+    return found == m_Voices.end() ? nullptr : &*found;
+}
+
+bool Mixer::Voice::AddTo(std::span<float> output) {
+    if (controls.paused) return true;
+    const size_t length = sound->FrameCount();
+    const double stride = double{controls.pitch} * sound->frequency / kFrequency;
+    const Vector2 glide = (controls.gain - gain) / static_cast<float>(output.size() / 2);
+
+    for (size_t i = 0; i < output.size(); i += 2, frame += stride, gain += glide) {
+        if (frame >= length) {
+            if (!controls.loop) return false;
+            frame = std::fmod(frame, length);
+        }
+        const auto before = static_cast<size_t>(frame);
+        const size_t after = before + 1 < length ? before + 1 : controls.loop ? 0 : before;
+        const Vector2 sample =
+            LerpUnclamped(FrameAt(*sound, before), FrameAt(*sound, after), static_cast<float>(frame - before));
+        output[i] += sample.x * gain.x;
+        output[i + 1] += sample.y * gain.y;
+    }
+    gain = controls.gain;
+    return controls.loop || frame < length;
+}
+
+void Mixer::Mix(std::span<float> output) {
+    std::ranges::fill(output, 0.f);
+    const std::scoped_lock lock(m_Mutex);
+    if (m_Paused || output.empty()) return;
+    for (Voice& voice : m_Voices) {
+        if (!voice.AddTo(output)) voice.id = VoiceId::None;
+    }
+    std::erase_if(m_Voices, [](const Voice& voice) { return voice.id == VoiceId::None; });
+    for (float& sample : output) sample = Clamp(sample * m_Volume, -1, 1);
+}
+
+void Mixer::MixFrame() {
+    if (m_Device) return;
+    m_FramesOwed += double{Time::UnscaledDelta()} * kFrequency;
+    const auto frames = static_cast<size_t>(m_FramesOwed);
+    m_FramesOwed -= frames;
+    m_Block.resize(frames * 2);
+    Mix(m_Block);
+    mixed.Fire(m_Block);
+}
+
+}  // namespace noxa

@@ -1,0 +1,169 @@
+#include "engine/nav/nav_graph.h"
+
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include "engine/core/error.h"
+
+namespace noxa {
+namespace {
+
+constexpr int kSearchNodes = 8192;
+constexpr int kLongestCorridor = 2048;
+constexpr int kMostWaypoints = 1024;
+
+uint16_t FlagOf(int area) {
+    return static_cast<uint16_t>(1u << area);
+}
+
+dtQueryFilter FilterOf(int areaMask) {
+    dtQueryFilter filter;
+    filter.setIncludeFlags(static_cast<uint16_t>(areaMask));
+    return filter;
+}
+
+/// A mesh and its links as the parallel arrays that the library builds from.
+class TileArrays {
+public:
+    void Add(const BakedNavMesh::Polygon& polygon) {
+        m_Polygons.insert(m_Polygons.end(), polygon.corners.begin(), polygon.corners.end());
+        m_Polygons.insert(m_Polygons.end(), polygon.neighbours.begin(), polygon.neighbours.end());
+        m_Areas.push_back(polygon.area);
+        m_Flags.push_back(FlagOf(polygon.area));
+        for (const size_t number : {m_DetailVertices.size(), polygon.detailVertices.size(), m_DetailTriangles.size(),
+                                    polygon.detailTriangles.size()}) {
+            m_DetailRanges.push_back(static_cast<unsigned>(number));
+        }
+        std::ranges::copy(polygon.detailVertices, std::back_inserter(m_DetailVertices));
+        std::ranges::copy(polygon.detailTriangles, std::back_inserter(m_DetailTriangles));
+    }
+
+    void Add(const OffMeshLinkData& link, float radius) {
+        m_LinkEnds.insert(m_LinkEnds.end(), {link.startPos, link.endPos});
+        m_LinkRadii.push_back(radius);
+        m_LinkAreas.push_back(static_cast<uint8_t>(link.area));
+        m_LinkFlags.push_back(FlagOf(link.area));
+        m_LinkDirections.push_back(link.biDirectional ? DT_OFFMESH_CON_BIDIR : 0);
+    }
+
+    dtNavMeshCreateParams Describe(const BakedNavMesh& mesh) const {
+        return {.verts = mesh.vertices[0].data(),
+                .vertCount = static_cast<int>(mesh.vertices.size()),
+                .polys = m_Polygons.data(),
+                .polyFlags = m_Flags.data(),
+                .polyAreas = m_Areas.data(),
+                .polyCount = static_cast<int>(m_Areas.size()),
+                .nvp = BakedNavMesh::kMaxCorners,
+                .detailMeshes = m_DetailRanges.data(),
+                .detailVerts = &m_DetailVertices[0].x,
+                .detailVertsCount = static_cast<int>(m_DetailVertices.size()),
+                .detailTris = m_DetailTriangles[0].data(),
+                .detailTriCount = static_cast<int>(m_DetailTriangles.size()),
+                .offMeshConVerts = m_LinkEnds.empty() ? nullptr : &m_LinkEnds[0].x,
+                .offMeshConRad = m_LinkRadii.data(),
+                .offMeshConFlags = m_LinkFlags.data(),
+                .offMeshConAreas = m_LinkAreas.data(),
+                .offMeshConDir = m_LinkDirections.data(),
+                .offMeshConCount = static_cast<int>(m_LinkRadii.size()),
+                .bmin = {mesh.min.x, mesh.min.y, mesh.min.z},
+                .bmax = {mesh.max.x, mesh.max.y, mesh.max.z},
+                .walkableHeight = mesh.agentHeight,
+                .walkableRadius = mesh.agentRadius,
+                .walkableClimb = mesh.agentClimb,
+                .cs = mesh.cellSize,
+                .ch = mesh.cellHeight,
+                .buildBvTree = true};
+    }
+
+private:
+    std::vector<uint16_t> m_Polygons, m_Flags, m_LinkFlags;
+    std::vector<uint8_t> m_Areas, m_LinkAreas, m_LinkDirections;
+    std::vector<unsigned> m_DetailRanges;
+    std::vector<Vector3> m_DetailVertices, m_LinkEnds;
+    std::vector<std::array<uint8_t, 4>> m_DetailTriangles;
+    std::vector<float> m_LinkRadii;
+};
+
+}  // namespace
+
+NavGraph::NavGraph(const BakedNavMesh& mesh, std::span<const OffMeshLinkData> links)
+    : m_Mesh(dtAllocNavMesh(), &dtFreeNavMesh), m_Query(dtAllocNavMeshQuery(), &dtFreeNavMeshQuery) {
+    TileArrays arrays;
+    for (const auto& polygon : mesh.polygons) arrays.Add(polygon);
+    // The mesh keeps an agent's radius from every edge, so a link that is set on the edge itself must reach that far.
+    for (const auto& link : links) arrays.Add(link, mesh.agentRadius + 2 * mesh.cellSize);
+
+    dtNavMeshCreateParams tile = arrays.Describe(mesh);
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&tile, &data, &size) || dtStatusFailed(m_Mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        throw Error("The navigation mesh cannot be searched");
+    }
+    m_Query->init(m_Mesh.get(), kSearchNodes);
+}
+
+std::optional<NavGraph::Spot> NavGraph::Locate(Vector3 position, Vector3 reach, int areaMask) const {
+    if (!std::isfinite(position.x + position.y + position.z)) return std::nullopt;
+    const dtQueryFilter filter = FilterOf(areaMask);
+    Spot spot;
+    m_Query->findNearestPoly(&position.x, &reach.x, &filter, &spot.polygon, &spot.position.x);
+    // The library only compares boxes, so it may answer with a polygon that is out of reach.
+    if (!spot.polygon || glm::any(glm::greaterThan(glm::abs(spot.position - position), reach))) return std::nullopt;
+    return spot;
+}
+
+int NavGraph::AreaOf(unsigned polygon) const {
+    unsigned char area = 0;
+    m_Mesh->getPolyArea(polygon, &area);
+    return area;
+}
+
+std::optional<NavMeshHit> NavGraph::Nearest(Vector3 position, Vector3 reach, int areaMask) const {
+    const auto spot = Locate(position, reach, areaMask);
+    if (!spot) return std::nullopt;
+    return NavMeshHit{spot->position, glm::distance(position, spot->position), FlagOf(AreaOf(spot->polygon))};
+}
+
+void NavGraph::FindPath(Vector3 from, Vector3 to, Vector3 reach, int areaMask, NavMeshPath& path) const {
+    const auto start = Locate(from, reach, areaMask);
+    auto end = Locate(to, reach, areaMask);
+    if (!start || !end) return;
+
+    const dtQueryFilter filter = FilterOf(areaMask);
+    std::array<dtPolyRef, kLongestCorridor> corridor;
+    int length = 0;
+    m_Query->findPath(start->polygon, end->polygon, &start->position.x, &end->position.x, &filter, corridor.data(),
+                      &length, corridor.size());
+    if (length == 0) return;
+
+    const dtPolyRef last = corridor[length - 1];
+    if (last != end->polygon) m_Query->closestPointOnPoly(last, &to.x, &end->position.x, nullptr);
+    path.waypoints = Straighten(start->position, end->position, std::span(corridor).first(length));
+    if (path.waypoints.empty()) return;
+    const bool arrives = last == end->polygon && path.waypoints.size() < kMostWaypoints;
+    path.status = arrives ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+}
+
+std::vector<NavMeshPath::Waypoint> NavGraph::Straighten(Vector3 from, Vector3 to,
+                                                        std::span<const unsigned> corridor) const {
+    std::array<float, kMostWaypoints * 3> points;
+    std::array<uint8_t, kMostWaypoints> flags;
+    std::array<dtPolyRef, kMostWaypoints> entered;
+    int count = 0;
+    m_Query->findStraightPath(&from.x, &to.x, corridor.data(), static_cast<int>(corridor.size()), points.data(),
+                              flags.data(), entered.data(), &count, kMostWaypoints, DT_STRAIGHTPATH_AREA_CROSSINGS);
+
+    std::vector<NavMeshPath::Waypoint> waypoints;
+    for (int i = 0; i < count; ++i) {
+        waypoints.push_back({{points[i * 3], points[i * 3 + 1], points[i * 3 + 2]},
+                             AreaOf(entered[i] ? entered[i] : corridor.back()),
+                             (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0});
+    }
+    // The library gives the ends the height of their polygon's outline, not that of the ground.
+    if (count > 0) waypoints.front().position = from;
+    if (count > 1 && count < kMostWaypoints) waypoints.back().position = to;
+    return waypoints;
+}
+
+}  // namespace noxa

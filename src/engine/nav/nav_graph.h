@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "engine/nav/nav_mesh.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace noxa {
+
+/// One baked mesh with the links that end on it, ready to be searched. It never changes: other links make another.
+class NavGraph {
+public:
+    NavGraph(const BakedNavMesh& mesh, std::span<const OffMeshLinkData> links);
+
+    /// The nearest point within `reach` along each axis.
+    std::optional<NavMeshHit> Nearest(Vector3 position, Vector3 reach, int areaMask) const;
+    /// Leaves the path invalid unless both ends are within `reach` of the mesh.
+    void FindPath(Vector3 from, Vector3 to, Vector3 reach, int areaMask, NavMeshPath& path) const;
+
+private:
+    struct Spot {
+        unsigned polygon = 0;
+        Vector3 position;
+    };
+
+    std::optional<Spot> Locate(Vector3 position, Vector3 reach, int areaMask) const;
+    int AreaOf(unsigned polygon) const;
+    std::vector<NavMeshPath::Waypoint> Straighten(Vector3 from, Vector3 to, std::span<const unsigned> corridor) const;
+
+    std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> m_Mesh;
+    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> m_Query;
+};
+
+}  // namespace noxa

@@ -1,0 +1,24 @@
+#include "engine/nav/types.h"
+
+#include "engine/assets/importer.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_obstacle.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/nav/off_mesh_link.h"
+#include "engine/reflect/registry.h"
+#include "engine/scene/scene_object.h"
+
+namespace noxa {
+
+void RegisterNavigationTypes(TypeRegistry& registry) {
+    registry.Add<NavMesh, NavMeshHit, NavMeshPath, NavMeshPathStatus, NavMeshTriangulation, NavMeshData, NavMeshSurface,
+                 NavMeshAgent, NavMeshObstacle, OffMeshLink, OffMeshLinkData>(TypeRegistry::kEngine);
+
+    Importers::Add(".navmesh", [](const AssetFile& file) {
+        return [mesh = BakedNavMesh::Read(file.bytes)](ImportSink& sink) mutable {
+            sink.Add(Create<NavMeshData>(std::move(mesh)));
+        };
+    });
+}
+
+}  // namespace noxa
