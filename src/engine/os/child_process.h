@@ -47,9 +47,11 @@ private:
     class Pipe;
     using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
-    /// Waits for more output; false once both streams have ended.
-    bool Collect(Deadline deadline);
-    void Reap();
+    /// Waits for more output on either stream.
+    void Collect(Deadline deadline);
+    void ThrowIfLate(Deadline deadline) const;
+    /// Takes the status if it has ended, and answers whether it has.
+    bool Reap(int waitOptions);
 
     std::string m_Program;
     std::unique_ptr<Pipe> m_Output;

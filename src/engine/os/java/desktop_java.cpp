@@ -1,0 +1,60 @@
+#include "engine/os/java/desktop_java.h"
+
+#include "engine/core/format.h"
+#include "engine/os/java/platform_classes.h"
+
+namespace noxa {
+
+namespace {
+
+constexpr size_t kRememberedCalls = 1024;
+
+}  // namespace
+
+JavaRef Java::Class(std::string_view name) {
+    return DesktopJava::Get().Require(name).Handle();
+}
+
+JavaRef Java::New(std::string_view className, const JavaArgs& args) {
+    return DesktopJava::Get().Require(className).New(args);
+}
+
+JavaRef Java::CurrentActivity() {
+    return DesktopJava::Get().Activity();
+}
+
+DesktopJava::DesktopJava() {
+    DefineStorageClasses(*this);
+    DefineIntentClasses(*this);
+    DefineActivityClasses(*this);
+    m_Activity = Require(kActivityClass).Make();
+}
+
+JavaClass& DesktopJava::Define(std::string_view name) {
+    auto& type = m_Classes[std::string(name)];
+    if (!type) type = std::make_shared<JavaClass>(std::string(name));
+    return *type;
+}
+
+void DesktopJava::Remove(std::string_view name) {
+    m_Classes.erase(std::string(name));
+}
+
+JavaClass& DesktopJava::Require(std::string_view name) const {
+    const auto found = m_Classes.find(name);
+    if (found == m_Classes.end()) throw JavaError(Format("java.lang.ClassNotFoundException: {0}", name));
+    return *found->second;
+}
+
+std::vector<DesktopJava::Call> DesktopJava::CallsOf(std::string_view method) const {
+    std::vector<Call> calls;
+    std::ranges::copy_if(m_Calls, std::back_inserter(calls), [&](const Call& call) { return call.method == method; });
+    return calls;
+}
+
+void DesktopJava::Record(Call call) {
+    if (m_Calls.size() == kRememberedCalls) m_Calls.pop_front();
+    m_Calls.push_back(std::move(call));
+}
+
+}  // namespace noxa
