@@ -1,0 +1,31 @@
+#include "support/programs.h"
+
+#include "engine/core/error.h"
+#include "engine/core/format.h"
+#include "support/loopback.h"
+
+namespace noxa::test {
+
+ProgramCall Supervised(std::vector<std::string> command) {
+    command.insert(command.begin(), {"--pdeathsig", "KILL", "--"});
+    return {"setpriv", std::move(command)};
+}
+
+ProgramResult Run(std::vector<std::string> command, std::string folder) {
+    ProgramCall call = Supervised(std::move(command));
+    call.folder = std::move(folder);
+    return RunProgram(call, kProgramTimeout);
+}
+
+std::string Output(std::vector<std::string> command, std::string folder) {
+    const ProgramResult result = Run(command, std::move(folder));
+    if (result.status != 0) throw Error(Format("{0} ended with {1}: {2}", command.at(0), result.status, result.errors));
+    return result.output;
+}
+
+std::string UnusedUrl() {
+    static const LoopbackSocket reserved = LoopbackSocket::Bound();
+    return Format("http://127.0.0.1:{0}/", reserved.Port());
+}
+
+}  // namespace noxa::test

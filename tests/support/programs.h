@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/os/child_process.h"
+
+namespace noxa::test {
+
+/// How long a program may take before its test fails; generous, since the machine may be very busy.
+inline constexpr std::chrono::minutes kProgramTimeout{5};
+
+/// A program and its arguments, set to be killed should the test crash.
+ProgramCall Supervised(std::vector<std::string> command);
+
+/// Runs a program to its end, in `folder` if that is given. Inside a test's body, write `test::Run`.
+ProgramResult Run(std::vector<std::string> command, std::string folder = {});
+/// The same for its output alone; throws with its errors unless its status is 0.
+std::string Output(std::vector<std::string> command, std::string folder = {});
+
+/// An HTTP address on loopback that refuses connections for as long as the process lives.
+std::string UnusedUrl();
+
+}  // namespace noxa::test
