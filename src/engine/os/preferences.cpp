@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/core/error.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"

@@ -1,5 +1,7 @@
 #include "engine/os/java/desktop_java.h"
 
+#include <algorithm>
+
 #include "engine/core/format.h"
 #include "engine/os/java/platform_classes.h"
 

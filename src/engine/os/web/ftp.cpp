@@ -1,5 +1,7 @@
 #include "engine/os/web/ftp.h"
 
+#include <algorithm>
+
 #include "engine/core/text.h"
 #include "engine/os/web/transfer.h"
 #include "engine/os/web/url.h"

@@ -1,5 +1,8 @@
 #include "engine/os/web/http.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/format.h"
 #include "engine/core/text.h"
 #include "engine/os/environment.h"

@@ -1,5 +1,7 @@
 #include "engine/os/web/transfer.h"
 
+#include <utility>
+
 #include "engine/os/web/web_error.h"
 
 namespace noxa {
