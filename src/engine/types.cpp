@@ -1,11 +1,13 @@
 #include "engine/types.h"
 
+#include "engine/os/types.h"
 #include "engine/scene/types.h"
 
 namespace noxa {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterSceneTypes(registry);
+    RegisterOsTypes(registry);
 }
 
 }  // namespace noxa
