@@ -1,0 +1,157 @@
+#include "script/binding/interpreter.h"
+
+#include "script/binding/stack_values.h"
+#include "script/script_error.h"
+
+namespace noxa {
+namespace {
+
+// Lua does not watch the machine's stack, which each round through the host uses up.
+constexpr int kDeepestNesting = 100;
+// The bottom of the main stack always holds the error handler, so an outermost call need not push it.
+constexpr int kResidentHandler = 1;
+
+int AddTraceback(lua_State* lua) {
+    if (!lua_isstring(lua, 1) && !(luaL_callmeta(lua, 1, "__tostring") && lua_isstring(lua, -1))) {
+        lua_pushfstring(lua, "(the error is a %s value)", luaL_typename(lua, 1));
+    }
+    // An error that comes from a nested call has the whole traceback already.
+    const std::string_view message = TextAt(lua, -1);
+    if (message.find("\nstack traceback:") == message.npos) luaL_traceback(lua, lua, message.data(), 1);
+    return 1;
+}
+
+int RunBody(lua_State* lua) {
+    const auto& body = *static_cast<const std::function<void(lua_State*)>*>(lua_touserdata(lua, 1));
+    lua_pop(lua, 1);
+    body(lua);
+    return 0;
+}
+
+}  // namespace
+
+/// One stay of the host in Lua. Nothing of the interpreter may be touched after it has ended.
+class Interpreter::Visit {
+public:
+    [[gnu::always_inline]] explicit Visit(Interpreter& interpreter) : m_Host(interpreter), m_Locked(m_Host.m_Shared) {
+        if (m_Locked) m_Host.m_Turn.lock();
+        if (m_Host.m_Depth++ > 0) {
+            m_Top = lua_gettop(m_Host.m_Lua);
+            lua_rawgeti(m_Host.m_Lua, LUA_REGISTRYINDEX, m_Host.m_Traceback);
+            m_Handler = m_Top + 1;
+        }
+        if (m_Host.m_HasPending.load(std::memory_order_relaxed)) m_Host.ReleasePending();
+    }
+    [[gnu::always_inline]] ~Visit() {
+        lua_settop(m_Host.m_Lua, m_Top);
+        if (m_Host.m_Depth == 1) m_Host.DestroyRetired();
+        const bool close = --m_Host.m_Depth == 0 && m_Host.m_ClosingSelf;
+        if (m_Locked) m_Host.m_Turn.unlock();
+        if (close) m_Host.CloseNow();
+    }
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+
+    /// Calls the function that was pushed first. Its results start at `FirstResult`.
+    void Call(int arguments, int results) const {
+        if (m_Host.m_Depth > kDeepestNesting) throw ScriptError("stack overflow: the host and Lua call each other");
+        if (lua_pcall(m_Host.m_Lua, arguments, results, m_Handler) != 0) m_Host.ThrowTop();
+    }
+    int FirstResult() const { return m_Handler + 1; }
+
+private:
+    Interpreter& m_Host;
+    bool m_Locked;
+    int m_Top = kResidentHandler;
+    int m_Handler = kResidentHandler;
+};
+
+Interpreter::Interpreter(ScriptFinder finder) : m_Lua(luaL_newstate()), m_Finder(std::move(finder)), m_Classes(*this) {
+    if (!m_Lua) throw Error("There is no memory for a Lua state");
+    lua_pushcfunction(m_Lua, AddTraceback);
+    m_Traceback = Keep(m_Lua, kResidentHandler);
+    lua_pushcfunction(m_Lua, Guarded<RunBody>);
+    m_Trampoline = luaL_ref(m_Lua, LUA_REGISTRYINDEX);
+}
+
+void Interpreter::PushFunction(lua_State* lua, lua_CFunction function) {
+    lua_pushlightuserdata(lua, this);
+    lua_pushcclosure(lua, function, 1);
+}
+
+void Interpreter::Close() {
+    std::unique_lock turn(m_Turn);
+    m_Open = false;
+    m_ClosingSelf = shared_from_this();
+    if (m_Depth > 0) return;
+    turn.unlock();
+    CloseNow();
+}
+
+void Interpreter::CloseNow() {
+    const std::shared_ptr<Interpreter> self = std::move(m_ClosingSelf);
+    lua_close(m_Lua);
+    m_Lua = nullptr;
+    m_Finder = {};
+    DestroyRetired();
+}
+
+Value Interpreter::Call(int reference, Varargs args, std::vector<Value>* results) {
+    if (!IsOpen()) return {};
+    const Visit visit(*this);
+    if (args.size() > LUA_MINSTACK && !lua_checkstack(m_Lua, static_cast<int>(args.size()))) {
+        throw ScriptError("too many arguments for a Lua function");
+    }
+    lua_rawgeti(m_Lua, LUA_REGISTRYINDEX, reference);
+    for (const Value& argument : args) PushValue(*this, m_Lua, argument);
+    visit.Call(static_cast<int>(args.size()), results ? LUA_MULTRET : 1);
+
+    if (results) {
+        for (int i = visit.FirstResult(); i <= lua_gettop(m_Lua); ++i) results->push_back(ValueAt(*this, m_Lua, i));
+    }
+    return ValueAt(*this, m_Lua, visit.FirstResult());
+}
+
+void Interpreter::Protect(const std::function<void(lua_State*)>& body) {
+    if (!IsOpen()) return;
+    const Visit visit(*this);
+    lua_rawgeti(m_Lua, LUA_REGISTRYINDEX, m_Trampoline);
+    lua_pushlightuserdata(m_Lua, const_cast<void*>(static_cast<const void*>(&body)));
+    visit.Call(1, 0);
+}
+
+void Interpreter::ThrowTop() const {
+    throw ScriptError(std::string(TextAt(m_Lua, -1)));
+}
+
+int Interpreter::Keep(lua_State* lua, int index) {
+    lua_pushvalue(lua, index);
+    return luaL_ref(lua, LUA_REGISTRYINDEX);
+}
+
+void Interpreter::Release(int reference) {
+    if (!IsOpen()) return;
+    if (OnOwnerThread() && !m_Shared) return luaL_unref(m_Lua, LUA_REGISTRYINDEX, reference);
+
+    const std::lock_guard lock(m_PendingMutex);
+    m_Pending.push_back(reference);
+    m_HasPending = true;
+}
+
+void Interpreter::ReleasePending() {
+    const std::lock_guard lock(m_PendingMutex);
+    for (const int reference : m_Pending) luaL_unref(m_Lua, LUA_REGISTRYINDEX, reference);
+    m_Pending.clear();
+    m_HasPending = false;
+}
+
+void Interpreter::DestroyRetiredNow() {
+    if (!OnOwnerThread()) return;
+    // One at a time, as a destructor may run Lua and so retire more.
+    while (!m_Retired.empty()) {
+        const Value last = std::move(m_Retired.back());
+        m_Retired.pop_back();
+    }
+}
+
+}  // namespace noxa

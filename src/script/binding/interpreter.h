@@ -1,0 +1,87 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/reflect/value.h"
+#include "script/binding/class_binder.h"
+#include "script/binding/lua_api.h"
+#include "script/script_finder.h"
+
+namespace noxa {
+
+/// What a `LuaState` shares with the references that it has handed out: Lua itself, the way into it, and the
+/// release of what either side has given up.
+class Interpreter : public std::enable_shared_from_this<Interpreter> {
+public:
+    explicit Interpreter(ScriptFinder finder);
+
+    /// The interpreter of a C function that was made by `PushFunction`.
+    static Interpreter& Of(lua_State* lua) {
+        return *static_cast<Interpreter*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    }
+    void PushFunction(lua_State* lua, lua_CFunction function);
+
+    bool IsOpen() const { return m_Open.load(std::memory_order_relaxed); }
+    /// Takes effect at once, but Lua itself goes only when the outermost call has returned.
+    void Close();
+
+    lua_State* Lua() const { return m_Lua; }
+    ScriptFinder& Finder() { return m_Finder; }
+    ClassBinder& Classes() { return m_Classes; }
+
+    /// Calls the function that is kept under `reference`, as `ScriptObject::Call` has it.
+    Value Call(int reference, Varargs args, std::vector<Value>* results);
+    /// Runs `body` on an empty stack. Its Lua error or its exception is thrown as a `ScriptError`.
+    void Protect(const std::function<void(lua_State*)>& body);
+
+    /// Keeps the value at `index` for the host.
+    int Keep(lua_State* lua, int index);
+    /// Any thread may call it, also after `Close`.
+    void Release(int reference);
+    /// Takes a host value from a finaliser. Those run amid any allocation and on any thread, which is no place for
+    /// a destructor of the game's.
+    void Retire(Value value) { m_Retired.push_back(std::move(value)); }
+    /// Call it only where any host code may run.
+    void DestroyRetired() {
+        if (!m_Retired.empty()) [[unlikely]] {
+            DestroyRetiredNow();
+        }
+    }
+
+    void AllowCollectorThread() { m_Shared = true; }
+
+private:
+    class Visit;
+
+    bool OnOwnerThread() const { return std::this_thread::get_id() == m_Owner; }
+    void ReleasePending();
+    void DestroyRetiredNow();
+    void CloseNow();
+    [[noreturn]] void ThrowTop() const;
+
+    lua_State* m_Lua;
+    ScriptFinder m_Finder;
+    ClassBinder m_Classes;
+    const std::thread::id m_Owner = std::this_thread::get_id();
+    int m_Traceback = LUA_NOREF;
+    int m_Trampoline = LUA_NOREF;
+
+    std::atomic<bool> m_Open = true;
+    std::shared_ptr<Interpreter> m_ClosingSelf;  // Set while a close waits for the running call.
+    int m_Depth = 0;
+    std::vector<Value> m_Retired;
+
+    std::atomic<bool> m_Shared = false;
+    std::recursive_mutex m_Turn;  // Held by whoever is in Lua, once a collector thread is allowed.
+
+    std::mutex m_PendingMutex;
+    std::vector<int> m_Pending;
+    std::atomic<bool> m_HasPending = false;
+};
+
+}  // namespace noxa

@@ -1,0 +1,145 @@
+#include "script/binding/member_calls.h"
+
+#include <algorithm>
+
+#include "engine/core/error.h"
+#include "engine/core/format.h"
+#include "script/binding/interpreter.h"
+#include "script/binding/script_names.h"
+#include "script/binding/stack_values.h"
+
+namespace noxa {
+namespace {
+
+const Value kNoObject;
+
+/// What a call needs to know of its member, worked out once.
+struct CallSite {
+    CallSite(Interpreter& interpreter, const Member& member) : interpreter(interpreter), member(member) {
+        if (member.overloads.size() == 1) {
+            const auto parameters = member.overloads[0].parameters;
+            const bool variadic = !parameters.empty() && parameters.back()->kind == Slot::Kind::Varargs;
+            if (!variadic) directCount = static_cast<int>(parameters.size());
+        }
+        givesNothing = std::ranges::all_of(member.overloads,
+                                           [](const Overload& each) { return each.result->kind == Slot::Kind::Void; });
+    }
+
+    Interpreter& interpreter;
+    const Member& member;
+    int directCount = -1;  ///< With so many arguments there is no overload to choose and no default to add.
+    bool givesNothing;
+};
+
+/// The arguments of a call. The usual few take no memory from the heap, and numbers no destructor.
+class Arguments {
+public:
+    Arguments() {}
+    [[gnu::always_inline]] ~Arguments() {
+        for (size_t i = 0; i < m_Count; ++i) {
+            if (m_Values[i].GetKind() > Value::Kind::Number) m_Values[i].~Value();
+        }
+        if (m_Values != m_Inline) ::operator delete(m_Values);
+    }
+    Arguments(const Arguments&) = delete;
+    Arguments& operator=(const Arguments&) = delete;
+
+    [[gnu::always_inline]] Varargs Read(Interpreter& interpreter, lua_State* lua, int first, int count) {
+        if (count > kInline) m_Values = static_cast<Value*>(::operator new(count * sizeof(Value)));
+        for (int i = 0; i < count; ++i, ++m_Count) new (m_Values + i) Value(ValueAt(interpreter, lua, first + i));
+        return {m_Values, m_Count};
+    }
+
+private:
+    static constexpr int kInline = 12;
+
+    union {
+        Value m_Inline[kInline];
+    };
+    Value* m_Values = m_Inline;
+    size_t m_Count = 0;
+};
+
+std::string FullName(const Member& member) {
+    return QualifiedName(*member.owner) + "." + member.name;
+}
+
+[[noreturn]] void ThrowInvalidArguments(const Member& method, std::string_view hint) {
+    throw Error(Format("invalid arguments to method: {0}{1}", FullName(method), hint));
+}
+
+bool IsDestroyed(const Value& value) {
+    return value.Peek<ObjectRef>() && value.Peek<ObjectRef>()->IsDestroyed();
+}
+
+[[gnu::always_inline]] inline const Value& ObjectOfCall(lua_State* lua, const Member& member) {
+    if (member.isStatic) return kNoObject;
+    const HostBox* box = HostBox::At(lua, 1);
+    if (!box) ThrowInvalidArguments(member, " (its object is missing: call it with ':')");
+    return box->value;
+}
+
+[[gnu::always_inline]] inline int Call(const CallSite& site, lua_State* lua) {
+    const Member& method = site.member;
+    site.interpreter.DestroyRetired();
+    const Value& self = ObjectOfCall(lua, method);
+    const int first = method.isStatic ? 1 : 2;
+    const int count = lua_gettop(lua) - first + 1;
+    Arguments storage;
+    const Varargs args = storage.Read(site.interpreter, lua, first, count);
+
+    // Converting checks the arguments anyway, so whether they were at fault is only asked after a failure.
+    try {
+        const Value result = count == site.directCount ? method.overloads[0].Invoke(self, args) : method.Call(self, args);
+        return site.givesNothing ? 0 : PushResults(site.interpreter, lua, result);
+    } catch (const Error&) {
+        if (method.Resolve(args)) throw;
+        ThrowInvalidArguments(method, std::ranges::any_of(args, IsDestroyed) ? " (an object has been destroyed)" : "");
+    }
+}
+
+const CallSite& SiteOf(lua_State* lua) {
+    return *static_cast<const CallSite*>(lua_touserdata(lua, lua_upvalueindex(1)));
+}
+
+int MethodCaller(lua_State* lua) {
+    return Call(SiteOf(lua), lua);
+}
+
+int GetterCaller(lua_State* lua) {
+    const CallSite& site = SiteOf(lua);
+    PushValue(site.interpreter, lua, site.member.Get(ObjectOfCall(lua, site.member)));
+    return 1;
+}
+
+}  // namespace
+
+void PushCaller(Interpreter& interpreter, lua_State* lua, const Member& member) {
+    static_assert(std::is_trivially_destructible_v<CallSite>);
+    new (lua_newuserdata(lua, sizeof(CallSite))) CallSite(interpreter, member);
+    lua_pushcclosure(lua, member.IsMethod() ? Guarded<MethodCaller> : Guarded<GetterCaller>, 1);
+}
+
+bool IsBoundMethod(lua_State* lua, int index) {
+    if (lua_tocfunction(lua, index) != Guarded<MethodCaller>) return false;
+    lua_getupvalue(lua, index, 1);
+    const bool isStatic = static_cast<const CallSite*>(lua_touserdata(lua, -1))->member.isStatic;
+    lua_pop(lua, 1);
+    return !isStatic;
+}
+
+int CallMethod(Interpreter& interpreter, lua_State* lua, const Member& method) {
+    return Call(CallSite(interpreter, method), lua);
+}
+
+void AssignMember(const Member& member, const Value& self, const Value& value) {
+    if (!member.setter || member.Has(ReadOnly)) throw Error(Format("{0} is read-only", FullName(member)));
+    const Slot& slot = *member.setter.parameters[0];
+    if (slot.fit(value) == Fit::None) {
+        throw Error(Format("invalid value for {0}: {1} expected, got {2}", FullName(member), slot.Name(),
+                           value.KindName()));
+    }
+    member.Set(member.isStatic ? kNoObject : self, value);
+}
+
+}  // namespace noxa
