@@ -53,7 +53,7 @@ public:
     /// that such a step frees are destroyed by the owner, in its next call.
     void AllowCollectorThread();
 
-    /// For code that has to use Lua's own interface, such as a further C module.
+    /// For code that has to use Lua's own interface. It must leave the stack as it found it.
     lua_State* Native();
 
 private:

@@ -1,0 +1,143 @@
+#include <thread>
+
+#include "engine/reflect/registry.h"
+#include "support/script/lua_fixture.h"
+
+namespace noxa {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Lets a script reach back into the test.
+struct Probe {
+    static void Describe(TypeBuilder<Probe>& type) {
+        type.Method("Run", [](Probe& self) { self.onRun(); }, Scripted);
+    }
+    ~Probe() {
+        if (onDestroy) onDestroy();
+    }
+
+    std::function<void()> onRun;
+    std::function<void()> onDestroy;
+};
+
+using LuaStateTest = test::LuaTest;
+
+TEST_F(LuaStateTest, ScriptsComeFromTheFirstSearchPathUnderTheirLowerCasedName) {
+    home.Write("download/ui/bag.lua", "\xEF\xBB\xBFreturn 'new'");
+    home.Write("lua/ui/bag.lua", "return 'old'");
+    const std::string broken = home.Write("lua/broken.lua", "\nreturn nil + 1");
+    home.Write("lua/malformed.lua", "return (");
+    Lua().Finder().AddSearchPath(home / "download");
+    Lua().Finder().AddSearchPath(home / "lua");
+
+    EXPECT_EQ(Lua().Require("UI.Bag"), Value("new"));
+    EXPECT_EQ(Lua().DoFile("ui/bag.lua"), Value("new"));
+    EXPECT_EQ(Eval("dofile('ui/bag') .. loadfile('ui/bag')()"), Value("newnew"));
+    EXPECT_THAT(LuaError("require 'broken'"), HasSubstr("broken.lua:2:"));
+    EXPECT_THAT(LuaError("require 'malformed'"), HasSubstr("malformed.lua:1:"));
+    EXPECT_THAT(LuaError("require 'absent'"), HasSubstr("no script 'absent'"));
+    EXPECT_THROW(Lua().DoFile("absent"), ScriptError);
+
+    EXPECT_EQ(Lua().Finder().Find("Broken"), broken);
+    EXPECT_EQ(Lua().Finder().Find("broken", ""), std::nullopt);
+    EXPECT_EQ(Lua().Finder().Find("/No/Such"), "/no/such.lua");
+    EXPECT_EQ(Lua().Finder().Find(""), "");
+}
+
+TEST_F(LuaStateTest, TheReadHookSuppliesScriptsAndItsFailureReachesTheCaller) {
+    Lua().Finder().SetReadHook([](std::string_view name) {
+        if (name == "locked") throw Error("the disk is locked");
+        return name == "system/Main" ? ToBytes("return 7") : Bytes();
+    });
+    EXPECT_EQ(Lua().Require("system/Main"), Value(7));
+    EXPECT_EQ(Lua().Require("empty"), Value(true));
+    EXPECT_THAT(LuaError("require 'locked'"), HasSubstr("the disk is locked"));
+}
+
+TEST_F(LuaStateTest, DottedNamesFindFunctionsAndAMissWarns) {
+    RunLua(R"(
+        A = {B = setmetatable({}, {__index = {Run = function(n) return n + 1, nil, "more" end}}), n = 1, s = "x"}
+        setmetatable(_G, {__index = function() error("undeclared") end}))");
+    std::vector<Value> results;
+    Lua().GetFunction("A.B.Run").Call(std::array{Value(1)}, &results);
+    EXPECT_THAT(results, ElementsAre(Value(2), Value(), Value("more")));
+
+    for (const char* name : {"A.n.Run", "A.s.len", "A.B", "Z.B.Run", "Z", ""}) EXPECT_FALSE(Lua().GetFunction(name));
+    EXPECT_TRUE(log.Contains("Lua function A.n.Run not exists"));
+}
+
+TEST_F(LuaStateTest, TheHostReadsAndWritesTables) {
+    const std::shared_ptr<ScriptObject> table = Lua().NewTable();
+    table->Set("name", "sword");
+    SetGlobal("item", Value(table));
+    RunLua("item[1], item[2] = item.name, 2");
+    EXPECT_THAT(table->Elements(), ElementsAre(Value("sword"), Value(2)));
+    EXPECT_EQ(table->Entries().size(), 3u);
+    EXPECT_EQ(table->Get(2), Value(2));
+    EXPECT_THROW(table->Set(nullptr, 1), ScriptError);
+}
+
+TEST_F(LuaStateTest, PrintWritesOneLogLineAndOddErrorsHaveAText) {
+    RunLua("print('{0}', nil, 2)");
+    EXPECT_TRUE(log.Contains("{0}\tnil\t2"));
+    EXPECT_THAT(LuaError("error({})"), HasSubstr("table value"));
+    EXPECT_THAT(LuaError("error(setmetatable({}, {__tostring = function() return 'custom' end}))"), HasSubstr("custom"));
+}
+
+TEST_F(LuaStateTest, AFunctionIsReleasedWithItsLastHandleOnAnyThread) {
+    RunLua("kept = setmetatable({}, {__mode = 'v'})");
+    const auto make = [this] { return Eval<Function>("(function(t) kept[1] = t; return function() return t end end){}"); };
+    const auto isKept = [this] {
+        Lua().CollectGarbage();
+        return !Eval("kept[1]").IsNil();
+    };
+
+    Function function = make();
+    EXPECT_TRUE(isKept());
+    function.Dispose();
+    EXPECT_FALSE(isKept());
+
+    function = make();
+    std::jthread([&] { function.Dispose(); }).join();
+    EXPECT_FALSE(isKept());
+}
+
+TEST_F(LuaStateTest, AScriptMayCloseItsStateAndReleaseItsOwnHandle) {
+    auto probe = std::make_shared<Probe>();
+    SetGlobal("probe", probe);
+    Function running = Eval<Function>("function() probe:Run(); collectgarbage(); return 'finished' end");
+    const Function other = Eval<Function>("function() return 1 end");
+    probe->onRun = [&] {
+        running.Dispose();
+        CloseLua();
+    };
+
+    EXPECT_EQ(running(), Value("finished"));
+    EXPECT_FALSE(other);
+    EXPECT_TRUE(other().IsNil());
+    EXPECT_EQ(probe.use_count(), 1);
+}
+
+TEST_F(LuaStateTest, WhatTheCollectorThreadFreesIsDestroyedByTheOwner) {
+    LuaState& lua = Lua();
+    lua.AllowCollectorThread();
+    std::atomic<int> onOwner = 0, elsewhere = 0;
+    {
+        const std::jthread collector([&](std::stop_token stop) {
+            for (; !stop.stop_requested(); std::this_thread::yield()) lua.StepCollector(10);
+        });
+        for (int i = 0; i < 200; ++i) {
+            auto probe = std::make_shared<Probe>();
+            probe->onDestroy = [&] { ++(MainThread::IsCurrent() ? onOwner : elsewhere); };
+            Eval<Function>("function(probe) return {probe} end")(std::move(probe));
+        }
+    }
+    lua.CollectGarbage();
+    EXPECT_EQ(onOwner, 200);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+}  // namespace
+}  // namespace noxa
