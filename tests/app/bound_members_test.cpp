@@ -22,6 +22,7 @@ namespace {
 const std::set<std::string> kLeftOut = {"Application.ExitImmediately"};
 
 constexpr unsigned kSecondsForAMember = 120;
+constexpr size_t kAllMembers = SIZE_MAX;
 constexpr uid_t kNobody = 65534;
 
 constexpr std::string_view kAbuse = R"(
@@ -62,9 +63,14 @@ constexpr std::string_view kAbuse = R"(
 
 /// What a child process leaves for its parent.
 struct Progress {
+    size_t type;
     size_t member;
     char step[200];
+    bool pastLastType;
 };
+
+/// Runs in the child, once that has an application.
+using TypeSource = std::function<std::vector<const Type*>()>;
 
 /// An instance as a script could get one, or nil for a type that cannot simply be made.
 Value MakeInstance(const Type& type) {
@@ -107,13 +113,18 @@ void Confine(const std::string& folder) {
     if (dropped && faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0 && seteuid(0) != 0) std::abort();
 }
 
-void AbuseMembers(const Type& type, Progress& progress) {
+void AbuseMembers(const TypeSource& source, Progress& progress) {
     const auto begin = [&](const std::string& step) {
         std::snprintf(progress.step, sizeof progress.step, "%s", step.c_str());
         alarm(kSecondsForAMember);
     };
-    begin("the start for " + type.Name());
+    begin("the start");
+    progress.pastLastType = true;
     test::TestEngine engine;
+    const std::vector<const Type*> types = source();
+    if (progress.type >= types.size()) return;
+    progress.pastLastType = false;
+    const Type& type = *types[progress.type];
     test::LuaRunner lua;
     const Function abuse = lua.Eval<Function>(Format("function(...) {0} end", kAbuse));
 
@@ -128,16 +139,17 @@ void AbuseMembers(const Type& type, Progress& progress) {
               MakeDestroyed(TypeOf<SceneObject>()), MakeDestroyed(TypeOf<Transform>()));
     }
     begin("a frame and the shut-down after the members of " + type.Name());
+    progress.member = kAllMembers;
     engine.Step();
 }
 
 /// Runs the members from `progress.member` on in a child process. Returns how that failed, or the empty text.
-std::string RunChild(const Type& type, Progress& progress, const std::string& folder) {
+std::string RunChild(const TypeSource& source, Progress& progress, const std::string& folder) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         Confine(folder);
-        [&]() noexcept { AbuseMembers(type, progress); }();
+        [&]() noexcept { AbuseMembers(source, progress); }();
         progress.step[0] = '\0';
         _exit(0);
     }
@@ -148,15 +160,22 @@ std::string RunChild(const Type& type, Progress& progress, const std::string& fo
     return Format("{0}: {1}", progress.step, WTERMSIG(status) == SIGALRM ? "hangs" : strsignal(WTERMSIG(status)));
 }
 
-std::vector<std::string> Failures(const Type& type) {
+std::vector<std::string> Failures(const TypeSource& source) {
     const test::TempFolder folder;
     chmod(folder.Path().c_str(), 0777);
     void* shared = mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     Progress& progress = *new (shared) Progress{};
 
     std::vector<std::string> failures;
-    for (; progress.member < type.Members().size(); ++progress.member) {
-        if (std::string failure = RunChild(type, progress, folder.Path()); !failure.empty()) failures.push_back(failure);
+    while (!progress.pastLastType) {
+        if (std::string failure = RunChild(source, progress, folder.Path()); !failure.empty())
+            failures.push_back(failure);
+        if (progress.member == kAllMembers) {
+            ++progress.type;
+            progress.member = 0;
+        } else {
+            ++progress.member;
+        }
     }
     munmap(shared, sizeof(Progress));
     return failures;
@@ -167,12 +186,17 @@ class BoundMembersTest : public testing::TestWithParam<int> {};
 constexpr int kShares = 8;
 
 TEST_P(BoundMembersTest, NoCallCrashesTheProcess) {
-    RegisterAllTypes(TypeRegistry::Get());
-    int position = 0;
-    for (const auto& [name, entry] : TypeRegistry::Get().Entries()) {
-        if (entry.type->GetKind() == Type::Kind::Enum || position++ % kShares != GetParam()) continue;
-        for (const std::string& failure : Failures(*entry.type)) ADD_FAILURE() << failure;
-    }
+    const auto share = [] {
+        RegisterAllTypes(TypeRegistry::Get());
+        std::vector<const Type*> types;
+        int position = 0;
+        for (const auto& [name, entry] : TypeRegistry::Get().Entries()) {
+            if (entry.type->GetKind() != Type::Kind::Enum && position++ % kShares == GetParam())
+                types.push_back(entry.type);
+        }
+        return types;
+    };
+    for (const std::string& failure : Failures(share)) ADD_FAILURE() << failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Share, BoundMembersTest, testing::Range(0, kShares));
@@ -180,14 +204,17 @@ INSTANTIATE_TEST_SUITE_P(Share, BoundMembersTest, testing::Range(0, kShares));
 struct Fragile {
     static void Describe(TypeBuilder<Fragile>& type) {
         type.Name("Fragile")
-            .Method("Trusts", [](Fragile&, int, SceneObject* object) { object ? void() : std::abort(); }, Scripted)
-            .Method("Checks", [](Fragile&, SceneObject&) {}, Scripted)
-            .Static("Exits", [] { _exit(0); }, Scripted);
+            .Method(
+                "Trusts", [](Fragile&, int, SceneObject* object) { object ? void() : std::abort(); }, Scripted)
+            .Method(
+                "Checks", [](Fragile&, SceneObject&) {}, Scripted)
+            .Static(
+                "Exits", [] { _exit(0); }, Scripted);
     }
 };
 
 TEST(BoundMembers, EachFailingMemberIsNamed) {
-    EXPECT_THAT(Failures(TypeOf<Fragile>()),
+    EXPECT_THAT(Failures([] { return std::vector{&TypeOf<Fragile>()}; }),
                 testing::ElementsAre("Fragile.Trusts: Aborted", "Fragile.Exits ended the process with 0"));
 }
 

@@ -28,8 +28,8 @@ constexpr std::string_view kIndexSource = R"(
 
 /// The metamethods that a described member stands behind, if the type has one of that name.
 constexpr std::pair<const char*, std::string_view> kOperators[] = {
-    {"__add", "__add"},   {"__sub", "__sub"}, {"__mul", "__mul"},           {"__div", "__div"}, {"__unm", "__unm"},
-    {"__call", "__call"}, {"__len", "Count"}, {"__pairs", "GetEnumerator"},
+    {"__add", "__add"}, {"__sub", "__sub"},   {"__mul", "__mul"}, {"__div", "__div"},
+    {"__unm", "__unm"}, {"__call", "__call"}, {"__len", "Count"}, {"__pairs", "GetEnumerator"},
 };
 
 HostBox& CheckBox(lua_State* lua, int index) {
@@ -49,9 +49,7 @@ const Member* MemberAt(lua_State* lua, int keyIndex, const Type& type) {
 }
 
 const Member* FindIndexer(const Type& type, std::string_view name) {
-    bool indexed = IsContainer(type);
-    for (const Type* each = &type; each; each = each->Base()) indexed |= each->HasIndexer();
-    return indexed ? FindScripted(type, name) : nullptr;
+    return IsContainer(type) || type.HasIndexer() ? FindScripted(type, name) : nullptr;
 }
 
 bool IsAlive(const Value& value) {
@@ -82,13 +80,7 @@ int Equal(lua_State* lua) {
 
 int InstanceText(lua_State* lua) {
     const HostBox& box = CheckBox(lua, 1);
-    if (!IsAlive(box.value)) {
-        PushText(lua, "destroyed " + box.type->Name());
-    } else if (const Member* custom = box.type->Find("ToString"); custom && custom->Resolve({})) {
-        PushText(lua, custom->Call(box.value, {}).ToString());
-    } else {
-        PushText(lua, box.value.ToString());
-    }
+    PushText(lua, IsAlive(box.value) ? box.value.ToString() : "destroyed " + box.type->Name());
     return 1;
 }
 
