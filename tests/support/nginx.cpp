@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::string_view kConfiguration = R"(
 daemon off;
-master_process off;
+worker_processes 1;
+user root;  # Ignored unless the tests run as root, whose folders nobody else may read.
 pid nginx.pid;
 events {{}}
 http {{
@@ -60,6 +61,12 @@ Nginx::Nginx(const std::string& root, const std::string& directives) {
         m_Process.emplace(call);
     }
     Synchronise();
+}
+
+Nginx::~Nginx() {
+    // Killed outright, it would leave its worker behind.
+    m_Process->Terminate();
+    m_Process->Wait();
 }
 
 std::string Nginx::Url(std::string_view path) const {

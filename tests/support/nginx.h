@@ -22,6 +22,7 @@ public:
 
     /// Serves `root`, or `files` if that is empty. `directives` go into the server's block.
     explicit Nginx(const std::string& root = {}, const std::string& directives = {});
+    ~Nginx();
 
     /// Without a path, these end in "/".
     std::string Url(std::string_view path = {}) const;

@@ -7,7 +7,7 @@
 namespace noxa::test {
 
 ProgramCall Supervised(std::vector<std::string> command) {
-    command.insert(command.begin(), {"--pdeathsig", "KILL", "--"});
+    command.insert(command.begin(), {"--pdeathsig", "TERM", "--"});
     return {"setpriv", std::move(command)};
 }
 

@@ -10,7 +10,7 @@ namespace noxa::test {
 /// How long a program may take before its test fails; generous, since the machine may be very busy.
 inline constexpr std::chrono::minutes kProgramTimeout{5};
 
-/// A program and its arguments, set to be killed should the test crash.
+/// A program and its arguments, set to be ended should the test crash.
 ProgramCall Supervised(std::vector<std::string> command);
 
 /// Runs a program to its end, in `folder` if that is given. Inside a test's body, write `test::Run`.

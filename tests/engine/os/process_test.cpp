@@ -2,6 +2,7 @@
 
 #include "engine/os/child_process.h"
 #include "engine/os/process_services.h"
+#include "engine/os/this_process.h"
 #include "support/engine_test.h"
 
 namespace noxa {
@@ -32,6 +33,16 @@ TEST_F(ProcessTest, AProgramThatHangsIsGivenUpAndKilled) {
         EXPECT_THROW(child.Wait(std::chrono::milliseconds(20)), Error);
     }
     EXPECT_NE(kill(id, 0), 0);
+}
+
+TEST_F(ProcessTest, KnowsItsThreadsAndMemory) {
+    std::jthread([] {
+        this_process::SetThreadName("A name of more than fifteen bytes");
+        EXPECT_EQ(this_process::ThreadName(), "A name of more than fifteen bytes");
+        EXPECT_NE(this_process::ThreadId(), this_process::Id());
+    }).join();
+    EXPECT_EQ(this_process::ThreadName(), "");
+    EXPECT_GT(this_process::ResidentBytes(), 1 << 20);
 }
 
 TEST_F(ProcessTest, SplitsAndQuotesArgumentText) {

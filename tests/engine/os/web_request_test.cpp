@@ -1,7 +1,9 @@
 #include "engine/os/web/web_request.h"
 
 #include "engine/os/paths.h"
+#include "engine/os/this_process.h"
 #include "support/engine_test.h"
+#include "support/nginx.h"
 #include "support/programs.h"
 #include "support/unruly_server.h"
 
@@ -33,6 +35,24 @@ TEST_F(WebRequestTest, EveryKindOfAddressReachesMemoryOrAFile) {
         EXPECT_THAT(Sent(WebRequest::Get(address), home / "copy").Data(), IsEmpty());
         EXPECT_EQ(home.Read("copy"), "\xEF\xBB\xBF文本") << address;
     }
+}
+
+TEST_F(WebRequestTest, ALargeDownloadTakesLittleMemory) {
+    const test::Nginx nginx;
+    constexpr int64_t kSize = 64 << 20;
+    std::filesystem::resize_file(nginx.files.Write("large", ""), kSize);
+    const int64_t before = this_process::HeapBytesInUse();
+    int64_t most = before;
+
+    auto request = WebRequest::Get(nginx.Url("large"));
+    request.SaveTo(home / "large");
+    request.Send();
+    StepUntil([&] {
+        most = std::max(most, this_process::HeapBytesInUse());
+        return request.IsDone();
+    });
+    EXPECT_EQ(std::filesystem::file_size(home / "large"), kSize);
+    EXPECT_LT(most - before, kSize / 8);
 }
 
 TEST_F(WebRequestTest, AFailureHasItsKindAndSparesTheOldFile) {
@@ -84,7 +104,8 @@ TEST_F(WebRequestTest, PostsFormsAndText) {
     const auto seen = server.Requests();
     ASSERT_THAT(seen, SizeIs(2));
     EXPECT_EQ(seen[0].body, "a+b=1%262%3D%E4%B8%AD");
-    EXPECT_THAT(seen[0].headers, IsSupersetOf({Pair("token", "t"), Pair("content-type", "application/x-www-form-urlencoded")}));
+    EXPECT_THAT(seen[0].headers,
+                IsSupersetOf({Pair("token", "t"), Pair("content-type", "application/x-www-form-urlencoded")}));
     EXPECT_THAT(seen[1], FieldsAre("POST", "/", Contains(Pair("content-type", "application/json")), "{}"));
 }
 

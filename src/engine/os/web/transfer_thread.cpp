@@ -15,6 +15,9 @@ namespace noxa {
 namespace {
 
 constexpr long kIdleConnections = 32;
+constexpr std::chrono::milliseconds kIdleSleep = std::chrono::minutes(1);
+/// libcurl does not always name the socket that it waits for: an FTP transfer can stall as its data connection opens.
+constexpr std::chrono::milliseconds kLongestBusySleep(100);
 
 /// Ends as the shut-down begins, so that no transfer's callback runs while the application is taken apart.
 class TransferThread {
@@ -65,7 +68,7 @@ private:
             curl_multi_perform(m_Multi.get(), &active);
             FinishEnded();
             DropStalled(now);
-            curl_multi_poll(m_Multi.get(), nullptr, 0, MillisecondsToNextDeadline(), nullptr);
+            curl_multi_poll(m_Multi.get(), nullptr, 0, MillisecondsToSleep(), nullptr);
         }
         DropIf([](const Transfer&) { return true; }, [] { return Cancelled(); });
     }
@@ -112,9 +115,9 @@ private:
         return std::move(m_Running.extract(handle).mapped().transfer);
     }
 
-    int MillisecondsToNextDeadline() const {
+    int MillisecondsToSleep() const {
         const auto now = Transfer::Clock::now();
-        auto next = now + std::chrono::minutes(1);
+        auto next = now + (m_Running.empty() ? kIdleSleep : kLongestBusySleep);
         for (const auto& [handle, running] : m_Running) next = std::min(next, running.transfer->Deadline());
         return std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count()));
     }
