@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/bytes.h"
+#include "engine/gui/text/font.h"
+
+namespace noxa {
+
+/// One rasterised glyph, a byte a pixel, the bottom row first.
+struct GlyphPicture {
+    glm::ivec2 size{0};
+    glm::ivec2 offset{0};  ///< From the pen to its bottom left.
+    float advance = 0;
+    Bytes pixels;
+};
+
+/// A font file, opened by FreeType. It may be made on any thread, and is then used by one at a time.
+class Typeface {
+public:
+    /// Throws `Error` unless it is a scalable font.
+    explicit Typeface(Bytes file);
+    ~Typeface();
+
+    /// The faces that are installed with the client: the first for everything, the others for what that lacks. The
+    /// setting "BuiltInFonts" lists their files, separated by ";".
+    static std::span<const std::shared_ptr<Typeface>> BuiltIn();
+
+    bool Has(char32_t character) const;
+    LineMetrics Metrics(int size) const;
+
+    /// A character that it lacks is drawn as its sign for a missing one.
+    GlyphPicture Draw(char32_t character, int size, FontStyle style);
+    /// The signed distance field, which is `spread` pixels larger than the glyph on every side.
+    GlyphPicture DrawField(char32_t character, int size, int spread);
+
+private:
+    struct State;
+
+    std::unique_ptr<State> m_State;
+};
+
+}  // namespace noxa
