@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "engine/gui/graphics/vertex_builder.h"
 #include "engine/gui/ui_component.h"
 
 namespace noxa {
 
 class Camera;
-class CanvasBatches;
+class CanvasBatcher;
+class CanvasQueue;
 
 enum class RenderMode {
     ScreenSpaceOverlay,  ///< Covers the screen, over all cameras; a world unit is a pixel.
@@ -15,11 +17,6 @@ enum class RenderMode {
     WorldSpace,          ///< Stands wherever its transform puts it.
 };
 void Describe(TypeBuilder<RenderMode>& type);
-
-/// The vertex data that a canvas sends to its shaders besides position, colour and the first coordinates.
-struct ShaderChannels {
-    static constexpr int kTexCoord1 = 1, kTexCoord2 = 2, kTexCoord3 = 4, kNormal = 8, kTangent = 16;
-};
 
 /// Draws the graphics below it, in hierarchy order and in as few calls as that order allows.
 ///
@@ -102,7 +99,8 @@ private:
     bool SortsItself() const { return m_OverrideSorting || IsRootCanvas(); }
     void AnnounceChange();
     void FitToDisplay();
-    void Submit();
+    void Batch();
+    void Submit(CanvasQueue& queue) const;
 
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> m_WorldCamera;
@@ -115,7 +113,7 @@ private:
     std::string m_SortingLayerName = "Default";
     int m_Channels = 0;
 
-    std::unique_ptr<CanvasBatches> m_Batches;
+    std::unique_ptr<CanvasBatcher> m_Batcher;
     bool m_Dirty = true;
 };
 

@@ -7,6 +7,7 @@
 namespace noxa {
 
 class Canvas;
+class CanvasQueue;
 class Graphic;
 class RectMask;
 
@@ -36,12 +37,14 @@ public:
 
 private:
     friend class Canvas;
-    friend class Graphic;
+    friend class CanvasQueue;
+class Graphic;
     friend class Layout;
     friend class RectMask;
 
     void RunLayouts();
     void RebuildMeshes();
+    void Submit(CanvasQueue& queue) const;
 
     std::vector<Ref<Canvas>> m_Canvases;
     std::vector<Ref<RectMask>> m_Masks;

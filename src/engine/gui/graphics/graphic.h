@@ -24,7 +24,7 @@ public:
     /// Multiplies the finished mesh without a rebuild; controls show their state by it.
     Color Tint() const { return m_Tint; }
     void SetTint(Color tint);
-    /// Moves the tint to a colour over time. A later fade or `SetTint` ends it.
+    /// Moves the tint to a colour over time. A later fade or `SetTint` ends it; disabling completes it.
     void CrossFadeColor(Color tint, float seconds, bool ignoreTimeScale = true);
     void CrossFadeAlpha(float alpha, float seconds, bool ignoreTimeScale = true);
 
@@ -65,7 +65,7 @@ protected:
     virtual void OnPopulateMesh(VertexBuilder& mesh);
     /// Fills the empty builder by `OnPopulateMesh` and the modifiers. An override may work on the result.
     virtual void GenerateMesh(VertexBuilder& mesh);
-    /// Hands the finished mesh to whatever draws it.
+    /// Hands the mesh, when it or the tint is new, to whatever draws it.
     virtual void OnMeshBuilt() { InvalidateCanvas(); }
     virtual bool DrawsOnCanvas() const { return true; }
     /// Gives up stretching, and takes a size.
@@ -77,14 +77,15 @@ protected:
     void OnParentChanged() override;
     void OnRectChanged() override;
     void OnCanvasChanged() override;
-    void OnTransformChanged() override { InvalidateCanvas(); }
+    void OnTransformChanged() override;
 
 private:
     friend class CanvasBatcher;
 
     void InvalidateCanvas();
+    void Rehome();
     void ShowTint(Color tint);
-    Routine FadeTint(Color target, float seconds, bool ignoreTimeScale);
+    Routine FadeTint(float seconds, bool ignoreTimeScale);
 
     Color m_Color = Color::white;
     Color m_Tint = Color::white;
@@ -94,8 +95,10 @@ private:
 
     VertexBuilder m_Geometry;
     bool m_VerticesDirty = false;
-    Ref<Canvas> m_DrawnBy;
+    Ref<Canvas> m_DrawnBy;  // Spares the search when it changes. Empty until it is batched.
+    bool m_OnWholePixels = false;
     Routine m_Fade;
+    std::optional<Color> m_FadeTarget;
 };
 
 /// Changes the mesh of the graphic on its object after each rebuild. Those that are enabled run, in component order.

@@ -2,6 +2,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/format.h"
+#include "engine/gfx/resources/mesh.h"
 #include "engine/reflect/type_builder.h"
 
 namespace noxa {
@@ -74,6 +75,25 @@ void VertexBuilder::AddTriangleStream(std::span<const UiVertex> stream) {
     for (const UiVertex& vertex : stream.first(stream.size() / 3 * 3)) {
         m_Indices.push_back(VertexCount());
         m_Vertices.push_back(vertex);
+    }
+}
+
+void VertexBuilder::AppendTo(MeshData& data, const Matrix4& toMesh, Color tint, int channels) const {
+    const uint32_t first = data.positions.size();
+    for (const uint32_t index : m_Indices) data.indices.push_back(first + index);
+
+    const bool tinted = tint != Color::white;
+    for (const UiVertex& vertex : m_Vertices) {
+        data.positions.push_back(TransformPoint(toMesh, vertex.position));
+        data.colors.push_back(tinted ? Color32::From(vertex.color.ToColor() * tint) : vertex.color);
+        data.uvs[0].push_back(vertex.uv0);
+        if (channels & ShaderChannels::kTexCoord1) data.uvs[1].push_back(vertex.uv1);
+        if (channels & ShaderChannels::kTexCoord2) data.uvs[2].push_back(vertex.uv2);
+        if (channels & ShaderChannels::kTexCoord3) data.uvs[3].push_back(vertex.uv3);
+        if (channels & ShaderChannels::kNormal) data.normals.push_back(Normalized(TransformVector(toMesh, vertex.normal)));
+        if (channels & ShaderChannels::kTangent) {
+            data.tangents.emplace_back(Normalized(TransformVector(toMesh, Vector3(vertex.tangent))), vertex.tangent.w);
+        }
     }
 }
 

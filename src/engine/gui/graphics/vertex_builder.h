@@ -8,6 +8,13 @@
 
 namespace noxa {
 
+struct MeshData;
+
+/// The vertex data that a canvas sends to its shaders besides position, colour and the first coordinates.
+struct ShaderChannels {
+    static constexpr int kTexCoord1 = 1, kTexCoord2 = 2, kTexCoord3 = 4, kNormal = 8, kTangent = 16;
+};
+
 struct UiVertex {
     static void Describe(TypeBuilder<UiVertex>& type);
 
@@ -48,6 +55,9 @@ public:
     void GetTriangleStream(std::vector<UiVertex>& stream) const;
     /// Adds a triangle for every three vertices.
     void AddTriangleStream(std::span<const UiVertex> stream);
+
+    /// Adds it to a mesh for drawing, moved and tinted, with the `ShaderChannels` that are asked for.
+    void AppendTo(MeshData& data, const Matrix4& toMesh, Color tint, int channels) const;
 
     /// The box around the vertices; empty, at the origin, without any.
     Bounds GetBounds() const;

@@ -64,15 +64,16 @@ public:
 
     /// Needs no content. Content refers to it as "builtin:font".
     static Font& BuiltIn();
-    /// A dynamic font of a TrueType or OpenType file. Throws `Error` for anything else.
-    static Font& FromFile(Bytes file);
+    static Font& FromFace(std::shared_ptr<Typeface> face);
     static Font& FromPicture(Texture& picture, int size, std::vector<Character> characters);
+
+    /// Makes the built-in font and the font file formats known to content.
+    static void RegisterFormats();
 
     /// Fires when a font's glyphs have moved in its texture: whatever holds their coordinates must ask again.
     static Signal<Font&>& TextureRebuilt();
 
     Font();
-    ~Font() override;
 
     bool IsDynamic() const { return m_Face != nullptr; }
     /// The size of a bitmap font, and the one that size 0 means for a dynamic font.
@@ -98,14 +99,14 @@ public:
     /// Changes whenever `TextureRebuilt` fires for this font.
     uint32_t Generation() const { return m_Generation; }
 
-    /// Sends the new glyphs of every font to their textures; the canvases' phase does it.
-    static void UploadAll();
-
 private:
+    ~Font() override;
+
     void Dispose() override;
     void IndexCharacters();
     std::optional<Glyph> BitmapGlyph(char32_t character) const;
-    Glyph Rasterise(GlyphAtlas& atlas, char32_t character, int size, FontStyle style, bool field);
+    template <class Draw>
+    Glyph Fetch(GlyphAtlas& atlas, uint64_t key, Draw draw);
     Typeface& FaceFor(char32_t character) const;
 
     int m_Size = 16;

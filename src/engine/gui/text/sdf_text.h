@@ -27,8 +27,6 @@ class SdfText : public TextGraphic {
 public:
     static void Describe(TypeBuilder<SdfText>& type);
 
-    SdfText();
-
     bool WordWrapping() const { return m_WordWrapping; }
     TextOverflow OverflowMode() const { return m_Overflow; }
     /// In hundredths of the font size.

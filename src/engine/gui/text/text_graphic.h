@@ -59,7 +59,7 @@ protected:
     /// For setters of what affects the layout.
     template <class T>
     void Reflow(T& field, std::type_identity_t<T> value) {
-        if (!Assign(field, std::move(value))) return;
+        if (!Assign(field, std::move(value)) || Owner().IsTemplate()) return;
         SetVerticesDirty();
         SetLayoutDirty();
     }

@@ -105,6 +105,7 @@ void TextLayout::Build(std::string_view source, const TextSettings& settings) {
                     .italic = (style & 2) != 0,
                     .color = Color32::From(settings.color),
                     .size = settings.fontSize});
+    for (StyledCharacter& character : m_Styled.characters) character.size *= settings.unitsPerPoint;
     m_Overflows = false;
 
     // A glyph that makes the font's texture grow moves those that were taken before it.
@@ -180,7 +181,7 @@ void TextLayout::AddLine(int first, int end, bool wrapped, const TextSettings& s
         }
     }
 
-    const LineMetrics metrics = MetricsOf(largestSize.value_or(settings.fontSize), settings);
+    const LineMetrics metrics = MetricsOf(largestSize.value_or(settings.fontSize * settings.unitsPerPoint), settings);
     line.ascent = std::max(line.ascent, metrics.ascent);
     line.descent = std::max(line.descent, metrics.descent);
     line.baseline = -line.ascent;

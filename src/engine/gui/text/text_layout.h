@@ -10,6 +10,7 @@ namespace noxa {
 struct TextSettings {
     Font* font = nullptr;
     float fontSize = 14;
+    float unitsPerPoint = 1;  ///< Multiplies `fontSize` and the sizes in tags.
     FontStyle style = FontStyle::Normal;
     Color color = Color::white;
     Markup markup = Markup::None;

@@ -20,7 +20,6 @@ public:
     void SetMaterialDirty() override;
 
 private:
-    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnMeshBuilt() override;
