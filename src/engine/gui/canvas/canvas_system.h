@@ -37,8 +37,7 @@ public:
 
 private:
     friend class Canvas;
-    friend class CanvasQueue;
-class Graphic;
+    friend class Graphic;
     friend class Layout;
     friend class RectMask;
 
