@@ -1,0 +1,269 @@
+#include "resources/download/back_download.h"
+
+#include "engine/core/log.h"
+#include "engine/core/text.h"
+#include "resources/base/loader_settings.h"
+#include "resources/base/patcher_log.h"
+#include "resources/base/patcher_util.h"
+#include "resources/data/file_handle.h"
+#include "resources/data/manifest.h"
+#include "resources/download/download_queue.h"
+#include "resources/download/file_fetcher.h"
+#include "resources/scheduling/main_thread_queue.h"
+
+namespace noxa {
+namespace {
+
+using namespace std::chrono_literals;
+using FileTask = std::shared_ptr<GP_BackDownloadRequest>;
+using Package = std::shared_ptr<GP_PackageDownloadRequest>;
+
+constexpr auto kDispatchInterval = 5000ms;
+/// The pause before a retry grows with the task's failures, so that a device without a network is not kept busy.
+constexpr auto kRetryPauseStep = 250ms;
+constexpr int kMostRetryPauseSteps = 20;
+
+struct Variants {
+    std::string current;
+    std::string fallback;
+};
+
+bool isFileNeedDownload(const GP_FileListItem& item, const GP_FileListHandle& list, const Variants& variants) {
+    if (!item.ForRuntime() || item.Existed() || item.P == GP_Define::MaxPriority) return false;
+    if (item.R.ends_with(variants.current) || item.R.ends_with("videocg_0.mp4")) return true;
+    return item.R.ends_with(variants.fallback) &&
+           !list.Content.contains(item.R.substr(0, item.R.size() - variants.fallback.size()) + variants.current);
+}
+
+/// The largest priority value comes first, so that it ends up at the bottom of its stack.
+std::vector<std::shared_ptr<GP_FileListItem>> GetAllFile(const GP_FileListHandle& list, const Variants& variants) {
+    std::vector<std::shared_ptr<GP_FileListItem>> files;
+    if (variants.current.empty() || variants.fallback.empty()) return files;
+    for (const auto& [path, item] : list.Content) {
+        if (isFileNeedDownload(*item, list, variants)) files.push_back(item);
+    }
+    std::ranges::stable_sort(files, std::greater(), &GP_FileListItem::P);
+    return files;
+}
+
+/// What there is to download. It is made on the main thread before a worker starts, and keeps its shape after that.
+struct DownloadPlan {
+    void SplitDownloadRequests(const std::vector<std::shared_ptr<GP_FileListItem>>& files) {
+        for (const auto& item : files) {
+            const FileTask& task = tasks.emplace_back(std::make_shared<GP_BackDownloadRequest>(item));
+            taskDict[item->R] = task;
+            if (!item->InBaseResource()) continue;
+            Package& base = packDict[GP_Define::BaseResPackageName];
+            if (!base) base = std::make_shared<GP_PackageDownloadRequest>(GP_Define::BaseResPackageName);
+            base->AddTask(task);
+            baseResSize += item->L;
+        }
+    }
+
+    void ReadPackageTable(std::string_view table, const Variants& variants) {
+        for (const std::string& line : text::Lines(table)) {
+            if (line.empty()) break;
+            const auto fields = text::Split(line, '|');
+            if (fields.size() < 2) continue;
+            const auto package = std::make_shared<GP_PackageDownloadRequest>(fields[0]);
+            for (const std::string& field : std::span(fields).subspan(1)) {
+                const auto id = text::ParseInt(field);
+                if (!id) throw Error(Format("Download package {0}: \"{1}\" is not a bundle id", fields[0], field));
+                const FileTask localized = Missing(GP_Manifest::GetRalePath(*id, variants.current));
+                package->AddTask(localized ? localized : Missing(GP_Manifest::GetRalePath(*id, variants.fallback)));
+            }
+            if (!packDict.emplace(fields[0], package).second) {
+                throw Error(Format("Download package {0} is listed twice", fields[0]));
+            }
+        }
+    }
+
+    FileTask Missing(std::string_view bundlePath) const {
+        const auto found = taskDict.find(GP_Util::StringConcat(GP_Define::ABFolderName, "/", bundlePath));
+        return found == taskDict.end() || found->second->IsDone() ? nullptr : found->second;
+    }
+
+    std::vector<FileTask> tasks;
+    TextMap<FileTask> taskDict;
+    TextMap<Package> packDict;
+    int64_t baseResSize = 0;
+};
+
+/// A service, so it outlives the workers: they watch the shut-down token, and the pool is joined first.
+struct Downloader {
+    Task<> Initialize(std::string cacheFolder, std::vector<std::string> downloadUrls, Variants variants);
+    void MakeBundleFolders() const;
+    void StartDownloadTask();
+    void DispatchThread();
+    void DownloadThread(uint32_t index);
+    std::optional<DownloadQueue::Claim> GetNextRequest(uint32_t index);
+    Task<> Download(DownloadQueue::Claim claim);
+
+    // The main thread's.
+    Task<> initialization;
+    bool isInitialized = false;
+    bool isDownloading = false;
+    uint32_t workersStarted = 0;
+    GP_ProgressData progressData;
+    Signal<> allCompletedHandler;
+
+    // Shared with the workers.
+    DownloadPlan plan;
+    FileFetcher fetcher;
+    DownloadQueue queue;
+    std::shared_ptr<GP_FileListHandle> fileList;
+    std::atomic<uint32_t> parallelNum1 = 1;
+    std::atomic<uint32_t> parallelNum2 = 4;
+    std::atomic<bool> isDone = false;
+};
+
+Task<> Downloader::Initialize(std::string cacheFolder, std::vector<std::string> downloadUrls, Variants variants) {
+    LoaderSettings& settings = LoaderSettings::Get();
+    fileList = settings.CacheFileList;
+    if (!fileList) throw Error("The background download needs the cached file list");
+    fetcher = FileFetcher(cacheFolder, std::move(downloadUrls));
+    MakeBundleFolders();
+    settings.OnUpdateDebugInfoEvent.DisconnectIdentity(this);
+    settings.OnUpdateDebugInfoEvent.Connect(&GP_BackDownload::OnUpdateDebugInfo, this);
+    GP_Debug::Log("BackDownload>> CacheFolder = {0} DownloadUrl = {1}", cacheFolder,
+                  text::Join(fetcher.DownloadUrls(), ";"));
+
+    plan = DownloadPlan();
+    plan.SplitDownloadRequests(GetAllFile(*fileList, variants));
+    progressData.Reset(GP_CODE::Unknow);
+    MeasureDownloads(plan.tasks, progressData);
+
+    const auto table = std::make_shared<GP_TextFileHandle>();
+    table->Request(GP_Util::Cache().PackagesPath, GP_Util::Local().PackagesPath, {}, false, false);
+    co_await table;
+    if (table->IsError()) GP_Debug::LogError(*table);
+    plan.ReadPackageTable(table->Content(), variants);
+
+    // Last, so that an initialisation that failed leaves nothing to download.
+    for (const FileTask& task : plan.tasks) {
+        const bool isBase = task->FileListItem->InBaseResource();
+        queue.AddToTaskStacks(task, isBase ? GP_BackDownload::kBaseResourceStack : GP_BackDownload::kRestStack);
+    }
+    isInitialized = true;
+}
+
+void Downloader::MakeBundleFolders() const {
+    for (int folder = 0; folder < 256; ++folder) {
+        GP_Util::EnsureDirectoryExist(Format("{0}/{1}/{2:x2}", fetcher.CacheFolder(), GP_Define::ABFolderName, folder));
+    }
+}
+
+void Downloader::StartDownloadTask() {
+    for (; workersStarted < parallelNum1; ++workersStarted) {
+        ThreadPool().Post([this, index = workersStarted] { index == 0 ? DispatchThread() : DownloadThread(index); });
+    }
+}
+
+void Downloader::DispatchThread() {
+    for (bool running = true; running && !isDone;) {
+        // A shut-down cuts the sleep short, and what has arrived is still saved.
+        running = SleepFor(kDispatchInterval);
+        const bool complete = std::ranges::all_of(plan.tasks, &GP_BackDownloadRequest::IsDone);
+        RunLogged([this] { fileList->UpdateStateAndSave(); }, "GP_BackDownload");
+        isDone = complete;
+    }
+    queue.Notify();
+    if (isDone) MainThreadQueue::QueueOnMainThread([this] { allCompletedHandler.Fire(); });
+}
+
+void Downloader::DownloadThread(uint32_t index) {
+    GP_Debug::Log("BackDownload {0}>>Thread Start!", index);
+    const CancelToken shutdown = ShutdownToken();
+    std::vector<Task<>> inFlight;
+    while (!shutdown.stop_requested()) {
+        const uint64_t seen = queue.Changes();
+        std::erase_if(inFlight, [](const Task<>& file) { return file.IsDone(); });
+        const bool wanted = index < parallelNum1;
+        if (isDone || (!wanted && inFlight.empty())) break;
+
+        while (wanted && inFlight.size() < parallelNum2) {
+            const auto claim = GetNextRequest(index);
+            if (!claim) break;
+            inFlight.emplace_back(Download(*claim)).OnDone([this] { queue.Notify(); });
+        }
+        queue.WaitForChange(seen, shutdown);
+    }
+    GP_Debug::Log("BackDownload {0}>>Thread Finish!", index);
+}
+
+std::optional<DownloadQueue::Claim> Downloader::GetNextRequest(uint32_t index) {
+    std::vector<FileTask> dropped;
+    auto claim = queue.GetNextRequest(static_cast<int>(index), dropped);
+    for (const FileTask& task : dropped) {
+        if (task->ReTryTime > 0) fetcher.ReportDropped(*task);
+    }
+    return claim;
+}
+
+Task<> Downloader::Download(DownloadQueue::Claim claim) {
+    const bool present = co_await fetcher.DownloadSingleFile(claim.task);
+    if (present) co_return;
+    co_await Delay(kRetryPauseStep * std::clamp(claim.task->ReTryTime.load(), 1, kMostRetryPauseSteps));
+    queue.Return(claim);
+}
+
+}  // namespace
+
+Task<> GP_BackDownload::InitializeAsync(std::string cacheFolder, std::vector<std::string> downloadUrls,
+                                        std::string currentVariant, std::string defaultVariant) {
+    Downloader& downloader = Service<Downloader>();
+    if (!downloader.isInitialized && downloader.initialization.IsDone()) {
+        downloader.initialization = downloader.Initialize(std::move(cacheFolder), std::move(downloadUrls),
+                                                          {std::move(currentVariant), std::move(defaultVariant)});
+    }
+    return downloader.initialization;
+}
+
+void GP_BackDownload::StartDownload() {
+    Downloader& downloader = Service<Downloader>();
+    if (!downloader.isInitialized) throw Error("The background download has not been initialised");
+    MainThreadQueue::Initialize();
+    downloader.isDownloading = true;
+    downloader.StartDownloadTask();
+}
+
+void GP_BackDownload::SetParallelNum(uint32_t workers, uint32_t filesEach) {
+    Downloader& downloader = Service<Downloader>();
+    downloader.parallelNum1 = workers;
+    downloader.parallelNum2 = filesEach;
+    downloader.queue.Notify();
+    if (downloader.isDownloading && !downloader.isDone) downloader.StartDownloadTask();
+}
+
+void GP_BackDownload::StopDownload() { Service<Downloader>().isDownloading = false; }
+bool GP_BackDownload::IsDownloading() { return Service<Downloader>().isDownloading; }
+bool GP_BackDownload::IsDone() { return Service<Downloader>().isDone; }
+Signal<>& GP_BackDownload::allCompletedHandler() { return Service<Downloader>().allCompletedHandler; }
+int64_t GP_BackDownload::GetBaseResSize() { return Service<Downloader>().plan.baseResSize; }
+
+Vector4 GP_BackDownload::GetDownloadProgress() {
+    Downloader& downloader = Service<Downloader>();
+    MeasureDownloads(downloader.plan.tasks, downloader.progressData);
+    return downloader.progressData.WithSpeed();
+}
+
+void GP_BackDownload::OnUpdateDebugInfo(std::string& info) {
+    const Vector4 progress = GetDownloadProgress();
+    info += Format("BackDownload>> {0} {1}/s",
+                   GP_Util::FormatSize(static_cast<int64_t>(progress.x), static_cast<int64_t>(progress.y)),
+                   GP_Util::FormatSize(static_cast<int64_t>(progress.z)));
+}
+
+FileTask GP_BackDownload::GetDownloadRequest(std::string_view path) { return Service<Downloader>().plan.Missing(path); }
+
+Package GP_BackDownload::GetPackageDownloadRequest(std::string_view packageName) {
+    const auto& packages = Service<Downloader>().plan.packDict;
+    const auto found = packages.find(packageName);
+    return found == packages.end() ? nullptr : found->second;
+}
+
+void GP_BackDownload::SetPriority(const FileTask& request, int weight) {
+    if (request && !request->IsDone()) Service<Downloader>().queue.AddToTaskStacks(request, weight);
+}
+
+}  // namespace noxa
