@@ -1,5 +1,6 @@
 #include "resources/download/request.h"
 
+#include "engine/core/format.h"
 #include "engine/core/scope_exit.h"
 #include "engine/core/text.h"
 #include "engine/os/files.h"
@@ -57,7 +58,9 @@ GP_Request::Handle GP_Request::RequestFile(std::string cachePath, std::string re
 }
 
 GP_Request::GP_Request() = default;
-GP_Request::~GP_Request() { AbortTransfer(); }
+GP_Request::~GP_Request() {
+    AbortTransfer();
+}
 
 GP_Request::Handle GP_Request::RequestFile(bool ignoreCache, bool autoCacheFile, bool asyncRequest,
                                            bool continueDownload) {
