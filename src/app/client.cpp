@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/types.h"
 #include "engine/core/format.h"
+#include "engine/gfx/device/screen.h"
 #include "engine/os/files.h"
 #include "engine/os/settings.h"
 #include "engine/scene/application.h"
@@ -52,7 +53,9 @@ int RunClient(std::span<const std::string> commandLine) {
     SetUpEnvironment(options, commandLine);
     LoadSettings(options);
     RegisterAllTypes(TypeRegistry::Get());
+    Screen::Open({.width = options.width, .height = options.height, .headless = options.headless});
     application.Run(options.frames);
+    if (!options.screenshot.empty()) Screen::SaveScreenshot(options.screenshot);
     return Application::ExitStatus();
 }
 

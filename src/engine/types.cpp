@@ -1,5 +1,6 @@
 #include "engine/types.h"
 
+#include "engine/gfx/types.h"
 #include "engine/os/types.h"
 #include "engine/scene/types.h"
 
@@ -8,6 +9,7 @@ namespace noxa {
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterSceneTypes(registry);
     RegisterOsTypes(registry);
+    RegisterGfxTypes(registry);
 }
 
 }  // namespace noxa

@@ -26,7 +26,7 @@ public:
     Geometry GeometryFor(const Camera& camera) override;
 
 private:
-    void OnCreate() override { WatchTransform(); }
+    void OnCreate() override;
     void OnTransformChanged() override { m_BoundsRevision = 0; }
     Mesh* FindMesh() const;
 
@@ -34,6 +34,7 @@ private:
     mutable Bounds m_Bounds;
     mutable int32_t m_BoundsMesh = 0;
     mutable uint32_t m_BoundsRevision = 0;
+    bool m_HearsOfMoves = false;
 };
 
 }  // namespace noxa

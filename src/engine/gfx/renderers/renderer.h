@@ -48,9 +48,9 @@ public:
     /// A copy that nothing else refers to is destroyed with the renderer.
     const std::vector<Ref<Material>>& OwnMaterials();
     Material* OwnMaterial();
-    /// Sets materials that count as its own, and so are not copied again.
-    void SetOwnMaterials(std::vector<Ref<Material>> materials);
-    void SetOwnMaterial(Ref<Material> material);
+    /// Like the shared setters: its own copies among them stay its own, and any other is copied on the next access.
+    void SetOwnMaterials(std::vector<Ref<Material>> materials) { SetSharedMaterials(std::move(materials)); }
+    void SetOwnMaterial(Ref<Material> material) { SetSharedMaterial(std::move(material)); }
 
     /// Blocks are copied both ways. One for a material index takes the place of the renderer's for that material;
     /// an empty one counts as none.
@@ -89,6 +89,7 @@ private:
     friend class VisibleSet;
 
     void MakeOwn(Ref<Material>& material);
+    void ForgetUnusedCopies();
 
     std::vector<Ref<Material>> m_Materials;
     std::vector<Ref<Material>> m_Own;

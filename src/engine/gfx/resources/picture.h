@@ -10,11 +10,12 @@ struct Picture {
     /// No side of a picture or a texture is longer.
     static constexpr int kMaxSize = 16384;
 
+    /// Throws `Error` unless both sides are 1 to `kMaxSize`.
+    static void CheckSize(int width, int height);
     /// Reads PNG or JPEG. Throws `Error` for anything else, and for a damaged file.
     static Picture Decode(ByteSpan file);
 
     Picture() = default;
-    /// Throws `Error` unless both sides are 1 to `kMaxSize`.
     Picture(int pictureWidth, int pictureHeight, Color32 fill = {0, 0, 0, 0});
 
     /// Coordinates outside the picture mean its nearest edge.

@@ -13,6 +13,8 @@ enum class RenderFormat {
 void Describe(TypeBuilder<RenderFormat>& type);
 
 struct TargetDescription {
+    static void Describe(TypeBuilder<TargetDescription>& type);
+
     bool HasColor() const { return format == RenderFormat::Color || format == RenderFormat::HalfFloat; }
     bool HasDepth() const { return depthBits > 0 || !HasColor(); }
     TargetDescription WithoutDepth() const { return {width, height, 0, format, samples}; }

@@ -39,8 +39,11 @@ protected:
     Texture(int width, int height);
     ~Texture() override;
 
-    int m_Width;
-    int m_Height;
+    /// Also drops what is on the device.
+    void SetSize(int width, int height);
+
+    int m_Width = 1;
+    int m_Height = 1;
     std::unique_ptr<GpuTexture> m_Gpu;
 };
 

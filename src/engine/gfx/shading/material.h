@@ -75,6 +75,9 @@ public:
     int RenderQueue() const;
     void SetRenderQueue(int queue) { m_Queue = Clamp(queue, -1, render_queue::kLast); }
 
+    /// Whether a single handle is all that refers to it.
+    bool HasOneHolder() const { return HolderCount() == 1; }
+
     /// Without it an instanced draw is made one instance at a time.
     bool enableInstancing = false;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace noxa {
 
 /// Shader values by name. A draw takes each from its block, else from its material, else from the globals.
 ///
-/// A value that is not set reads as zero. Copying over a block reuses its memory.
+/// A value that is not set reads as zero. Copying over a block reuses its memory. Main thread only.
 class PropertyBlock {
 public:
     enum class Kind : uint8_t { Float, Vector, Color, Matrix, VectorArray, Texture };
@@ -46,12 +47,13 @@ public:
     void Clear();
 
     std::span<const Entry> Entries() const { return m_Entries; }
-    /// Grows with every change of any block, so equal revisions mean equal content.
+    /// Two blocks, or one block at two times, with the same revision have the same content.
     uint64_t Revision() const { return m_Revision; }
 
 private:
     const Entry* Find(PropertyId id) const;
     Entry& Place(PropertyId id, Kind kind, size_t count);
+    void Vacate(Entry old);
     void Store(PropertyId id, Kind kind, std::span<const Vector4> values);
 
     std::vector<Entry> m_Entries;  // In the order of their ids.
@@ -64,16 +66,13 @@ private:
 class KeywordSet {
 public:
     void Set(PropertyId keyword, bool enabled);
-    bool Contains(PropertyId keyword) const;
-    void Clear();
+    bool Contains(PropertyId keyword) const { return std::ranges::find(m_Keywords, keyword) != m_Keywords.end(); }
+    void Clear() { m_Keywords.clear(); }
 
     std::span<const PropertyId> Items() const { return m_Keywords; }
-    /// As for a block.
-    uint64_t Revision() const { return m_Revision; }
 
 private:
     std::vector<PropertyId> m_Keywords;
-    uint64_t m_Revision = 0;
 };
 
 }  // namespace noxa

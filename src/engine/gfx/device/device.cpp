@@ -1,0 +1,180 @@
+#include "engine/gfx/device/device.h"
+
+#include <GLES3/gl32.h>
+
+#include "engine/core/pool.h"
+#include "engine/core/text.h"
+
+namespace noxa {
+namespace {
+
+// Each in the order of its enumeration.
+constexpr GLenum kBlendFactors[] = {GL_ZERO, GL_ONE, GL_DST_COLOR, GL_SRC_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA,
+                                    GL_ONE_MINUS_SRC_COLOR, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE,
+                                    GL_ONE_MINUS_SRC_ALPHA};
+constexpr GLenum kBlendOps[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
+constexpr GLenum kComparisons[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+constexpr GLenum kStencilOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT};
+
+template <class Enum>
+GLenum In(std::span<const GLenum> table, Enum value) {
+    return table[static_cast<size_t>(value)];
+}
+
+void Switch(GLenum capability, bool on) {
+    (on ? glEnable : glDisable)(capability);
+}
+
+std::string TextOf(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+const void* IndexOffset(SubMesh part) {
+    return reinterpret_cast<const void*>(part.firstIndex * sizeof(uint32_t));
+}
+
+}  // namespace
+
+Device::Device() : m_Extensions(" " + TextOf(GL_EXTENSIONS) + " ") {
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    m_CanMark = std::pair(major, minor) >= std::pair(3, 2);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDisable(GL_DITHER);
+    glFrontFace(GL_CW);
+    glGenBuffers(1, &m_InstanceBuffer);
+    // What shaders read in place of a stream that a mesh lacks.
+    glVertexAttrib4f(attribute::kNormal, 0, 1, 0, 0);
+    glVertexAttrib4f(attribute::kTangent, 1, 0, 0, -1);
+    glVertexAttrib4f(attribute::kColor, 1, 1, 1, 1);
+    for (GLuint set = 0; set < 4; ++set) glVertexAttrib4f(attribute::kUv0 + set, 0, 0, 0, 0);
+    Apply(m_State);
+    s_Current = this;
+}
+
+Device::~Device() {
+    glDeleteBuffers(1, &m_InstanceBuffer);
+    s_Current = nullptr;
+}
+
+std::string Device::Name() const {
+    return TextOf(GL_RENDERER);
+}
+
+std::string Device::Version() const {
+    return TextOf(GL_VERSION);
+}
+
+bool Device::HasExtension(std::string_view name) const {
+    return text::Contains(m_Extensions, " " + std::string(name) + " ");
+}
+
+void Device::SetTarget(RenderTexture& color, RenderTexture& depth, Rect viewport) {
+    color.Realize().BindAsTarget(depth.Realize());
+    glViewport(RoundToInt(viewport.x), RoundToInt(viewport.y), RoundToInt(viewport.width), RoundToInt(viewport.height));
+}
+
+void Device::Clear(bool depth, std::optional<Color> color) {
+    // A clear heeds the write masks, which the default state leaves open.
+    SetState({}, m_Mirrored);
+    if (color) glClearColor(color->r, color->g, color->b, color->a);
+    glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+}
+
+void Device::BeginDraws() {
+    m_Program = nullptr;
+    m_Mesh = nullptr;
+}
+
+void Device::SetState(const RenderState& state, bool mirrored) {
+    if (state != m_State) Apply(m_State = state);
+    if (std::exchange(m_Mirrored, mirrored) != mirrored) glFrontFace(mirrored ? GL_CCW : GL_CW);
+}
+
+void Device::Apply(const RenderState& state) {
+    using enum BlendFactor;
+    Switch(GL_BLEND, state.source != One || state.destination != Zero || state.sourceAlpha != One ||
+                         state.destinationAlpha != Zero || state.blendOp != BlendOp::Add);
+    glBlendFuncSeparate(In(kBlendFactors, state.source), In(kBlendFactors, state.destination),
+                        In(kBlendFactors, state.sourceAlpha), In(kBlendFactors, state.destinationAlpha));
+    glBlendEquation(In(kBlendOps, state.blendOp));
+    glColorMask((state.colorMask & RenderState::kRed) != 0, (state.colorMask & RenderState::kGreen) != 0,
+                (state.colorMask & RenderState::kBlue) != 0, (state.colorMask & RenderState::kAlpha) != 0);
+
+    Switch(GL_DEPTH_TEST, state.depthTest != Comparison::Disabled);
+    glDepthFunc(In(kComparisons, state.depthTest));
+    glDepthMask(state.depthWrite);
+    Switch(GL_POLYGON_OFFSET_FILL, state.offsetFactor != 0 || state.offsetUnits != 0);
+    glPolygonOffset(state.offsetFactor, state.offsetUnits);
+
+    Switch(GL_CULL_FACE, state.cull != CullMode::Off);
+    glCullFace(state.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+
+    Switch(GL_STENCIL_TEST, state.stencil.test != Comparison::Disabled);
+    glStencilFunc(In(kComparisons, state.stencil.test), state.stencil.reference, state.stencil.readMask);
+    glStencilOp(GL_KEEP, GL_KEEP, In(kStencilOps, state.stencil.onPass));
+    glStencilMask(state.stencil.writeMask);
+}
+
+void Device::SetProgram(GpuProgram& program, const ValueSources& values) {
+    const auto revisions = values.Revisions();
+    if (m_Program == &program && m_Revisions == revisions) return;
+    if (std::exchange(m_Program, &program) != &program) program.Use();
+    m_Revisions = revisions;
+    program.SetValues(values);
+}
+
+void Device::BindMesh(const GpuMesh& mesh) {
+    if (std::exchange(m_Mesh, &mesh) != &mesh) mesh.Bind();
+}
+
+void Device::Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld) {
+    BindMesh(mesh);
+    m_Program->SetObjectToWorld(toWorld);
+    glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, IndexOffset(part));
+}
+
+void Device::DrawInstances(const GpuMesh& mesh, SubMesh part, std::span<const Matrix4> toWorld,
+                           std::span<const Vector4> lightmapTilings) {
+    constexpr GLuint kColumns = attribute::kInstanceLightmap - attribute::kInstanceToWorld + 1;
+    ScratchList<Vector4> rows;
+    for (size_t index = 0; index < toWorld.size(); ++index) {
+        const Matrix4& matrix = toWorld[index];
+        const Vector4 tiling = lightmapTilings.empty() ? Vector4(1, 1, 0, 0) : lightmapTilings[std::min(index, lightmapTilings.size() - 1)];
+        rows.insert(rows.end(), {matrix[0], matrix[1], matrix[2], matrix[3], tiling});
+    }
+
+    BindMesh(mesh);
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, rows.size() * sizeof(Vector4), rows.data(), GL_STREAM_DRAW);
+    for (GLuint column = 0; column < kColumns; ++column) {
+        const GLuint location = attribute::kInstanceToWorld + column;
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, kColumns * sizeof(Vector4),
+                              reinterpret_cast<const void*>(column * sizeof(Vector4)));
+        glVertexAttribDivisor(location, 1);
+        glEnableVertexAttribArray(location);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, IndexOffset(part), toWorld.size());
+    for (GLuint column = 0; column < kColumns; ++column) glDisableVertexAttribArray(attribute::kInstanceToWorld + column);
+}
+
+void Device::Mark(const std::string& name) {
+    if (!m_CanMark) return;
+    if (!name.empty()) {
+        glPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 0, -1, name.c_str());
+        ++m_OpenMarks;
+    } else if (m_OpenMarks > 0) {
+        glPopDebugGroup();
+        --m_OpenMarks;
+    }
+}
+
+void Device::Flush() {
+    while (m_OpenMarks > 0) Mark({});
+    glFlush();
+}
+
+}  // namespace noxa

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/gfx/device/gpu_mesh.h"
+#include "engine/gfx/device/gpu_program.h"
+#include "engine/gfx/device/gpu_texture.h"
+
+namespace noxa {
+
+/// The current graphics context, and what has been set in it, so that a draw sets only what differs.
+class Device {
+public:
+    /// Null while no screen is open.
+    static Device* Current() { return s_Current; }
+
+    /// A context must be current.
+    Device();
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    std::string Name() const;
+    std::string Version() const;
+    bool HasExtension(std::string_view name) const;
+
+    void SetTarget(RenderTexture& color, RenderTexture& depth, Rect viewport);
+    /// The whole target.
+    void Clear(bool depth, std::optional<Color> color);
+
+    /// Starts a run of draws, within which no texture, mesh or shader may change or be freed.
+    void BeginDraws();
+    void SetState(const RenderState& state, bool mirrored);
+    void SetProgram(GpuProgram& program, const ValueSources& values);
+    void Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld);
+    /// Instances beyond the end of `lightmapTilings` get its last one.
+    void DrawInstances(const GpuMesh& mesh, SubMesh part, std::span<const Matrix4> toWorld,
+                       std::span<const Vector4> lightmapTilings);
+
+    /// Opens a group that graphics debuggers show; the empty name closes the latest.
+    void Mark(const std::string& name);
+    /// Hands the frame's work over.
+    void Flush();
+
+private:
+    static inline Device* s_Current = nullptr;
+
+    void Apply(const RenderState& state);
+    void BindMesh(const GpuMesh& mesh);
+
+    std::string m_Extensions;
+    RenderState m_State;
+    bool m_Mirrored = false;
+    GpuProgram* m_Program = nullptr;
+    std::array<uint64_t, ValueSources::kCount> m_Revisions{};
+    const GpuMesh* m_Mesh = nullptr;
+    unsigned m_InstanceBuffer = 0;
+    bool m_CanMark = false;
+    int m_OpenMarks = 0;
+};
+
+}  // namespace noxa

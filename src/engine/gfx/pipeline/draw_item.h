@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/gfx/renderers/canvas_queue.h"
+#include "engine/gfx/renderers/renderer.h"
+
+namespace noxa {
+
+/// One sub-mesh with one material. Its pointers are good until the end of the frame.
+struct DrawItem {
+    Mesh* mesh = nullptr;
+    Material* material = nullptr;
+    const PropertyBlock* properties = nullptr;
+    int subMesh = 0;
+    Matrix4 toWorld;
+    std::span<const Matrix4> instances;  ///< If there are any, they take the place of `toWorld`.
+
+    Bounds bounds;
+    int layer = 0;
+    const Renderer* lightmapped = nullptr;
+    const CanvasBatch* canvas = nullptr;
+    bool surplus = false;  ///< It draws a sub-mesh again, after the material that is meant for that.
+    bool receivesShadows = false;
+    bool usesProbes = false;
+    bool castsFromBothSides = false;
+};
+
+/// What the engine adds to one draw. Its values count after the item's own block and before the material.
+struct DrawExtras {
+    void Clear() {
+        if (!values.IsEmpty()) values.Clear();
+        keywords.Clear();
+        stencil.reset();
+        writesColor = testsDepth = cullsFaces = true;
+    }
+
+    PropertyBlock values;
+    KeywordSet keywords;
+    std::optional<StencilState> stencil;
+    /// Each can only take away from what the shader asks for.
+    bool writesColor = true;
+    bool testsDepth = true;
+    bool cullsFaces = true;
+};
+
+}  // namespace noxa

@@ -1,0 +1,118 @@
+#include "engine/gfx/pipeline/painter.h"
+
+#include "engine/core/service.h"
+#include "engine/gfx/device/device.h"
+#include "engine/gfx/device/graphics_info.h"
+#include "engine/gfx/shading/built_in_shaders.h"
+
+namespace noxa {
+namespace {
+
+const PropertyId kInstancingOn("INSTANCING_ON");
+
+struct SingleInstance {
+    PropertyBlock properties;
+};
+
+Shader& FallbackShader() {
+    return BuiltInShaders::Get("Builtin/Fallback");
+}
+
+RenderState StateOf(const ShaderPass& pass, const ValueSources& values, const DrawExtras& extras) {
+    RenderState state = pass.state;
+    for (const ShaderPass::StateBinding& binding : pass.stateBindings) {
+        if (const auto value = values.Numbers(binding.property); !value.empty()) binding.apply(state, value[0].x);
+    }
+    if (extras.stencil) state.stencil = *extras.stencil;
+    if (!extras.writesColor) state.colorMask = 0;
+    if (!extras.testsDepth) state.depthTest = Comparison::Disabled;
+    if (!extras.cullsFaces) state.cull = CullMode::Off;
+    return state;
+}
+
+bool IsMirrored(const Matrix4& matrix) {
+    return glm::determinant(glm::mat3(matrix)) < 0;
+}
+
+}  // namespace
+
+Painter::Painter(bool invertCulling)
+    : m_Device(Device::Current()),
+      m_Stats(DrawStats::Current()),
+      m_Globals(Shader::Globals()),
+      m_GlobalKeywords(Shader::GlobalKeywords()),
+      m_InvertCulling(invertCulling) {
+    if (m_Device) m_Device->BeginDraws();
+}
+
+Shader& Painter::ShaderOf(const Material& material) {
+    Shader* shader = material.GetShader();
+    return shader ? shader->Effective() : FallbackShader();
+}
+
+bool Painter::DrawTagged(const DrawItem& item, std::span<const PropertyId> tags, const DrawExtras& extras) {
+    Shader& shader = ShaderOf(*item.material);
+    bool found = false;
+    for (int index = 0; const ShaderPass& pass : shader.Source().passes) {
+        if (std::ranges::find(tags, pass.tag) != tags.end()) {
+            found = true;
+            if (item.material->IsPassEnabled(pass.name) && item.material->IsPassEnabled(pass.tag)) DrawPass(item, shader, index, extras);
+        }
+        ++index;
+    }
+    return found;
+}
+
+void Painter::DrawPasses(const DrawItem& item, int pass, const DrawExtras& extras) {
+    Shader& shader = ShaderOf(*item.material);
+    for (int index = 0; index < std::ssize(shader.Source().passes); ++index) {
+        if (pass < 0 || pass == index) DrawPass(item, shader, index, extras);
+    }
+}
+
+void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras) {
+    const Material& material = *item.material;
+    const bool instanced = !item.instances.empty();
+    if (instanced && !(material.enableInstancing && shader.VariantOf(kInstancingOn))) return DrawOneByOne(item, shader, pass, extras);
+
+    const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
+    if (part.indexCount == 0) return;
+    ++m_Stats.drawCalls;
+    m_Stats.triangles += part.indexCount / 3 * (instanced ? item.instances.size() : 1);
+    const GpuMesh* mesh = m_Device ? item.mesh->Realize() : nullptr;
+    if (!mesh) return;
+
+    const auto instancing = [&](const Shader& of) { return instanced ? of.VariantOf(kInstancingOn) : 0; };
+    const uint64_t variant = shader.VariantOf(material.Keywords()) | shader.VariantOf(m_GlobalKeywords) |
+                             shader.VariantOf(extras.keywords) | instancing(shader);
+    GpuProgram* program = shader.Realize(pass, variant);
+    if (!program) program = FallbackShader().Realize(0, instancing(FallbackShader()));
+    if (!program) throw Error("The graphics device compiles no shader");
+
+    const ValueSources values({item.properties, &extras.values, &material.Values(), &shader.Defaults(), &m_Globals});
+    m_Device->SetState(StateOf(shader.Source().passes[pass], values, extras),
+                       IsMirrored(instanced ? item.instances[0] : item.toWorld) != m_InvertCulling);
+    m_Device->SetProgram(*program, values);
+    if (instanced) {
+        m_Device->DrawInstances(*mesh, part, item.instances, values.Numbers(shader_ids::kLightmapScaleOffset));
+    } else {
+        m_Device->Draw(*mesh, part, item.toWorld);
+    }
+}
+
+void Painter::DrawOneByOne(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras) {
+    DrawItem single = item;
+    single.instances = {};
+    const auto tilings = item.properties ? item.properties->GetVectorArray(shader_ids::kLightmapScaleOffset) : std::span<const Vector4>();
+    PropertyBlock& own = Service<SingleInstance>().properties;
+    if (!tilings.empty()) single.properties = &(own = *item.properties);
+
+    for (size_t index = 0; index < item.instances.size(); ++index) {
+        single.toWorld = item.instances[index];
+        if (index < tilings.size()) own.SetVector(shader_ids::kLightmapScaleOffset, tilings[index]);
+        DrawPass(single, shader, pass, extras);
+    }
+    own.Clear();
+}
+
+}  // namespace noxa

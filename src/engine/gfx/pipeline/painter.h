@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/gfx/pipeline/draw_item.h"
+
+namespace noxa {
+
+class Device;
+struct DrawStats;
+
+/// Turns items into draw calls: it chooses the passes, the variant and the state, and counts what it draws, with or
+/// without a device. Make one for each run of draws, within which no texture, mesh or shader may change.
+class Painter {
+public:
+    explicit Painter(bool invertCulling = false);
+
+    /// The enabled passes with one of the tags. Answers whether the shader has such a pass, enabled or not.
+    bool DrawTagged(const DrawItem& item, std::span<const PropertyId> tags, const DrawExtras& extras);
+    /// One pass by its index, or with -1 each in turn.
+    void DrawPasses(const DrawItem& item, int pass, const DrawExtras& extras);
+
+private:
+    static Shader& ShaderOf(const Material& material);
+    void DrawPass(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras);
+    void DrawOneByOne(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras);
+
+    Device* m_Device;
+    DrawStats& m_Stats;
+    const PropertyBlock& m_Globals;
+    const KeywordSet& m_GlobalKeywords;
+    bool m_InvertCulling;
+};
+
+}  // namespace noxa

@@ -1,0 +1,245 @@
+#include "engine/gfx/pipeline/render_context.h"
+
+#include "engine/gfx/cameras/view_matrices.h"
+#include "engine/gfx/device/device.h"
+#include "engine/gfx/device/screen.h"
+#include "engine/gfx/pipeline/painter.h"
+#include "engine/gfx/renderers/projector.h"
+#include "engine/gfx/resources/shared_asset.h"
+#include "engine/gfx/shading/built_in_shaders.h"
+
+namespace noxa {
+namespace {
+
+const PropertyId kView("noxa_View"), kProjection("noxa_Projection"), kViewProjection("noxa_ViewProjection");
+const PropertyId kSourceTex("_SourceTex"), kWorldToProjector("noxa_WorldToProjector");
+const PropertyId kClipRect("noxa_ClipRect"), kAlphaClip("noxa_AlphaClip");
+
+constexpr Vector4 kNoClipping{-1e30f, -1e30f, 1e30f, 1e30f};
+
+/// One triangle that covers clip space, so that there is no seam.
+Mesh& CoveringMesh() {
+    return SharedAsset("Cover", []() -> auto& {
+        MeshData data{.positions = {{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}}, .indices = {0, 1, 2}};
+        data.uvs[0] = {{0, 0, 0, 0}, {0, 2, 0, 0}, {2, 0, 0, 0}};
+        return Create<Mesh>(std::move(data));
+    });
+}
+
+Material& CopyMaterial() {
+    return SharedAsset("Blit", []() -> auto& { return Create<Material>(&BuiltInShaders::Get("Builtin/Blit")); });
+}
+
+Material& PlainCaster() {
+    return SharedAsset("PlainCaster", []() -> auto& {
+        Material& material = Create<Material>(&BuiltInShaders::Get("Builtin/Lit"));
+        material.enableInstancing = true;
+        return material;
+    });
+}
+
+void AddCanvasState(const CanvasBatch& batch, DrawExtras& extras) {
+    if (batch.texture) extras.values.SetTexture(shader_ids::kMainTex, batch.texture);
+    if (batch.clipRect) extras.values.SetVector(kClipRect, {batch.clipRect->Min(), batch.clipRect->Max()});
+    if (batch.alphaClip) extras.values.SetFloat(kAlphaClip, 0.001f);
+    if (batch.stencil.test != Comparison::Disabled) extras.stencil = batch.stencil;
+    extras.writesColor = batch.writesColor;
+}
+
+bool CanCopyDirectly(const RenderTexture* from, const RenderTexture& to) {
+    return from && from->Size() == to.Size() && from->Description().HasColor() && to.Description().HasColor() &&
+           to.Description().samples <= 1;
+}
+
+}  // namespace
+
+void Describe(TypeBuilder<RenderQueueType>& type) {
+    type.Constant("Opaque", RenderQueueType::Opaque).Constant("Transparent", RenderQueueType::Transparent);
+}
+
+void FilterSettings::Describe(TypeBuilder<FilterSettings>& type) {
+    type.Field("renderQueueType", &FilterSettings::renderQueueType, Stored)
+        .Field("layerMask", &FilterSettings::layerMask, Stored)
+        .Field("passNames", &FilterSettings::passNames, Stored);
+}
+
+DrawFilter FilterSettings::ToFilter() const {
+    DrawFilter filter{.queues = renderQueueType == RenderQueueType::Opaque ? QueueRange::opaque : QueueRange::transparent, .layers = layerMask};
+    if (!passNames.empty()) filter.tags.assign(passNames.begin(), passNames.end());
+    return filter;
+}
+
+void RenderContext::Execute(const CommandBuffer& commands) {
+    for (const auto& command : commands.m_Commands) std::visit([&](const auto& step) { Run(step, commands); }, command);
+}
+
+void RenderContext::Run(const CommandBuffer::Borrow& step, const CommandBuffer&) {
+    GetTemporary(step.name, step.description, step.filter);
+}
+
+void RenderContext::Run(const CommandBuffer::GiveBack& step, const CommandBuffer&) {
+    ReleaseTemporary(step.name);
+}
+
+void RenderContext::Run(const CommandBuffer::Bind& step, const CommandBuffer&) {
+    SetTargetById(step.color, step.depth);
+}
+
+void RenderContext::Run(const CommandBuffer::Wipe& step, const CommandBuffer&) {
+    Clear(step.depth, step.color);
+}
+
+void RenderContext::Run(const CommandBuffer::Copy& step, const CommandBuffer&) {
+    Texture* source = Resolve(step.source);
+    RenderTexture* destination = ResolveTarget(step.destination);
+    if (source && destination && !step.material.IsDestroyed()) Blit(*source, *destination, step.material.Get(), step.pass);
+}
+
+void RenderContext::Run(const CommandBuffer::Draw& step, const CommandBuffer& buffer) {
+    if (!step.mesh || !step.material) return;
+    DrawMesh({step.mesh.Get(), step.material.Get(), step.block < 0 ? nullptr : &buffer.m_Blocks[step.block], step.subMesh, step.toWorld}, step.pass);
+}
+
+void RenderContext::Run(const CommandBuffer::GlobalTexture& step, const CommandBuffer&) {
+    Shader::Globals().SetTexture(step.name, Resolve(step.texture));
+}
+
+void RenderContext::Run(const CommandBuffer::GlobalVector& step, const CommandBuffer&) {
+    Shader::Globals().SetVector(step.name, step.value);
+}
+
+void RenderContext::Run(const CommandBuffer::Sample& step, const CommandBuffer&) {
+    if (Device* device = Device::Current()) device->Mark(step.name.Name());
+}
+
+Texture* RenderContext::Resolve(const TargetId& id) const {
+    switch (id.kind) {
+        case TargetId::Kind::CameraTarget: return m_CameraTarget ? m_CameraTarget.Get() : &Screen::BackBuffer();
+        case TargetId::Kind::Active: return m_Active.Get();
+        case TargetId::Kind::Temporary:
+            for (const auto& [name, texture] : m_Temporaries) {
+                if (name == id.name) return texture.Get();
+            }
+            return nullptr;
+        default: return id.texture.Get();
+    }
+}
+
+RenderTexture* RenderContext::ResolveTarget(const TargetId& id) const {
+    return dynamic_cast<RenderTexture*>(Resolve(id));
+}
+
+RenderTexture& RenderContext::GetTemporary(PropertyId name, const TargetDescription& description, FilterMode filter) {
+    ReleaseTemporary(name);
+    RenderTexture& texture = RenderTexture::GetTemporary(description);
+    texture.filterMode = filter;
+    m_Temporaries.emplace_back(name, texture);
+    Shader::Globals().SetTexture(name, texture);
+    return texture;
+}
+
+void RenderContext::ReleaseTemporary(PropertyId name) {
+    const auto found = std::ranges::find_if(m_Temporaries, [&](const auto& each) { return each.first == name; });
+    if (found == m_Temporaries.end()) return;
+    RenderTexture::ReleaseTemporary(found->second.Get());
+    Shader::Globals().SetTexture(name, nullptr);
+    m_Temporaries.erase(found);
+}
+
+void RenderContext::SetTarget(RenderTexture& color, RenderTexture* depth, Rect area) {
+    m_Active = color;
+    const bool fits = depth && depth->Size() == color.Size() && depth->Description().samples == color.Description().samples;
+    if (Device* device = Device::Current()) {
+        device->SetTarget(color, fits ? *depth : color, Rect::MinMax(area.Min() * color.Size(), area.Max() * color.Size()));
+    }
+}
+
+void RenderContext::SetTargetById(const TargetId& color, const TargetId& depth) {
+    if (RenderTexture* target = ResolveTarget(color)) {
+        SetTarget(*target, ResolveTarget(depth));
+    } else {
+        m_Active = nullptr;
+    }
+}
+
+void RenderContext::Clear(bool depth, std::optional<Color> color) {
+    if (m_Active && Device::Current()) Device::Current()->Clear(depth, color);
+}
+
+void RenderContext::Blit(Texture& source, RenderTexture& destination, Material* material, int pass, Rect area) {
+    SetTarget(destination, nullptr, area);
+    if (&source == &destination) return;
+    if (!material && area == kWhole && CanCopyDirectly(dynamic_cast<RenderTexture*>(&source), destination)) {
+        if (Device::Current()) source.Realize().CopyColorTo(destination.Realize());
+        return;
+    }
+    m_Extras.Clear();
+    m_Extras.testsDepth = m_Extras.cullsFaces = false;
+    m_Extras.values.SetTexture(shader_ids::kMainTex, source);
+    m_Extras.values.SetTexture(kSourceTex, source);
+    m_Extras.values.SetMatrix(kViewProjection, {});
+    Painter().DrawPasses({&CoveringMesh(), material ? material : &CopyMaterial()}, material ? pass : 0, m_Extras);
+    m_Extras.Clear();
+}
+
+void RenderContext::CopyDepth(RenderTexture& from, RenderTexture& to) {
+    if (Device::Current()) from.Realize().CopyDepthTo(to.Realize());
+}
+
+void RenderContext::SetView(const Matrix4& view, const Matrix4& projection) {
+    PropertyBlock& globals = Shader::Globals();
+    globals.SetMatrix(kView, view);
+    globals.SetMatrix(kProjection, projection);
+    globals.SetMatrix(kViewProjection, projection * view);
+    globals.SetVector(kClipRect, kNoClipping);
+}
+
+void RenderContext::DrawMesh(const DrawItem& item, int pass) {
+    m_Extras.Clear();
+    if (m_Active) Painter(invertCulling).DrawPasses(item, pass, m_Extras);
+}
+
+void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
+    if (!m_Active) return;
+    Painter painter(invertCulling);
+    for (const DrawItem* item : m_Visible.Sorted(filter.queues, filter.layers, order)) {
+        m_Extras.Clear();
+        if (item->canvas) {
+            AddCanvasState(*item->canvas, m_Extras);
+        } else {
+            m_Lights.Illuminate(*item, m_Extras);
+        }
+        painter.DrawTagged(*item, filter.tags, m_Extras);
+    }
+    m_Extras.Clear();
+}
+
+void RenderContext::DrawShadowCasters(const Frustum& volume) {
+    const std::span casterTag(&shader_ids::kShadowCasterTag, 1);
+    Painter painter;
+    for (const DrawItem& caster : m_Visible.Casters()) {
+        if (!volume.Intersects(caster.bounds) || !m_Lights.Sun()->cullingMask.Contains(caster.layer)) continue;
+        m_Extras.Clear();
+        m_Extras.cullsFaces = !caster.castsFromBothSides;
+        if (painter.DrawTagged(caster, casterTag, m_Extras) || !caster.material->IsPassEnabled(casterTag[0])) continue;
+        // A shader without a pass of its own casts the plain shape of its mesh.
+        DrawItem plain = caster;
+        plain.material = &PlainCaster();
+        painter.DrawTagged(plain, casterTag, m_Extras);
+    }
+}
+
+void RenderContext::DrawProjector(const Projector& projector) {
+    if (!projector.material) return;
+    const Matrix4 worldToClip = projector.WorldToClip();
+    const Frustum volume = Frustum::Of(worldToClip);
+    m_Extras.Clear();
+    m_Extras.values.SetMatrix(kWorldToProjector, ClipToTexture() * worldToClip);
+    Painter painter(invertCulling);
+    for (const DrawItem* receiver : m_Visible.Sorted(QueueRange::opaque, ~projector.ignoreLayers, DrawOrder::ByState)) {
+        if (receiver->surplus || !volume.Intersects(receiver->bounds)) continue;
+        painter.DrawPasses({receiver->mesh, projector.material.Get(), nullptr, receiver->subMesh, receiver->toWorld, receiver->instances}, -1, m_Extras);
+    }
+}
+
+}  // namespace noxa

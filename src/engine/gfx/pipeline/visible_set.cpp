@@ -1,0 +1,186 @@
+#include "engine/gfx/pipeline/visible_set.h"
+
+#include "engine/core/time.h"
+#include "engine/gfx/cameras/camera.h"
+#include "engine/gfx/renderers/lod_group.h"
+#include "engine/gfx/renderers/mesh_queue.h"
+#include "engine/gfx/renderers/sorting_layers.h"
+#include "engine/scene/scene_object.h"
+
+namespace noxa {
+namespace {
+
+/// A signed number as 16 bits that keep its order.
+uint64_t OrderBits(int value) {
+    return Clamp(value, -32768, 32767) + 32768;
+}
+
+/// A distance as bits that keep its order.
+uint32_t DistanceBits(float distance) {
+    const auto bits = std::bit_cast<uint32_t>(distance);
+    return bits >> 31 ? ~bits : bits | 0x80000000;
+}
+
+/// Groups by shader, then by material, then by mesh, and goes roughly from near to far within those.
+uint64_t StateBits(const DrawItem& item, float distance) {
+    const auto bitsOf = [](const Object* object, int count) { return uint64_t(object ? -object->InstanceId() : 0) & ((1u << count) - 1); };
+    return bitsOf(item.material->GetShader(), 14) << 50 | bitsOf(item.material, 22) << 28 | bitsOf(item.mesh, 16) << 12 |
+           DistanceBits(distance) >> 20;
+}
+
+}  // namespace
+
+void VisibleSet::Clear() {
+    m_Items.clear();
+    m_Rankings.clear();
+    m_Casters.clear();
+    m_Camera = nullptr;
+}
+
+void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const Frustum> shadowVolumes) {
+    Clear();
+    m_Camera = &camera;
+    m_View = view;
+    m_ShadowVolumes = shadowVolumes;
+    const Matrix4 toWorld = camera.CameraToWorld();
+    m_Eye = toWorld[3];
+    m_Forward = -toWorld[2];
+    m_Frame = Time::FrameCount();
+    ++m_CullCount;
+
+    for (Renderer* renderer : Renderer::All()) AddRenderer(*renderer);
+    AddQueuedMeshes();
+    AddCanvases();
+}
+
+void VisibleSet::CollectOverlays() {
+    Clear();
+    AddCanvases();
+}
+
+bool VisibleSet::IsNearEnough(const Bounds& bounds, int layer) const {
+    const float limit = m_Camera->layerCullDistances[layer & 31];
+    if (limit <= 0) return true;
+    if (m_Camera->layerCullSpherical) return bounds.SqrDistance(m_Eye) <= limit * limit;
+    return glm::dot(bounds.center - m_Eye, m_Forward) - glm::dot(bounds.extents, glm::abs(m_Forward)) <= limit;
+}
+
+VisibleSet::Verdict VisibleSet::Judge(const Bounds& bounds, int layer, ShadowCastingMode casting) const {
+    if (!IsNearEnough(bounds, layer)) return {};
+    const auto holdsIt = [&](const Frustum& volume) { return volume.Intersects(bounds); };
+    return {casting != ShadowCastingMode::ShadowsOnly && holdsIt(m_View),
+            casting != ShadowCastingMode::Off && std::ranges::any_of(m_ShadowVolumes, holdsIt)};
+}
+
+bool VisibleSet::IsInChosenLevel(const Renderer& renderer) const {
+    LodGroup* group = renderer.m_LodGroup.Get();
+    if (!group) return true;
+    if (std::exchange(group->m_ChosenInCull, m_CullCount) != m_CullCount) group->m_ChosenBit = uint64_t{1} << group->LevelFor(*m_Camera);
+    return (renderer.m_LodLevels & group->m_ChosenBit) != 0;
+}
+
+void VisibleSet::AddRenderer(Renderer& renderer) {
+    const int layer = renderer.Owner().Layer();
+    if (!m_Camera->cullingMask.Contains(layer) || !IsInChosenLevel(renderer)) return;
+    const Bounds bounds = renderer.WorldBounds();
+    const Verdict verdict = Judge(bounds, layer, renderer.shadowCastingMode);
+    if (!verdict.seen && !verdict.casts) return;
+    renderer.m_LastSeenFrame = m_Frame;
+
+    Renderer::Geometry geometry;
+    try {
+        geometry = renderer.GeometryFor(*m_Camera);
+    } catch (const std::exception& error) {
+        Log::Exception(error, renderer.Place());
+    }
+    if (!geometry.mesh) return;
+
+    DrawItem item{.mesh = geometry.mesh,
+                  .toWorld = geometry.toWorld,
+                  .bounds = bounds,
+                  .layer = layer,
+                  .lightmapped = renderer.lightmapIndex >= 0 ? &renderer : nullptr,
+                  .receivesShadows = renderer.receiveShadows,
+                  .usesProbes = renderer.reflectionProbeUsage != ProbeUsage::Off,
+                  .castsFromBothSides = renderer.shadowCastingMode == ShadowCastingMode::TwoSided};
+    const int lastSubMesh = item.mesh->SubMeshCount() - 1;
+    for (int slot = 0; slot < std::ssize(renderer.m_Materials); ++slot) {
+        item.material = renderer.m_Materials[slot].Get();
+        if (!item.material) continue;
+        item.subMesh = std::min(slot, lastSubMesh);
+        item.surplus = slot > lastSubMesh;
+        item.properties = renderer.BlockFor(slot);
+        Add(item, verdict, {renderer.sortingLayerId, renderer.sortingOrder}, item.material->RenderQueue());
+    }
+}
+
+void VisibleSet::AddQueuedMeshes() {
+    for (const auto& entry : MeshQueue::Entries()) {
+        const MeshDrawOptions& options = entry->options;
+        if (!entry->mesh || !entry->material || (options.camera && options.camera != m_Camera)) continue;
+        if (!m_Camera->cullingMask.Contains(options.layer)) continue;
+        const DrawItem item{.mesh = entry->mesh.Get(),
+                            .material = entry->material.Get(),
+                            .properties = options.properties,
+                            .subMesh = options.subMesh,
+                            .toWorld = entry->toWorld[0],
+                            .instances = std::span(entry->toWorld).first(entry->instanced ? entry->toWorld.size() : 0),
+                            .bounds = entry->bounds,
+                            .layer = options.layer,
+                            .receivesShadows = options.receiveShadows,
+                            .usesProbes = options.useProbes,
+                            .castsFromBothSides = options.shadowCastingMode == ShadowCastingMode::TwoSided};
+        Add(item, Judge(item.bounds, item.layer, options.shadowCastingMode), {}, item.material->RenderQueue());
+    }
+}
+
+void VisibleSet::AddCanvases() {
+    m_Canvases.m_Camera = m_Camera;
+    m_Canvases.m_Canvases.clear();
+    CanvasQueue::Collecting().Fire(m_Canvases);
+
+    for (const CanvasDraw& canvas : m_Canvases.m_Canvases) {
+        if (m_Camera && !m_Camera->cullingMask.Contains(canvas.layer)) continue;
+        for (const CanvasBatch& batch : canvas.batches) {
+            if (!batch.mesh) continue;
+            const DrawItem item{.mesh = batch.mesh.Get(),
+                                .material = batch.material ? batch.material.Get() : &Material::DefaultUI(),
+                                .properties = batch.properties,
+                                .subMesh = batch.subMesh,
+                                .toWorld = canvas.toWorld,
+                                .bounds = {canvas.sortPosition, {}},
+                                .layer = canvas.layer,
+                                .canvas = &batch};
+            // One queue for all batches, whatever their materials say, so that they keep their order.
+            Add(item, {.seen = true}, {canvas.sortingLayerId, canvas.sortingOrder}, render_queue::kTransparent);
+        }
+    }
+}
+
+void VisibleSet::Add(const DrawItem& item, Verdict verdict, Placement placement, int queue) {
+    if (verdict.casts && queue <= render_queue::kLastOpaque) m_Casters.push_back(item);
+    if (!verdict.seen) return;
+
+    const Vector3 offset = item.bounds.center - m_Eye;
+    const float distance = !m_Camera ? 0 : m_Camera->orthographic ? glm::dot(offset, m_Forward) : glm::length(offset);
+    const uint64_t band = OrderBits(SortingLayers::Rank(placement.sortingLayerId)) << 48 | OrderBits(placement.sortingOrder) << 32 |
+                          uint64_t(queue) << 1 | (item.surplus && queue <= render_queue::kLastOpaque);
+    m_Items.push_back(item);
+    m_Rankings.push_back({band, distance, queue});
+}
+
+std::span<const DrawItem* const> VisibleSet::Sorted(QueueRange queues, LayerMask layers, DrawOrder order) {
+    m_Keys.clear();
+    for (uint32_t index = 0; index < m_Items.size(); ++index) {
+        const auto [band, distance, queue] = m_Rankings[index];
+        if (queue < queues.lowest || queue > queues.highest || !layers.Contains(m_Items[index].layer)) continue;
+        m_Keys.push_back({band, order == DrawOrder::ByState ? StateBits(m_Items[index], distance) : ~DistanceBits(distance), index});
+    }
+    std::sort(m_Keys.begin(), m_Keys.end());
+
+    m_Sorted.clear();
+    for (const SortKey& key : m_Keys) m_Sorted.push_back(&m_Items[key.item]);
+    return m_Sorted;
+}
+
+}  // namespace noxa

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/gfx/pipeline/draw_item.h"
+#include "engine/scene/layers.h"
+
+namespace noxa {
+
+struct QueueRange {
+    static const QueueRange opaque, transparent, all;
+
+    int lowest = 0;
+    int highest = render_queue::kLast;
+};
+inline constexpr QueueRange QueueRange::opaque{0, render_queue::kLastOpaque};
+inline constexpr QueueRange QueueRange::transparent{render_queue::kLastOpaque + 1, render_queue::kLast};
+inline constexpr QueueRange QueueRange::all{};
+
+/// Both go by sorting layer, sorting order and queue first.
+enum class DrawOrder { ByState, FarToNear };
+
+/// What one camera has to draw: renderers, queued meshes and canvases. It keeps its memory from camera to camera.
+class VisibleSet {
+public:
+    /// Whatever lies in one of `shadowVolumes` is kept as a caster, seen or not.
+    void Cull(const Camera& camera, const Frustum& view, std::span<const Frustum> shadowVolumes);
+    /// Takes the overlay canvases instead.
+    void CollectOverlays();
+    void Clear();
+
+    /// Good until the next call.
+    std::span<const DrawItem* const> Sorted(QueueRange queues, LayerMask layers, DrawOrder order);
+    std::span<const DrawItem> Casters() const { return m_Casters; }
+
+private:
+    struct Placement {
+        int sortingLayerId = 0;
+        int sortingOrder = 0;
+    };
+    struct Ranking {
+        uint64_t band;
+        float distance;
+        int queue;
+    };
+    struct SortKey {
+        auto operator<=>(const SortKey&) const = default;
+
+        uint64_t band;
+        uint64_t within;
+        uint32_t item;
+    };
+    struct Verdict {
+        bool seen, casts;
+    };
+
+    Verdict Judge(const Bounds& bounds, int layer, ShadowCastingMode casting) const;
+    bool IsNearEnough(const Bounds& bounds, int layer) const;
+    bool IsInChosenLevel(const Renderer& renderer) const;
+    void AddRenderer(Renderer& renderer);
+    void AddQueuedMeshes();
+    void AddCanvases();
+    void Add(const DrawItem& item, Verdict verdict, Placement placement, int queue);
+
+    const Camera* m_Camera = nullptr;
+    Frustum m_View;
+    std::span<const Frustum> m_ShadowVolumes;
+    Vector3 m_Eye;
+    Vector3 m_Forward;
+    uint64_t m_CullCount = 0;
+    int m_Frame = 0;
+
+    std::vector<DrawItem> m_Items;
+    std::vector<Ranking> m_Rankings;  // One for each item.
+    std::vector<DrawItem> m_Casters;
+    std::vector<SortKey> m_Keys;
+    std::vector<const DrawItem*> m_Sorted;
+    CanvasQueue m_Canvases;
+};
+
+}  // namespace noxa

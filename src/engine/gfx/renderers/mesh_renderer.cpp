@@ -1,0 +1,43 @@
+#include "engine/gfx/renderers/mesh_renderer.h"
+
+#include "engine/scene/scene_object.h"
+
+namespace noxa {
+
+void MeshFilter::Describe(TypeBuilder<MeshFilter>& type) {
+    type.Field("sharedMesh", &MeshFilter::sharedMesh, Stored | Scripted)
+        .Property("mesh", &MeshFilter::OwnMesh, &MeshFilter::SetOwnMesh, Scripted);
+}
+
+Mesh& MeshFilter::OwnMesh() {
+    if (!sharedMesh || sharedMesh != m_Own) SetOwnMesh(sharedMesh ? static_cast<Mesh&>(sharedMesh->Clone()) : Create<Mesh>());
+    return *sharedMesh;
+}
+
+Mesh* MeshRenderer::FindMesh() const {
+    if (!m_Filter) m_Filter = Owner().GetComponent<MeshFilter>();
+    return m_Filter ? m_Filter->sharedMesh.Get() : nullptr;
+}
+
+Bounds MeshRenderer::WorldBounds() const {
+    const Mesh* mesh = FindMesh();
+    if (!mesh) return {Owner().GetTransform().Position(), {}};
+    if (!m_HearsOfMoves || m_BoundsMesh != mesh->InstanceId() || m_BoundsRevision != mesh->Revision()) {
+        m_Bounds = mesh->GetBounds().Transformed(Owner().GetTransform().LocalToWorld());
+        m_BoundsMesh = mesh->InstanceId();
+        m_BoundsRevision = mesh->Revision();
+    }
+    return m_Bounds;
+}
+
+Renderer::Geometry MeshRenderer::GeometryFor(const Camera&) {
+    return {FindMesh(), Owner().GetTransform().LocalToWorld()};
+}
+
+void MeshRenderer::OnCreate() {
+    WatchTransform();
+    m_HearsOfMoves = true;
+    m_BoundsRevision = 0;
+}
+
+}  // namespace noxa

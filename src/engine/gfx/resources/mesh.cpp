@@ -1,0 +1,182 @@
+#include "engine/gfx/resources/mesh.h"
+
+#include "engine/core/error.h"
+#include "engine/core/log.h"
+#include "engine/gfx/device/gpu_mesh.h"
+
+namespace noxa {
+namespace {
+
+template <auto kStream>
+void DescribeStream(TypeBuilder<Mesh>& type, std::string_view name) {
+    using Stream = std::remove_cvref_t<decltype(MeshData().*kStream)>;
+    type.Property(
+        name, [](const Mesh& mesh) { return mesh.Data().*kStream; },
+        [](Mesh& mesh, Stream values) { mesh.Edit().*kStream = std::move(values); }, Stored | Scripted);
+}
+
+template <int kSet>
+void DescribeUvs(TypeBuilder<Mesh>& type, std::string_view name) {
+    type.Property(
+        name, [](const Mesh& mesh) { return std::vector<Vector2>(mesh.Data().uvs[kSet].begin(), mesh.Data().uvs[kSet].end()); },
+        [](Mesh& mesh, const std::vector<Vector2>& values) {
+            std::vector<Vector4>& uvs = mesh.Edit().uvs[kSet];
+            uvs.clear();
+            for (const Vector2& uv : values) uvs.emplace_back(uv, 0, 0);
+        },
+        Stored | Scripted);
+}
+
+}  // namespace
+
+void SubMesh::Describe(TypeBuilder<SubMesh>& type) {
+    type.Field("firstIndex", &SubMesh::firstIndex, Stored | Scripted)
+        .Field("indexCount", &SubMesh::indexCount, Stored | Scripted);
+}
+
+void MeshData::Clear() {
+    positions.clear();
+    normals.clear();
+    tangents.clear();
+    colors.clear();
+    for (auto& set : uvs) set.clear();
+    indices.clear();
+    subMeshes.clear();
+    boneWeights.clear();
+    bindPoses.clear();
+}
+
+void MeshData::AddQuadIndices(uint32_t first) {
+    indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+}
+
+void MeshData::RecalculateNormals() {
+    normals.assign(positions.size(), Vector3());
+    Validate();
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        const Vector3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        for (const uint32_t corner : {a, b, c}) normals[corner] += face;
+    }
+    for (Vector3& normal : normals) normal = SqrLength(normal) > 0 ? glm::normalize(normal) : kUp;
+}
+
+void MeshData::Validate() const {
+    for (const size_t length : {normals.size(), tangents.size(), colors.size(), uvs[0].size(), uvs[1].size(),
+                                uvs[2].size(), uvs[3].size(), boneWeights.size()}) {
+        if (length != 0 && length != positions.size()) {
+            throw Error(Format("A stream has {0} values for {1} vertices", length, positions.size()));
+        }
+    }
+    if (!indices.empty() && std::ranges::max(indices) >= positions.size()) {
+        throw Error(Format("An index is {0}, with {1} vertices", std::ranges::max(indices), positions.size()));
+    }
+    for (const SubMesh& part : subMeshes) {
+        if (uint64_t{part.firstIndex} + part.indexCount > indices.size()) throw Error("A sub-mesh exceeds the indices");
+    }
+}
+
+void Mesh::Describe(TypeBuilder<Mesh>& type) {
+    DescribeStream<&MeshData::positions>(type, "vertices");
+    DescribeStream<&MeshData::normals>(type, "normals");
+    DescribeStream<&MeshData::tangents>(type, "tangents");
+    DescribeStream<&MeshData::colors>(type, "colors");
+    DescribeUvs<0>(type, "uv");
+    DescribeUvs<1>(type, "uv2");
+    DescribeStream<&MeshData::indices>(type, "triangles");
+    DescribeStream<&MeshData::subMeshes>(type, "subMeshes");
+    type.Constructor<>()
+        .Property("vertexCount", &Mesh::VertexCount, Scripted)
+        .Property("subMeshCount", &Mesh::SubMeshCount, Scripted)
+        .Property("isReadable", &Mesh::IsReadable, Scripted)
+        .Property("bounds", &Mesh::GetBounds, &Mesh::SetBounds, Scripted)
+        .Method("Clear", &Mesh::Clear, Scripted)
+        .Method("RecalculateNormals", [](Mesh& mesh) { mesh.Edit().RecalculateNormals(); }, Scripted)
+        .AfterLoad([](Mesh& mesh) { mesh.Data().Validate(); });
+}
+
+Mesh::Mesh(MeshData data) : m_Data(std::move(data)) {
+}
+
+Mesh::~Mesh() = default;
+
+const MeshData& Mesh::Data() const {
+    static const MeshData kNone;
+    return m_Readable ? m_Data : kNone;
+}
+
+MeshData& Mesh::Edit() {
+    if (!m_Readable) throw Error(Format("The mesh \"{0}\" is not readable", Name()));
+    m_BoundsStale = m_UploadDue = true;
+    ++m_Revision;
+    return m_Data;
+}
+
+void Mesh::Clear() {
+    m_Readable = true;
+    Edit().Clear();
+}
+
+void Mesh::DropCopy() {
+    if (!m_Readable) return;
+    GetBounds();
+    m_KeptVertexCount = VertexCount();
+    if (m_Data.subMeshes.empty()) m_Data.subMeshes.push_back(GetSubMesh(0));
+    m_Readable = false;
+    if (!m_UploadDue) m_Data = {.subMeshes = std::move(m_Data.subMeshes)};
+}
+
+int Mesh::VertexCount() const {
+    return m_Readable ? static_cast<int>(m_Data.positions.size()) : m_KeptVertexCount;
+}
+
+int Mesh::SubMeshCount() const {
+    return std::max(static_cast<int>(m_Data.subMeshes.size()), 1);
+}
+
+SubMesh Mesh::GetSubMesh(int index) const {
+    if (index < 0 || index >= SubMeshCount()) return {};
+    return m_Data.subMeshes.empty() ? SubMesh{0, static_cast<uint32_t>(m_Data.indices.size())} : m_Data.subMeshes[index];
+}
+
+const Bounds& Mesh::GetBounds() const {
+    if (std::exchange(m_BoundsStale, false)) {
+        Vector3 min = m_Data.positions.empty() ? Vector3() : m_Data.positions[0], max = min;
+        for (const Vector3& position : m_Data.positions) {
+            min = glm::min(min, position);
+            max = glm::max(max, position);
+        }
+        m_Bounds = Bounds::MinMax(min, max);
+    }
+    return m_Bounds;
+}
+
+void Mesh::SetBounds(const Bounds& bounds) {
+    m_Bounds = bounds;
+    m_BoundsStale = false;
+    ++m_Revision;
+}
+
+Asset& Mesh::Clone() const {
+    if (!m_Readable) throw Error(Format("The mesh \"{0}\" is not readable", Name()));
+    Mesh& copy = Create<Mesh>(m_Data);
+    copy.SetName(Name());
+    copy.SetBounds(GetBounds());
+    return copy;
+}
+
+GpuMesh* Mesh::Realize() {
+    if (!std::exchange(m_UploadDue, false)) return m_Gpu.get();
+    try {
+        m_Data.Validate();
+        if (!m_Gpu) m_Gpu = std::make_unique<GpuMesh>();
+        m_Gpu->Upload(m_Data);
+    } catch (const Error& fault) {
+        Log::Error("The mesh \"{0}\" cannot be drawn: {1}", Name(), fault.what());
+        m_Gpu.reset();
+    }
+    if (!m_Readable) m_Data = {.subMeshes = std::move(m_Data.subMeshes)};
+    return m_Gpu.get();
+}
+
+}  // namespace noxa
