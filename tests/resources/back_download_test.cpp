@@ -1,0 +1,192 @@
+#include "resources/download/back_download.h"
+
+#include "engine/core/hash.h"
+#include "engine/core/text.h"
+#include "resources/base/loader_settings.h"
+#include "resources/base/patcher_log.h"
+#include "resources/base/path_sets.h"
+#include "resources/loader/instance.h"
+#include "resources/types.h"
+#include "support/nginx.h"
+#include "support/resources/loader_test.h"
+#include "support/script/lua_fixture.h"
+#include "support/unruly_server.h"
+
+namespace noxa {
+namespace {
+
+using namespace testing;
+using Item = GP_FileListItem;
+
+class BackDownload : public test::LoaderTest, public test::LuaRunner {
+protected:
+    BackDownload() {
+        RegisterResourceTypes(TypeRegistry::Get());
+        Await(GP_Debug::Initialize());
+        LoaderSettings::Get().CacheFileList = list;
+        list->SetAutoSaveState(true, GP_Define::C().FileListPath);
+        package.Write("game/microcfg.txt", "");
+    }
+
+    /// Lists and serves a missing runtime file whose content is its path.
+    Item& Offer(const std::string& path, int priority = 16, int flags = 0) {
+        const auto item = list->Content[path] = std::make_shared<Item>();
+        item->R = path;
+        item->V = "1";
+        item->S = Item::kForRuntime | flags;
+        item->SetPriority(priority);
+        item->L = path.size();
+        item->C = Crc32(AsBytes(path));
+        server.Serve("1/" + path, {.body = path});
+        return *item;
+    }
+    void Initialize(std::vector<std::string> mirrors) {
+        Await(GP_BackDownload::InitializeAsync(home / "data/", std::move(mirrors), ".eng", ".chs"));
+    }
+    static void Start(uint32_t workers, uint32_t filesEach) {
+        GP_BackDownload::SetParallelNum(workers, filesEach);
+        GP_BackDownload::StartDownload();
+    }
+    std::vector<std::string> Fetched() const {
+        std::vector<std::string> paths;
+        for (const auto& request : server.Requests()) paths.push_back(request.path.substr(3));
+        return paths;
+    }
+
+    test::UnrulyServer server;
+    const std::shared_ptr<GP_FileListHandle> list = std::make_shared<GP_FileListHandle>();
+};
+
+TEST_F(BackDownload, FetchesTheBaseThenARequestedPackageThenTheRestAndSaysSoOnce) {
+    Offer("res/01/0001.chs", 30);
+    Offer("video/videocg_0.mp4", 20);
+    Offer("res/02/0002.chs", 40);  // It has a twin in the current language.
+    Offer("res/02/0002.eng", 40);
+    Offer("res/03/0003.chs", 50);
+    Offer("res/04/0004.chs", 60, Item::kInBaseResource);
+    Offer("res/05/0005.chs", 16, Item::kExisted);
+    Offer("res/06/0006.chs", GP_Define::MaxPriority);
+    Offer("res/07/0007.kor");
+    Offer("res/08/0008.chs").SetForRuntime(false);
+    list->SaveToFile();
+    const std::string before = home.Read("data/filelist.json");
+    package.Write("game/microcfg.txt", "lonely\r\ntown| 2|5\r\nfield|3\r\n\r\nunread|1\r\n");
+
+    const test::UnrulyServer empty;
+    Initialize({empty.Url(), server.Url()});
+    EXPECT_EQ(GP_BackDownload::GetBaseResSize(), 15);
+    EXPECT_EQ(GP_BackDownload::GetPackageDownloadRequest("unread"), nullptr);
+    SetGlobal("town", GP_BackDownload::GetPackageDownloadRequest("town"));
+    SetGlobal("field", GP_BackDownload::GetPackageDownloadRequest("field"));
+    RunLua("town:RequestDownload(); town:RequestDownload(true); field:RequestDownload(true)");
+    RunLua("assert(town:GetAssetCount() == 1 and not town.IsDone)");
+
+    int completions = 0;
+    GP_BackDownload::allCompletedHandler().Connect([&] { completions += MainThread::IsCurrent() ? 1 : 100; });
+    Start(2, 1);
+    StepUntil([&] { return completions > 0 && log.Contains("BackDownload 1>>Thread Finish!"); });
+    Step(3);
+    EXPECT_EQ(completions, 1);
+    EXPECT_THAT(Fetched(), ElementsAre("res/04/0004.chs", "res/02/0002.eng", "res/03/0003.chs", "video/videocg_0.mp4",
+                                       "res/01/0001.chs"));
+    EXPECT_EQ(home.Read("data/video/videocg_0.mp4"), "video/videocg_0.mp4");
+
+    const std::string after = home.Read("data/filelist.json");
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<int> changes;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i] != before[i]) changes.push_back(after[i] ^ before[i]);
+    }
+    EXPECT_THAT(changes, AllOf(SizeIs(5), Each(Item::kExisted)));
+
+    RunLua("town:GetDownloadProgress(); local p = town:GetDownloadProgress(); assert(town.IsDone and p.x == 15 and p.y == 15)");
+    EXPECT_EQ(log.Count("PackageDownloadRequest>> finished! Name = town"), 1);
+    std::string debugText;
+    LoaderSettings::Get().OnUpdateDebugInfoEvent.Fire(debugText);
+    EXPECT_THAT(debugText, StartsWith("BackDownload>> 0.08KB/0.08KB "));
+}
+
+TEST_F(BackDownload, AFileIsFetchedAgainUntilItsLengthAndContentAreRight) {
+    const std::string path = "res/01/0001.chs";
+    const Item& item = Offer(path);
+    const std::pair<test::UnrulyServer::Reply, const char*> faults[] = {
+        {{.body = text::ToUpper(path)}, "downloadSize: 15, length: 15, isSame: False"},
+        {{.body = path + "!"}, "different from the preset! downloaded: 16, preset: 15"},
+        {{.status = 500}, "HttpStatusCode: InternalServerError"},
+    };
+    server.Serve("1/" + path, faults[0].first);
+    Initialize({server.Url()});
+    Start(3, 4);
+    for (const auto& fault : faults) {
+        server.Serve("1/" + path, fault.first);
+        StepUntil([&] { return log.Contains(fault.second); });
+        EXPECT_FALSE(item.Existed());
+    }
+    server.Serve("1/" + path, {.body = path});
+    StepUntil([&] { return item.Existed(); });
+    EXPECT_EQ(home.Read("data/" + path), path);
+    EXPECT_THAT(log.TakeErrors(), Each(HasSubstr("File download ")));
+}
+
+TEST_F(BackDownload, AShutDownInMidTransferSavesWhatHasArrived) {
+    const Item& first = Offer("res/01/0001.chs");
+    Offer("res/02/0002.chs");
+    server.Serve("1/res/02/0002.chs", {.body = "res/02/0002.chs", .stallAfter = 5});
+    list->SaveToFile();
+    Initialize({server.Url()});
+    Start(3, 1);
+    StepUntil([&] { return first.Existed() && GP_BackDownload::GetDownloadProgress().x == 20; });
+    GP_BackDownload::SetParallelNum(1, 1);
+    StepUntil([&] { return log.Contains(">>Thread Finish!"); });
+    ShutDown();
+
+    const GP_FileListHandle saved(home / "data/filelist.json", false);
+    EXPECT_TRUE(saved.Find("res/01/0001.chs")->Existed());
+    EXPECT_FALSE(saved.Find("res/02/0002.chs")->Existed());
+}
+
+TEST_F(BackDownload, APackageIsNotDoneWhileRoundingHidesAMissingFile) {
+    Item& huge = Offer("res/01/0001.chs", 16, Item::kInBaseResource);
+    Item& tiny = Offer("res/02/0002.chs", 16, Item::kInBaseResource);
+    huge.L = 4'000'000'000;
+    Initialize({});
+    const auto base = GP_BackDownload::GetPackageDownloadRequest("_BaseResource");
+    huge.SetExisted(true);
+    for (const Vector4 progress : {base->GetDownloadProgress(), GP_BackDownload::GetDownloadProgress()}) {
+        EXPECT_LT(progress.x, progress.y);
+    }
+    EXPECT_FALSE(base->IsDone());
+    tiny.SetExisted(true);
+    EXPECT_EQ(base->GetDownloadProgress().x, base->progressData.Y);
+}
+
+TEST_F(BackDownload, AMalformedPackageTableFailsTheInitialisationButAMissingOneDoesNot) {
+    Offer("res/01/0001.chs", 16, Item::kInBaseResource);
+    for (const char* table : {"a|x", "a|1|", "a|1\na|2", "_BaseResource|1"}) {
+        package.Write("game/microcfg.txt", table);
+        EXPECT_THROW(Initialize({}), Error) << table;
+        EXPECT_THROW(GP_BackDownload::StartDownload(), Error);
+    }
+    std::filesystem::remove(package / "game/microcfg.txt");
+    Initialize({});
+    EXPECT_TRUE(log.TakeError("microcfg.txt"));
+    EXPECT_NE(GP_BackDownload::GetDownloadRequest("01/0001.chs"), nullptr);
+}
+
+TEST_F(BackDownload, AnInstanceOfAMissingBundleAppearsOnceItsFileHasArrived) {
+    const test::Nginx content;
+    test::PackRelease({{"town", {{"House.template", "{}"}}}}, {{"town", Delivery::Background}})
+        .Write(package.Path(), content.files.Path());
+    Await(list->LoadAsync(GP_Define::L().FileListPath, GP_Define::C().FileListPath));
+    test::StartLoader(*this);
+    Initialize({content.Url()});
+
+    const auto house = GP_Instance::DoInstance("House@town", true);
+    Step(20);
+    EXPECT_EQ(house->curState, LoadState::Doloading);
+    Start(2, 4);
+    EXPECT_NE(Finish(house)->GetSceneObject(), nullptr);
+}
+
+}  // namespace
+}  // namespace noxa

@@ -1,0 +1,88 @@
+#include "resources/coders/coder.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/core/error.h"
+#include "support/folders.h"
+#include "support/programs.h"
+
+namespace noxa {
+namespace {
+
+using namespace testing;
+
+class Coders : public Test {
+protected:
+    Coders() {
+        for (int i = 0; content.size() < 300000; ++i) content += std::to_string(i * i) + " ";
+        content.resize(300000);
+        folder.Write("plain", content);
+    }
+    std::string Tool(std::vector<std::string> command) { return test::Output(std::move(command), folder.Path()); }
+
+    test::TempFolder folder;
+    std::string content;
+};
+
+TEST_F(Coders, LzmaIsReadAndWrittenAsXzDoes) {
+    GP_Coder::Encode(GP_CodeType::LZMAZip, folder / "plain", folder / "ours.lzma");
+    EXPECT_EQ(ToHex(AsBytes(folder.Read("ours.lzma").substr(0, 13))), "5d00004000e093040000000000");
+    EXPECT_TRUE(Tool({"xz", "--format=lzma", "-dc", "ours.lzma"}) == content);
+
+    const std::string theirs = folder.Write("theirs", Tool({"xz", "--format=lzma", "-c", "plain"}));
+    const int64_t storedSize = std::ssize(folder.Read("theirs"));
+    GP_LZMACoder coder;
+    GP_Coder::Decode(coder, theirs, theirs);
+    EXPECT_TRUE(folder.Read("theirs") == content);
+    EXPECT_FALSE(folder.Has("theirs.temp"));
+    EXPECT_EQ(coder.DecodedSize, storedSize);
+    EXPECT_EQ(coder.TotalSize, 300000);
+}
+
+TEST_F(Coders, BytesSurviveTheRoundTripEvenWhenThereAreNone) {
+    for (const GP_CodeType type : {GP_CodeType::Zip, GP_CodeType::LZMAZip}) {
+        for (const std::string& text : {std::string(), content}) {
+            Bytes packed;
+            Bytes unpacked{1};
+            GP_Coder::Get(type)->Encode(AsBytes(text), packed, "Recordings");
+            GP_Coder::Get(type)->Encode(packed, unpacked);
+            EXPECT_TRUE(AsText(unpacked) == text);
+        }
+    }
+    EXPECT_EQ(GP_Coder::Get(static_cast<GP_CodeType>(2)), nullptr);
+}
+
+TEST_F(Coders, ADamagedInPlaceDecodeLeavesTheInputAlone) {
+    GP_Coder::Encode(GP_CodeType::LZMAZip, folder / "plain", folder / "good");
+    const std::string good = folder.Read("good");
+    const std::string greedy = "\x5d\xff\xff\xff\xff" + good.substr(5);
+    for (const std::string& damaged : {good.substr(0, good.size() / 2), good.substr(0, 7), std::string(), greedy}) {
+        const std::string path = folder.Write("bad", damaged);
+        EXPECT_THROW(GP_Coder::Decode(GP_CodeType::LZMAZip, path, path), Error);
+        EXPECT_TRUE(folder.Read("bad") == damaged);
+        EXPECT_TRUE(folder.Has("bad.temp"));
+    }
+}
+
+TEST_F(Coders, ZipIsReadAndWrittenAsTheZipToolsDo) {
+    GP_ZipCoder coder;
+    coder.Password = "word";
+    coder.CompressLevel = 12;
+    Bytes packed;
+    coder.Encode(AsBytes(content), packed, "Recordings");
+    folder.Write("ours.zip", AsText(packed));
+    EXPECT_LT(packed.size(), content.size() * 2 / 3);
+    EXPECT_TRUE(Tool({"unzip", "-P", "word", "-p", "ours.zip", "Recordings"}) == content);
+
+    folder.Write("second", "ignored");
+    Tool({"zip", "theirs.zip", "plain", "second"});
+    GP_Coder::Decode(GP_CodeType::Zip, folder / "theirs.zip", folder / "out");
+    EXPECT_TRUE(folder.Read("out") == content);
+
+    std::string damaged = folder.Read("theirs.zip");
+    damaged[5000] ^= 1;
+    EXPECT_THROW(GP_ZipCoder().Encode(AsBytes(damaged), packed), Error);
+}
+
+}  // namespace
+}  // namespace noxa

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/bytes.h"
+#include "resources/data/file_list.h"
+#include "resources/data/version_handle.h"
+
+namespace noxa {
+
+/// How a file gets onto a device.
+enum class Delivery {
+    Shipped,       ///< It is read straight from the package.
+    Released,      ///< It ships, and the first start copies it to the writable folder.
+    BaseResource,  ///< It is left out of the package, and the launcher waits for its download.
+    Background,    ///< It is left out of the package, and downloaded while the game runs.
+    Patch,         ///< Only an update fetches it, to apply it to the script package or the database.
+};
+
+/// One version of the game's content, which can be written as an installed package and into a content server's tree.
+/// It makes the manifest, the table of download packages and the file list from what is added.
+class Release {
+public:
+    struct File {
+        Bytes content;
+        Delivery delivery = Delivery::Released;
+        /// Stored as an LZMA container. Only the launcher decodes, so this is for `Released` and `Patch`.
+        bool compressed = false;
+        /// Off for a file that updates patch instead of replacing it.
+        bool updated = true;
+    };
+    struct BundleFile {
+        std::string name;
+        std::string variant = "chs";
+        Bytes content;
+        /// With their folders and without extensions.
+        std::vector<std::string> assetNames;
+        std::vector<std::string> dependencies;
+        Delivery delivery = Delivery::Shipped;
+    };
+
+    /// `versionText` is the content of "version.json"; its "ResVersion" names the version's folder on the server.
+    explicit Release(std::string_view versionText);
+
+    GP_VersionHandle& Version() { return m_Version; }
+    /// `path` is relative to the package, such as "game/config.ini". A file that is added again is replaced.
+    void AddFile(const std::string& path, File file);
+    void AddBundle(BundleFile bundle);
+    void AddDownloadPackage(std::string name, std::vector<std::string> bundleNames);
+
+    /// Either folder may be empty, and is then not written. If the server's tree holds another version already, this
+    /// one follows it: files that have not changed stay in that version's folder. Throws for a dependency or a
+    /// package that names an unknown bundle.
+    void Write(const std::string& packageFolder, const std::string& serverFolder);
+
+private:
+    using BundleIds = std::map<std::string, int>;
+
+    BundleIds AssignBundleIds() const;
+    std::vector<int> AllDependencies(const BundleFile& bundle, const BundleIds& ids) const;
+    Bytes MakeManifest(const BundleIds& ids) const;
+    Bytes MakePackageTable(const BundleIds& ids) const;
+    void AddBundleFiles();
+
+    GP_VersionHandle m_Version;
+    std::map<std::string, File> m_Files;
+    std::vector<BundleFile> m_Bundles;
+    std::vector<std::pair<std::string, std::vector<std::string>>> m_DownloadPackages;
+};
+
+}  // namespace noxa
