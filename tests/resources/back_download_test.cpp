@@ -152,7 +152,7 @@ TEST_F(BackDownload, APackageIsNotDoneWhileRoundingHidesAMissingFile) {
     Initialize({});
     const auto base = GP_BackDownload::GetPackageDownloadRequest("_BaseResource");
     huge.SetExisted(true);
-    for (const Vector4 progress : {base->GetDownloadProgress(), GP_BackDownload::GetDownloadProgress()}) {
+    for (const Vector4& progress : {base->GetDownloadProgress(), GP_BackDownload::GetDownloadProgress()}) {
         EXPECT_LT(progress.x, progress.y);
     }
     EXPECT_FALSE(base->IsDone());

@@ -1,6 +1,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <ctime>
 #include <istream>
 #include <ostream>
 
@@ -77,7 +78,8 @@ private:
 
     zip_int64_t Describe(zip_stat_t& stat) const {
         stat.size = m_Length;
-        stat.valid |= ZIP_STAT_SIZE;
+        stat.mtime = m_Time;
+        stat.valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
         return sizeof stat;
     }
 
@@ -101,6 +103,7 @@ private:
     std::streamoff m_Start;
     int64_t m_Length = 0;
     int64_t m_Position = 0;
+    std::time_t m_Time = std::time(nullptr);  // An entry's date, which is also part of its password check.
     zip_error_t m_Error{};
     std::string m_Failure;  // What a stream threw, which says more than the library's code for it.
 };
