@@ -91,6 +91,9 @@ TEST_F(BackDownload, FetchesTheBaseThenARequestedPackageThenTheRestAndSaysSoOnce
                                        "res/01/0001.chs"));
     EXPECT_EQ(home.Read("data/video/videocg_0.mp4"), "video/videocg_0.mp4");
 
+    // The two packages' files sat in two stacks each, and had failed on the first mirror.
+    EXPECT_THAT(log.TakeErrors(), AllOf(SizeIs(2), Each(HasSubstr("The restart task was being ignore!"))));
+
     const std::string after = home.Read("data/filelist.json");
     ASSERT_EQ(after.size(), before.size());
     std::vector<int> changes;

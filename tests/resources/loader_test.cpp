@@ -206,9 +206,10 @@ TEST_F(Loader, AHandleWhoseCloneIsGoneReleasesItselfAndALateUnInstanceHarmsNobod
 
 TEST_F(Loader, AResetServesNewContentAndOldHandlesDoNotDisturbIt) {
     settings.bundleUnloadDelayFrame = 3000;
+    Release patch = test::PackRelease({{"ui", Panel("patched")}, {"shared", kShared}});
     const auto old = Finish(GP_Instance::DoInstance("Panel@ui", true));
     const auto oldNote = Note();
-    test::PackRelease({{"ui", Panel("patched")}, {"shared", kShared}}).Write(home / "data", {});
+    patch.Write(home / "data", {});
     Await(GP_ResourceManager::Init());
     EXPECT_FALSE(settings.IsLoadingLevel);
     EXPECT_EQ(old->GetSceneObject()->Tag(), "eng");
