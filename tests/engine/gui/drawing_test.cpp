@@ -69,6 +69,16 @@ TEST_F(Drawing, FollowsSiblingOrderAndEveryChange) {
     EXPECT_THAT(after([&] { upper.Owner().DestroyImmediate(); }), black);
 }
 
+TEST_F(Drawing, FollowsSiblingOrderUnderAPlainTransformToo) {
+    Transform& folder = SceneObject::Create("Folder", &canvas.GetTransform()).GetTransform();
+    Image& lower = Block({-10, -10, 20, 20}, kRed, &folder);
+    Block({-10, -10, 20, 20}, kGreen, &folder);
+    Step();
+    lower.GetTransform().SetAsLastSibling();
+    Step();
+    EXPECT_THAT(PixelAt(240, 160), red);
+}
+
 TEST_F(Drawing, ANestedCanvasMaySortByItself) {
     auto& nested = Block({0, 0, 50, 50}, kRed).Owner().AddComponent<Canvas>();
     Block({0, 0, 50, 50}, kGreen);

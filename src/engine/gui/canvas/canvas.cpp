@@ -208,7 +208,7 @@ void Canvas::FitToDisplay() {
 }
 
 void Canvas::Batch() {
-    if (!m_Dirty || !IsShown() || !SortsItself()) return;
+    if (!(m_Dirty || m_Batcher->OrderChanged()) || !IsShown() || !SortsItself()) return;
     m_Dirty = false;
     m_Batcher->Build(*this);
     ++CanvasSystem::Get().counters.batchings;

@@ -50,12 +50,19 @@ void CanvasBatcher::Build(Canvas& canvas) {
     m_Canvas = &canvas;
     m_Channels = canvas.AdditionalShaderChannels() | canvas.RootCanvas().AdditionalShaderChannels();
     m_Batches.clear();
+    m_PlainParents.clear();
     for (Run& run : m_Runs) {
         run.items.clear();
         run.blockAreas.clear();
     }
     Visit(canvas.GetTransform(), {.group = CanvasGroup::EffectAt(canvas.GetTransform().Parent())});
     WriteMesh();
+}
+
+bool CanvasBatcher::OrderChanged() const {
+    return std::ranges::any_of(m_PlainParents, [](const auto& parent) {
+        return parent.first && !std::ranges::equal(parent.first->Children(), parent.second);
+    });
 }
 
 void CanvasBatcher::Release() {
@@ -89,6 +96,9 @@ void CanvasBatcher::Visit(const Transform& node, Context context) {
 void CanvasBatcher::VisitChildren(const Transform& node, const Context& context) {
     Context inner = context;
     const RectTransform* rect = RectTransform::Of(&node);
+    if (!rect && node.ChildCount() > 1) {
+        m_PlainParents.emplace_back(const_cast<Transform*>(&node), std::vector(node.Children().begin(), node.Children().end()));
+    }
     if (rect && FindEnabled<RectMask>(node.Owner())) {
         const Rect& local = rect->GetRect();
         const Rect area = AreaOf(Bounds::MinMax({local.Min(), 0}, {local.Max(), 0}).Transformed(context.toCanvas));

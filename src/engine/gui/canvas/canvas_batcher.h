@@ -15,6 +15,8 @@ class Graphic;
 class CanvasBatcher {
 public:
     void Build(Canvas& canvas);
+    /// Whether the children of a plain transform were reordered since; unlike a rectangle, it does not report that.
+    bool OrderChanged() const;
     /// Destroys the mesh.
     void Release();
 
@@ -57,6 +59,7 @@ private:
     Canvas* m_Canvas = nullptr;  // Only during `Build`.
     int m_Channels = 0;
     Ref<Mesh> m_Mesh;
+    std::vector<std::pair<Ref<Transform>, std::vector<Transform*>>> m_PlainParents;  // With their children.
     std::vector<CanvasBatch> m_Batches;
     std::vector<Run> m_Runs;  // One for each batch, and spare ones that keep their memory.
 };

@@ -185,9 +185,8 @@ void Image::AddLinearFill(VertexBuilder& mesh) const {
 void Image::AddRadialFill(VertexBuilder& mesh) const {
     constexpr float kWedge = 45;
     const Rect rect = DrawingRect(m_PreserveAspect), uv = OuterUv();
-    const auto vertex = [&, color = Color32::From(GetColor())](Vector2 share) {
-        return UiVertex{.position = {rect.Min() + rect.Size() * share, 0}, .color = color, .uv0 = {uv.Min() + uv.Size() * share, 0, 0}};
-    };
+    const Color32 color = Color32::From(GetColor());
+    const auto vertex = [&](Vector2 share) { return UiVertex::Within(rect, uv, share, color); };
 
     const Sweep sweep = Sweep::Of(m_FillMethod, m_FillOrigin);
     const float start = m_FillClockwise ? sweep.clockwiseStart : sweep.clockwiseStart - sweep.span;

@@ -57,13 +57,13 @@ void VertexBuilder::AddQuad(const std::array<UiVertex, 4>& corners) {
 }
 
 void VertexBuilder::AddRect(const Rect& rect, Color32 color, const Rect& uv) {
-    const auto corner = [&](float x, float y) {
-        const Vector2 share(x, y);
-        return UiVertex{.position = {rect.Min() + rect.Size() * share, 0},
-                        .color = color,
-                        .uv0 = {uv.Min() + uv.Size() * share, 0, 0}};
-    };
+    const auto corner = [&](float x, float y) { return UiVertex::Within(rect, uv, {x, y}, color); };
     AddQuad({corner(0, 0), corner(0, 1), corner(1, 1), corner(1, 0)});
+}
+
+void VertexBuilder::AddGlyphRect(const Rect& rect, Color32 color, const Rect& uv) {
+    const auto corner = [&](float x, float y) { return UiVertex::Within(rect, uv, {x, y}, color); };
+    AddQuad({corner(0, 1), corner(1, 1), corner(1, 0), corner(0, 0)});
 }
 
 void VertexBuilder::GetTriangleStream(std::vector<UiVertex>& stream) const {

@@ -18,6 +18,11 @@ struct ShaderChannels {
 struct UiVertex {
     static void Describe(TypeBuilder<UiVertex>& type);
 
+    /// The vertex at a share of a rectangle's size, with the coordinates at the same share of `uv`.
+    static UiVertex Within(const Rect& rect, const Rect& uv, Vector2 share, Color32 color) {
+        return {.position = {rect.Min() + rect.Size() * share, 0}, .color = color, .uv0 = {uv.Min() + uv.Size() * share, 0, 0}};
+    }
+
     Vector3 position;
     Vector3 normal{0, 0, -1};
     Vector4 tangent{1, 0, 0, -1};
@@ -48,8 +53,9 @@ public:
     /// Throws unless the three vertices exist.
     void AddTriangle(int a, int b, int c);
     void AddQuad(const std::array<UiVertex, 4>& corners);
-    /// A quad in an image's order.
+    /// A quad in an image's order, and one in a text's.
     void AddRect(const Rect& rect, Color32 color, const Rect& uv);
+    void AddGlyphRect(const Rect& rect, Color32 color, const Rect& uv);
 
     /// Replaces the list's content with three vertices for each triangle.
     void GetTriangleStream(std::vector<UiVertex>& stream) const;

@@ -155,11 +155,8 @@ void SdfText::AddStrokes(VertexBuilder& mesh, bool StyledCharacter::*wanted, flo
         const auto solid = GetFont().GetFieldGlyph(kSolidBlock);
         if (!solid) return;
 
-        const auto corner = [&](float x, float y) {
-            const Vector2 offset(placed.advance * x, look.size * (height + kStrokeThickness * y));
-            return UiVertex{.position = {placed.pen + offset, 0}, .color = look.color, .uv0 = {solid->uv.Center(), 0, 0}};
-        };
-        mesh.AddQuad({corner(0, 1), corner(1, 1), corner(1, 0), corner(0, 0)});
+        const Rect stroke{placed.pen.x, placed.pen.y + look.size * height, placed.advance, look.size * kStrokeThickness};
+        mesh.AddGlyphRect(stroke, look.color, Rect::MinMax(solid->uv.Center(), solid->uv.Center()));
     }
 }
 

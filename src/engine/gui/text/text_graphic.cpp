@@ -81,14 +81,7 @@ void TextGraphic::PopulateMeshWith(std::string_view text, VertexBuilder& mesh) {
     m_Layout.Build(text, GetSettings());
     const auto characters = m_Layout.Characters();
     for (size_t i = 0; i < characters.size(); ++i) {
-        const PlacedCharacter& placed = characters[i];
-        const auto corner = [&](float x, float y) {
-            const Vector2 share(x, y);
-            return UiVertex{.position = {placed.quad.Min() + placed.quad.Size() * share, 0},
-                            .color = m_Layout.Styled().characters[i].color,
-                            .uv0 = {placed.uv.Min() + placed.uv.Size() * share, 0, 0}};
-        };
-        mesh.AddQuad({corner(0, 1), corner(1, 1), corner(1, 0), corner(0, 0)});
+        mesh.AddGlyphRect(characters[i].quad, m_Layout.Styled().characters[i].color, characters[i].uv);
     }
 }
 
