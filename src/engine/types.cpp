@@ -1,6 +1,7 @@
 #include "engine/types.h"
 
 #include "engine/gfx/types.h"
+#include "engine/gui/types.h"
 #include "engine/os/types.h"
 #include "engine/scene/types.h"
 
@@ -10,6 +11,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterSceneTypes(registry);
     RegisterOsTypes(registry);
     RegisterGfxTypes(registry);
+    RegisterGuiTypes(registry);
 }
 
 }  // namespace noxa
