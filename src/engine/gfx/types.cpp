@@ -2,6 +2,7 @@
 
 #include "engine/gfx/device/graphics_info.h"
 #include "engine/gfx/device/screen.h"
+#include "engine/gfx/import/model_importer.h"
 #include "engine/gfx/import/picture_importer.h"
 #include "engine/gfx/import/shader_importer.h"
 #include "engine/gfx/lighting/scene_lighting.h"
@@ -39,6 +40,7 @@ void AddBuiltIns() {
 void AddImporters() {
     for (const char* extension : {".png", ".jpg", ".jpeg"}) Importers::Add(extension, ImportPicture);
     Importers::Add(".shader", ImportShader);
+    for (const char* extension : {".gltf", ".glb"}) Importers::Add(extension, ModelImporter::Import);
 }
 
 }  // namespace

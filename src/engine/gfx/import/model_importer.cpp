@@ -1,0 +1,191 @@
+#include "engine/gfx/import/model_importer.h"
+
+#include <tiny_gltf.h>
+
+#include "engine/gfx/renderers/mesh_renderer.h"
+#include "engine/gfx/shading/built_in_shaders.h"
+#include "engine/scene/template.h"
+
+namespace noxa {
+namespace {
+
+std::vector<ModelImporter::Extension>& Extensions() {
+    static std::vector<ModelImporter::Extension> extensions;
+    return extensions;
+}
+
+/// All that can be done away from the main thread.
+struct DecodedModel {
+    explicit DecodedModel(const AssetFile& source) : file(source), name(source.name), settings(source.settings) {
+        for (size_t mesh = 0; mesh < file.Model().meshes.size(); ++mesh) meshes.push_back(file.ReadMesh(mesh));
+        for (size_t image = 0; image < file.Model().images.size(); ++image) pictures.push_back(file.ReadPicture(image));
+        FindParents();
+    }
+
+    void FindParents() {
+        constexpr int kDeepest = 256;
+        const auto& nodes = file.Model().nodes;
+        parents.assign(nodes.size(), -1);
+        for (size_t node = 0; node < nodes.size(); ++node) {
+            for (const int child : nodes[node].children) {
+                if (GltfFile::At(parents, child, "node") >= 0) throw Error("A node of the model has two parents");
+                parents[child] = node;
+            }
+        }
+        for (int ancestor : parents) {
+            for (int depth = 0; ancestor >= 0; ancestor = parents[ancestor]) {
+                if (++depth > kDeepest) throw Error("The nodes of the model form a ring, or nest too deep");
+            }
+        }
+    }
+
+    GltfFile file;
+    std::string name;
+    Json settings;
+    std::vector<MeshData> meshes;
+    std::vector<Picture> pictures;
+    std::vector<int> parents;
+};
+
+std::string NameOr(const std::string& name, std::string_view kind, size_t index) {
+    return name.empty() ? Format("{0}{1}", kind, index) : name;
+}
+
+Vector4 VectorOr(const std::vector<double>& numbers, Vector4 fallback) {
+    for (size_t index = 0; index < std::min<size_t>(numbers.size(), 4); ++index) fallback[index] = numbers[index];
+    return fallback;
+}
+
+void Place(Transform& transform, const tinygltf::Node& node) {
+    Vector3 position = VectorOr(node.translation, {}), scale = VectorOr(node.scale, Vector4(1));
+    const Vector4 turn = VectorOr(node.rotation, {0, 0, 0, 1});
+    Quaternion rotation(turn.w, turn.x, turn.y, turn.z);
+    if (node.matrix.size() == 16) {
+        Matrix4 matrix;
+        for (int index = 0; index < 16; ++index) matrix[index / 4][index % 4] = node.matrix[index];
+        const glm::mat3 axes(matrix);
+        position = matrix[3];
+        scale = {std::copysign(glm::length(axes[0]), glm::determinant(axes)), glm::length(axes[1]), glm::length(axes[2])};
+        rotation = LookRotation(axes[2], axes[1]);
+    }
+    transform.SetLocalPosition(GltfFile::ToOurSpace(position));
+    transform.SetLocalRotation(GltfFile::ToOurSpace(rotation));
+    transform.SetLocalScale(scale);
+}
+
+class ModelBuilder {
+public:
+    ModelBuilder(const DecodedModel& decoded, ImportSink& sink)
+        : m_Decoded(decoded),
+          m_Gltf(decoded.file.Model()),
+          m_Sink(sink),
+          m_Model{decoded.file, decoded.settings, Template::Load(Json::MakeObject(), decoded.name)} {}
+
+    void Build() {
+        m_Sink.Add(m_Model.root);
+        MakeTextures();
+        MakeMaterials();
+        MakeMeshes();
+        m_Model.nodes.resize(m_Gltf.nodes.size());
+        for (size_t node = 0; node < m_Gltf.nodes.size(); ++node) {
+            if (m_Decoded.parents[node] < 0) MakeNode(node, m_Model.root);
+        }
+        for (const ModelImporter::Extension extend : Extensions()) extend(m_Model, m_Sink);
+        AddRenderers();
+    }
+
+private:
+    void MakeTextures() {
+        for (size_t index = 0; index < m_Decoded.pictures.size(); ++index) {
+            m_Textures.push_back(&Create<Texture2D>(m_Decoded.pictures[index], true));
+            m_Sink.AddPart(NameOr(m_Gltf.images[index].name, "Image", index), *m_Textures.back());
+        }
+    }
+
+    Texture* TextureAt(int index) const {
+        return index < 0 ? nullptr : GltfFile::At(m_Textures, GltfFile::At(m_Gltf.textures, index, "texture").source, "image");
+    }
+
+    void MakeMaterials() {
+        for (size_t index = 0; index < m_Gltf.materials.size(); ++index) {
+            const std::string name = NameOr(m_Gltf.materials[index].name, "Material", index);
+            if (const Json* replacement = m_Decoded.settings["materials"].Find(name)) {
+                m_Materials.push_back(FromValue<Ref<Material>>(m_Sink.Loader().Read(*replacement, SlotOf<Ref<Material>>(), "materials." + name)));
+                continue;
+            }
+            Material& material = *m_Materials.emplace_back(Create<Material>(&BuiltInShaders::Get("Builtin/Lit")));
+            m_Sink.AddPart(name, material);
+            Imitate(m_Gltf.materials[index], material);
+        }
+    }
+
+    void Imitate(const tinygltf::Material& given, Material& material) const {
+        const tinygltf::PbrMetallicRoughness& surface = given.pbrMetallicRoughness;
+        material.SetMainColor(Color::FromVector(VectorOr(surface.baseColorFactor, Vector4(1))).Gamma());
+        material.SetMainTexture(TextureAt(surface.baseColorTexture.index));
+        material.SetFloat("_Smoothness", Clamp01(1 - surface.roughnessFactor));
+        material.SetColor("_EmissionColor", Color::FromVector(VectorOr(given.emissiveFactor, {0, 0, 0, 1})).Gamma());
+        material.SetTexture("_BumpMap", TextureAt(given.normalTexture.index));
+        material.SetKeyword("_NORMALMAP", given.normalTexture.index >= 0);
+        if (given.doubleSided) material.SetInt("_Cull", static_cast<int>(CullMode::Off));
+        if (given.alphaMode == "MASK") {
+            material.EnableKeyword("_ALPHATEST_ON");
+            material.SetFloat("_Cutoff", given.alphaCutoff);
+            material.SetRenderQueue(render_queue::kAlphaTest);
+        } else if (given.alphaMode == "BLEND") {
+            material.SetInt("_SrcBlend", static_cast<int>(BlendFactor::SrcAlpha));
+            for (const char* factor : {"_DstBlend", "_DstBlendAlpha"}) material.SetInt(factor, static_cast<int>(BlendFactor::OneMinusSrcAlpha));
+            material.SetInt("_ZWrite", 0);
+            material.SetRenderQueue(render_queue::kTransparent);
+        }
+    }
+
+    void MakeMeshes() {
+        for (size_t index = 0; index < m_Gltf.meshes.size(); ++index) {
+            Mesh& mesh = *m_Model.meshes.emplace_back(&Create<Mesh>(m_Decoded.meshes[index]));
+            if (index == 0) m_Sink.Add(mesh);
+            m_Sink.AddPart(NameOr(m_Gltf.meshes[index].name, "Mesh", index), mesh);
+            auto& materials = m_Model.materials.emplace_back();
+            for (const tinygltf::Primitive& primitive : m_Gltf.meshes[index].primitives) {
+                materials.push_back(primitive.material < 0 ? Material::Default() : GltfFile::At(m_Materials, primitive.material, "material"));
+            }
+        }
+    }
+
+    void MakeNode(size_t index, SceneObject& parent) {
+        const tinygltf::Node& node = m_Gltf.nodes[index];
+        SceneObject& object = SceneObject::Create(NameOr(node.name, "Node", index), &parent.GetTransform());
+        m_Model.nodes[index] = &object;
+        Place(object.GetTransform(), node);
+        for (const int child : node.children) MakeNode(child, object);
+    }
+
+    void AddRenderers() {
+        for (size_t index = 0; index < m_Gltf.nodes.size(); ++index) {
+            SceneObject& object = *m_Model.nodes[index];
+            const int mesh = m_Gltf.nodes[index].mesh;
+            if (mesh < 0 || object.GetComponent<Renderer>()) continue;
+            object.AddComponent<MeshFilter>().sharedMesh = GltfFile::At(m_Model.meshes, mesh, "mesh");
+            object.AddComponent<MeshRenderer>().SetSharedMaterials(m_Model.materials[mesh]);
+        }
+    }
+
+    const DecodedModel& m_Decoded;
+    const tinygltf::Model& m_Gltf;
+    ImportSink& m_Sink;
+    ImportedModel m_Model;
+    std::vector<Texture*> m_Textures;
+    std::vector<Ref<Material>> m_Materials;
+};
+
+}  // namespace
+
+std::function<void(ImportSink&)> ModelImporter::Import(const AssetFile& file) {
+    return [decoded = std::make_shared<const DecodedModel>(file)](ImportSink& sink) { ModelBuilder(*decoded, sink).Build(); };
+}
+
+void ModelImporter::AddExtension(Extension extension) {
+    if (std::ranges::count(Extensions(), extension) == 0) Extensions().push_back(extension);
+}
+
+}  // namespace noxa

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/gfx/import/gltf_file.h"
+#include "engine/gfx/shading/material.h"
+
+namespace noxa {
+
+class SceneObject;
+
+/// A model whose objects have been made, for other modules to add to.
+struct ImportedModel {
+    const GltfFile& file;
+    const Json& settings;
+    SceneObject& root;
+    /// These two go by the file's own indexes.
+    std::vector<SceneObject*> nodes;
+    std::vector<Mesh*> meshes;
+    /// For each mesh, those of its sub-meshes.
+    std::vector<std::vector<Ref<Material>>> materials;
+};
+
+/// A glTF file gives a template of its nodes and its first mesh, and its meshes and materials as parts.
+class ModelImporter {
+public:
+    using Extension = void (*)(const ImportedModel& model, ImportSink& sink);
+
+    static std::function<void(ImportSink&)> Import(const AssetFile& file);
+
+    /// Runs for every model, on the main thread. A node with a mesh that has no renderer after the extensions gets
+    /// a `MeshRenderer`. Adding one twice is harmless.
+    static void AddExtension(Extension extension);
+};
+
+}  // namespace noxa
