@@ -142,7 +142,11 @@ void RenderPipeline::RenderStack(Camera& base) {
     std::optional<StackTargets> targets;
     for (Camera* camera : stack) {
         if (camera->IsAlive()) CullingGroup::UpdateAll(*camera);
-        if (!camera->IsAlive()) continue;
+        if (!camera->IsAlive()) {
+            // The last camera would have brought the picture to its destination.
+            if (targets && camera == stack.back()) Context().Blit(*targets->working, *targets->destination, nullptr, -1, targets->area);
+            continue;
+        }
         BeginCamera().Fire(Context(), *camera);
         PreCull().Fire(*camera);
 

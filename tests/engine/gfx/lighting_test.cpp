@@ -1,0 +1,111 @@
+#include "engine/gfx/lighting/light.h"
+#include "engine/gfx/lighting/scene_lighting.h"
+#include "engine/gfx/pipeline/quality.h"
+#include "stage.h"
+
+namespace noxa::test {
+namespace {
+
+class Lighting : public StageTest {
+protected:
+    Lighting() { scene.ambientSkyColor = {0.2f, 0.2f, 0.2f}; }
+
+    static Light& AddLight(LightType type, Color color) {
+        Light& light = SceneObject::Create().AddComponent<Light>();
+        light.lightType = type;
+        light.color = color;
+        return light;
+    }
+    static Cubemap& GreenAheadRedBehind() {
+        Picture strip(6, 1, {0, 0, 255});
+        strip.At(4, 0) = {0, 255, 0};
+        strip.At(5, 0) = {255, 0, 0};
+        Cubemap& cube = Create<Cubemap>(strip);
+        cube.filterMode = FilterMode::Point;
+        return cube;
+    }
+
+    SceneLighting& scene = SceneLighting::Current();
+    MeshRenderer& wall = AddQuad(MaterialOf("Lit"), {}, 2);
+};
+
+TEST_F(Lighting, TheBrightestSunOfALayerAddsToTheAmbientLight) {
+    Light& sun = AddLight(LightType::Directional, {0.8f, 0, 0});
+    sun.GetTransform().SetEulerAngles({60, 0, 0});
+    AddLight(LightType::Directional, kGreen).intensity = 0.4f;
+    EXPECT_THAT(Draw(), IsColor(153, 51, 51));
+    sun.cullingMask = 2;
+    EXPECT_THAT(Draw(), IsColor(51, 153, 51));
+}
+
+TEST_F(Lighting, PointLightsBeyondThePixelCountOnlyReachVertices) {
+    Light& lamp = AddLight(LightType::Point, kRed);
+    lamp.GetTransform().SetPosition({0, 0, -0.5f});
+    lamp.range = 1;
+    EXPECT_THAT(Draw(), IsColor(51 + 143, 51, 51));
+    Quality::SetPixelLightCount(0);
+    EXPECT_THAT(Draw(), IsColor(51, 51, 51));
+    lamp.range = 1000;
+    EXPECT_THAT(Draw(), IsColor(51 + 85, 51, 51));
+}
+
+TEST_F(Lighting, ShadowsFallWithEveryNumberOfCascades) {
+    camera.orthographic = false;
+    camera.fieldOfView = 12;
+    Light& sun = AddLight(LightType::Directional, Color::white);
+    sun.GetTransform().SetEulerAngles({0, 45, 0});
+    sun.shadows = LightShadows::Soft;
+    MeshRenderer& caster = AddShape(Primitive::Cube, MaterialOf("Unlit"), {-4.5f, 0, -5}, 0.5f);
+    for (const ShadowCascades cascades : {ShadowCascades::None, ShadowCascades::Two, ShadowCascades::Four}) {
+        Quality::Pipeline().shadowCascades = cascades;
+        EXPECT_THAT(Draw({0.45f, 0}), IsColor(51, 51, 51));
+        EXPECT_THAT(Seen({-0.5f, 0}), IsColor(231, 231, 231));
+    }
+    wall.receiveShadows = false;
+    EXPECT_THAT(Draw({0.45f, 0}), IsColor(231, 231, 231));
+    wall.receiveShadows = true;
+    caster.shadowCastingMode = ShadowCastingMode::Off;
+    EXPECT_THAT(Draw({0.45f, 0}), IsColor(231, 231, 231));
+}
+
+TEST_F(Lighting, FogThickensByItsMode) {
+    scene.ambientSkyColor = Color::black;
+    scene.fog = true;
+    scene.fogColor = kRed;
+    scene.fogDensity = 0.05f;
+    scene.fogEndDistance = 20;
+    for (const auto& [mode, red] : {std::pair{FogMode::Linear, 128}, {FogMode::Exponential, 100}, {FogMode::ExponentialSquared, 56}}) {
+        scene.fogMode = mode;
+        EXPECT_THAT(Draw(), IsColor(red, 0, 0));
+    }
+}
+
+TEST_F(Lighting, ALightmapLightsItsRenderersUntilItIsDestroyed) {
+    scene.lightmaps = {{Create<Texture2D>(Picture(1, 1, {0, 100, 0}))}};
+    wall.lightmapIndex = 0;
+    EXPECT_THAT(Draw(), IsColor(0, 200, 0));
+    scene.lightmaps[0].color->DestroyImmediate();
+    EXPECT_THAT(Draw(), IsColor(51, 51, 51));
+}
+
+TEST_F(Lighting, AProbeIsReflectedInsideItsBox) {
+    wall.SharedMaterial()->SetFloat("_Reflectivity", 1);
+    ReflectionProbe& probe = SceneObject::Create().AddComponent<ReflectionProbe>();
+    probe.bakedTexture = GreenAheadRedBehind();
+    EXPECT_THAT(Draw(), IsColor(255, 0, 0));
+    probe.center = {50, 0, 0};
+    EXPECT_THAT(Draw(), IsColor(51, 51, 51));
+}
+
+TEST_F(Lighting, TheSkyFillsWhatNothingCovers) {
+    camera.orthographic = false;
+    camera.clearMode = ClearMode::Skybox;
+    scene.skybox = MaterialOf("Sky");
+    scene.skybox->EnableKeyword("_CUBEMAP");
+    scene.skybox->SetTexture("_Cube", GreenAheadRedBehind());
+    EXPECT_THAT(Draw(), IsColor(51, 51, 51));
+    EXPECT_THAT(Seen({3, 0}), IsColor(0, 255, 0));
+}
+
+}  // namespace
+}  // namespace noxa::test

@@ -1,0 +1,174 @@
+#include "engine/gfx/lighting/scene_lighting.h"
+#include "engine/gfx/renderers/canvas_queue.h"
+#include "engine/gfx/renderers/lens_flare.h"
+#include "engine/gfx/renderers/line_renderer.h"
+#include "engine/gfx/renderers/lod_group.h"
+#include "engine/gfx/renderers/mesh_queue.h"
+#include "engine/gfx/renderers/projector.h"
+#include "engine/gfx/renderers/sorting_layers.h"
+#include "stage.h"
+
+namespace noxa::test {
+namespace {
+
+using Renderers = StageTest;
+
+Matrix4 Placed(Vector3 position, float size) {
+    return Trs(position, {}, Vector3(size));
+}
+
+TEST_F(Renderers, TransparentsGoByLayerThenOrderThenQueueThenDistance) {
+    SortingLayers::Define({"Back", "Default"});
+    MeshRenderer& near = AddQuad(MaterialOf("Particle", kRed), {0, 0, -1});
+    MeshRenderer& far = AddQuad(MaterialOf("Particle", kGreen));
+    EXPECT_THAT(Draw(), IsColor(255, 0, 0));
+    far.SharedMaterial()->SetRenderQueue(3001);
+    EXPECT_THAT(Draw(), IsColor(0, 255, 0));
+    near.sortingOrder = 1;
+    EXPECT_THAT(Draw(), IsColor(255, 0, 0));
+    near.SetSortingLayerName("Back");
+    EXPECT_THAT(Draw(), IsColor(0, 255, 0));
+}
+
+TEST_F(Renderers, ASurplusMaterialDrawsTheMeshAgainAndAnEmptySlotNothing) {
+    Material& added = MaterialWith("#blend One One", "vec4(0, 1, 0, 1)");
+    AddQuad(added).SetSharedMaterials({MaterialOf("Unlit", kRed), nullptr, added});
+    EXPECT_THAT(Draw(), IsColor(255, 255, 0));
+    EXPECT_EQ(DrawCalls(), 2);
+}
+
+TEST_F(Renderers, WhatIsOutOfViewMaskedOrTooFarForItsLayerIsNotDrawn) {
+    MeshRenderer& quad = AddQuad(MaterialOf("Unlit"));
+    const auto drawn = [&] { return Step(2), DrawCalls() == 1 && quad.IsVisible(); };
+    EXPECT_TRUE(drawn());
+    quad.GetTransform().SetPosition({5, 0, 0});
+    EXPECT_FALSE(drawn());
+    quad.GetTransform().SetPosition({});
+    camera.layerCullSpherical = true;
+    camera.layerCullDistances[0] = 9;
+    EXPECT_FALSE(drawn());
+    quad.Owner().SetLayer(4);
+    EXPECT_TRUE(drawn());
+    camera.cullingMask = 1;
+    EXPECT_FALSE(drawn());
+}
+
+TEST_F(Renderers, ALevelOfDetailIsChosenByTheSizeOnScreen) {
+    LodGroup& group = SceneObject::Create().AddComponent<LodGroup>();
+    group.SetLevels({{0.4f, 0, {AddQuad(MaterialOf("Unlit", kRed)), nullptr}}, {0.2f, 0, {AddQuad(MaterialOf("Unlit", kGreen))}}});
+    for (const auto& [viewSize, red, green] : {std::tuple{1.f, 255, 0}, {2.f, 0, 255}, {3.f, 0, 0}}) {
+        camera.orthographicSize = viewSize;
+        EXPECT_THAT(Draw(), IsColor(red, green, 0)) << viewSize;
+    }
+    group.SetEnabled(false);
+    Step();
+    EXPECT_EQ(DrawCalls(), 2);
+}
+
+TEST_F(Renderers, QueuedMeshesKeepTheirBlocksAndLastOneFrame) {
+    Material& material = MaterialOf("Unlit");
+    Camera& other = AddFlatCamera();
+    other.SetEnabled(false);
+    PropertyBlock block;
+    for (const auto& [x, color] : {std::pair{-0.5f, kRed}, {0.5f, kGreen}}) {
+        block.SetColor("_Color", color);
+        MeshQueue::Draw(PrimitiveMesh(Primitive::Quad), Placed({x, 0, 0}, 0.5f), material, {.properties = &block});
+    }
+    MeshQueue::Draw(PrimitiveMesh(Primitive::Quad), {}, material, {.camera = &other});
+    EXPECT_THAT(Draw({-0.5f, 0}), IsColor(255, 0, 0));
+    EXPECT_THAT(Seen({0.5f, 0}), IsColor(0, 255, 0));
+    EXPECT_EQ(DrawCalls(), 2);
+    Step();
+    EXPECT_EQ(DrawCalls(), 0);
+}
+
+TEST_F(Renderers, InstancesHaveTheirOwnPlaceInTheLightmapWithOrWithoutInstancing) {
+    Picture lightmap(2, 1, {128, 0, 0});
+    lightmap.At(1, 0) = {0, 128, 0};
+    PropertyBlock block;
+    block.SetTexture(shader_ids::kLightmap, Create<Texture2D>(lightmap));
+    block.SetVectorArray(shader_ids::kLightmapScaleOffset, std::array{Vector4(0, 0, 0.25f, 0.5f), Vector4(0, 0, 0.75f, 0.5f)});
+    Material& material = MaterialOf("Lit");
+    material.EnableKeyword(shader_ids::kLightmapKeyword);
+    std::vector places{Placed({-0.5f, 0, 0}, 0.5f), Placed({0.5f, 0, 0}, 0.5f)};
+
+    for (const bool instancing : {true, false}) {
+        material.enableInstancing = instancing;
+        MeshQueue::DrawInstanced(PrimitiveMesh(Primitive::Quad), places, material, {.properties = &block});
+        EXPECT_THAT(Draw({-0.5f, 0}), IsColor(255, 0, 0));
+        EXPECT_THAT(Seen({0.5f, 0}), IsColor(0, 255, 0));
+        EXPECT_EQ(DrawCalls(), instancing ? 1 : 2);
+    }
+    places.resize(1024);
+    EXPECT_THROW(MeshQueue::DrawInstanced(PrimitiveMesh(Primitive::Quad), places, material), Error);
+}
+
+TEST_F(Renderers, ALineRunsFromItsStartColourToItsEndColour) {
+    LineRenderer& line = SceneObject::Create().AddComponent<LineRenderer>();
+    line.SetSharedMaterial(Material::DefaultParticle());
+    line.SetPositions(std::array{Vector3(-1, 0, 0), Vector3(1, 0, 0), Vector3(9, 9, 9)});
+    line.widthMultiplier = 0.5f;
+    line.startColor = kRed;
+    line.endColor = kBlue;
+    EXPECT_THAT(Draw({-0.99f, 0.2f}), IsColor(255, 0, 0));
+    EXPECT_THAT(Seen({0.99f, -0.2f}), IsColor(0, 0, 255));
+    EXPECT_THAT(Seen({0, 0.3f}), IsColor(0, 0, 0));
+    EXPECT_THROW(line.SetPosition(2, {}), Error);
+}
+
+TEST_F(Renderers, AProjectorPaintsWhatIsInItsBox) {
+    AddQuad(MaterialOf("Unlit"), {}, 2);
+    Projector& projector = SceneObject::Create().AddComponent<Projector>();
+    projector.GetTransform().SetPosition({0.5f, 0, -2});
+    projector.orthographic = true;
+    projector.orthographicSize = 0.25f;
+    projector.material = MaterialOf("Projector", kRed);
+    EXPECT_THAT(Draw({0.5f, 0}), IsColor(255, 0, 0));
+    EXPECT_THAT(Seen({0, 0}), IsColor(255, 255, 255));
+    projector.ignoreLayers = 1;
+    EXPECT_THAT(Draw({0.5f, 0}), IsColor(255, 255, 255));
+}
+
+TEST_F(Renderers, AFlareShowsAcrossTheViewUntilItsSourceIsHidden) {
+    LensFlare& source = SceneObject::Create().AddComponent<LensFlare>();
+    source.GetTransform().SetPosition({0.5f, 0.5f, 5});
+    source.flare = Create<Flare>();
+    source.flare->elements = {{.position = 2}};
+    source.color = kGreen;
+    EXPECT_THAT(Draw({-0.5f, -0.5f}), IsColor(0, 255, 0));
+    AddQuad(MaterialOf("Unlit"), {0.5f, 0.5f, 0}, 0.3f);
+    EXPECT_THAT(Draw({-0.5f, -0.5f}), IsColor(0, 0, 0));
+}
+
+TEST_F(Renderers, CanvasesSortAmongRenderersAndOverlaysComeLast) {
+    const CanvasBatch batch{PrimitiveMesh(Primitive::Quad), 0, MaterialOf("UI", kGreen)};
+    const CanvasBatch overlay{PrimitiveMesh(Primitive::Quad), 0, MaterialOf("UI", kBlue)};
+    CanvasQueue::Collecting().Connect([&](CanvasQueue& queue) {
+        queue.Add(queue.GetCamera() ? CanvasDraw{{&batch, 1}, {}, 0, 0, 5} : CanvasDraw{{&overlay, 1}, Placed({40, 40, 0}, 4), 0, 0, -5});
+    });
+    MeshRenderer& effect = AddQuad(MaterialOf("Particle", kRed), {0, 0, -1});
+    EXPECT_THAT(Draw(), IsColor(0, 255, 0));
+    effect.sortingOrder = 6;
+    EXPECT_THAT(Draw(), IsColor(255, 0, 0));
+    EXPECT_THAT(PixelAt(40, 40), IsColor(0, 0, 255));
+}
+
+TEST_F(Renderers, CanvasBatchesAreMaskedAndClipped) {
+    Mesh& quad = PrimitiveMesh(Primitive::Quad);
+    Texture2D& shape = Create<Texture2D>(2, 1, TextureFormat::Alpha8);
+    shape.filterMode = FilterMode::Point;
+    shape.SetPixel(1, 0, Color::white);
+    const CanvasBatch batches[] = {
+        {.mesh = quad, .texture = shape, .alphaClip = true, .stencil = {1, Comparison::Always, StencilOp::Replace}, .writesColor = false},
+        {.mesh = quad, .clipRect = Rect{-1, 0, 2, 1}, .stencil = {1, Comparison::Equal}},
+    };
+    CanvasQueue::Collecting().Connect([&](CanvasQueue& queue) {
+        if (queue.GetCamera()) queue.Add({batches});
+    });
+    EXPECT_THAT(Draw({0.25f, 0.25f}), IsColor(255, 255, 255));
+    EXPECT_THAT(Seen({-0.25f, 0.25f}), IsColor(0, 0, 0));
+    EXPECT_THAT(Seen({0.25f, -0.25f}), IsColor(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace noxa::test

@@ -1,0 +1,113 @@
+#include "engine/gfx/pipeline/quality.h"
+#include "stage.h"
+
+namespace noxa::test {
+namespace {
+
+using Resources = StageTest;
+using ResourceData = EngineTest;
+
+Texture2D& RedBelowGreen(bool mipmaps = false) {
+    Picture picture(2, 2, {255, 0, 0});
+    picture.At(0, 1) = picture.At(1, 1) = {0, 255, 0};
+    Texture2D& texture = Create<Texture2D>(picture, mipmaps);
+    texture.filterMode = FilterMode::Point;
+    return texture;
+}
+
+TEST_F(Resources, TexturesDrawUprightAndUploadOnlyWhenChanged) {
+    Material& material = MaterialOf("Unlit");
+    Texture2D& texture = RedBelowGreen();
+    material.SetMainTexture(texture);
+    AddQuad(material, {}, 2);
+    EXPECT_THAT(Draw({-0.5f, -0.5f}), IsColor(255, 0, 0));
+    EXPECT_THAT(Draw({-0.5f, 0.5f}), IsColor(0, 255, 0));
+    EXPECT_EQ(DrawStats::Current().textureUploads + DrawStats::Current().meshUploads, 0);
+
+    texture.SetPixel(1, 1, kBlue);
+    texture.Apply(true);
+    EXPECT_THAT(Draw({0.5f, 0.5f}), IsColor(0, 0, 255));
+    EXPECT_EQ(DrawStats::Current().textureUploads, 1);
+    EXPECT_THROW(texture.GetPixel(0, 0), Error);
+
+    material.SetMainTextureOffset({0, 0.5f});
+    EXPECT_THAT(Draw({-0.5f, 0.5f}), IsColor(255, 0, 0));
+    texture.DestroyImmediate();
+    EXPECT_THAT(Draw(), IsColor(255, 255, 255));
+}
+
+TEST_F(Resources, TheTextureLimitDropsTheLargestLevels) {
+    Material& material = MaterialOf("Unlit");
+    material.SetMainTexture(RedBelowGreen(true));
+    AddQuad(material, {}, 2);
+    EXPECT_THAT(Draw({0, 0.5f}), IsColor(0, 255, 0));
+    Quality::SetTextureLimit(5);
+    EXPECT_THAT(Draw({0, 0.5f}), IsColor(128, 128, 0));
+}
+
+TEST_F(Resources, TheScreenCanBeReadIntoATexture) {
+    AddQuad(MaterialOf("Unlit", kRed), {0.5f, 0.5f, 0});
+    Step();
+    Texture2D& texture = Create<Texture2D>(4, 4, TextureFormat::RGB24);
+    texture.ReadScreen({30, 30, 500, 500});
+    EXPECT_EQ(texture.GetPixel(1, 1), Color::black);
+    EXPECT_EQ(texture.GetPixel(2, 2), kRed);
+}
+
+TEST_F(Resources, AnInvalidMeshLogsOnceAndDrawsAgainWhenMended) {
+    Mesh& mesh = AddQuad(MaterialOf("Unlit", kRed)).Owner().GetComponent<MeshFilter>()->OwnMesh();
+    const uint32_t sound = std::exchange(mesh.Edit().indices[0], 4);
+    Step(2);
+    EXPECT_EQ(log.TakeErrors().size(), 1u);
+    mesh.Edit().indices[0] = sound;
+    mesh.DropCopy();
+    Step();
+    EXPECT_THAT(Draw(), IsColor(255, 0, 0));
+    EXPECT_EQ(mesh.VertexCount(), 4);
+    EXPECT_EQ(mesh.GetBounds().Size(), Vector3(1, 1, 0));
+}
+
+TEST_F(Resources, EveryPrimitiveFacesOutwards) {
+    for (const Primitive shape : {Primitive::Sphere, Primitive::Capsule, Primitive::Cube, Primitive::Plane, Primitive::Quad}) {
+        MeshData data = PrimitiveMesh(shape).Data();
+        const size_t middle = data.normals.size() / 2;
+        const Vector3 given = data.normals[middle];
+        data.RecalculateNormals();
+        EXPECT_GT(glm::dot(given, data.normals[middle]), 0.9f) << PrimitiveMesh(shape).Name();
+    }
+    Transform& quad = AddQuad(MaterialOf("Unlit")).GetTransform();
+    quad.SetLocalScale({-1, 1, 1});
+    EXPECT_THAT(Draw(), IsColor(255, 255, 255)) << "A mirrored object keeps its front";
+    quad.SetEulerAngles({0, 180, 0});
+    EXPECT_THAT(Draw(), IsColor(0, 0, 0));
+}
+
+TEST_F(ResourceData, PicturesSurviveEncodingAndBadOnesAreRefused) {
+    Texture2D& texture = RedBelowGreen();
+    const Bytes png = texture.EncodeToPng();
+    for (size_t length = 0; length + 16 < png.size(); ++length) EXPECT_FALSE(texture.LoadImage(ByteSpan(png).first(length)));
+    EXPECT_EQ(texture.GetPixelBilinear(0.5f, 0.5f), Color(0.5f, 0.5f, 0));
+
+    Texture2D& loaded = Create<Texture2D>();
+    ASSERT_TRUE(loaded.LoadImage(png));
+    EXPECT_EQ(loaded.GetPixel(0, 1), kGreen);
+    ASSERT_TRUE(loaded.LoadImage(Picture(16, 8, {200, 100, 50}).EncodeJpeg(90)));
+    EXPECT_EQ(loaded.Size(), Vector2(16, 8));
+    EXPECT_THAT(Color32::From(loaded.GetPixel(3, 3)), IsColor(200, 100, 50));
+    EXPECT_THROW(Create<Texture2D>(0, 4), Error);
+}
+
+TEST_F(ResourceData, TemporaryTargetsAreReusedAndDestroyedWhenIdle) {
+    const Ref<RenderTexture> first = RenderTexture::GetTemporary({8, 8, 16});
+    const Ref<RenderTexture> second = RenderTexture::GetTemporary({8, 8, 16});
+    EXPECT_NE(first, second);
+    RenderTexture::ReleaseTemporary(first.Get());
+    EXPECT_EQ(first, &RenderTexture::GetTemporary({8, 8, 16}));
+    RenderTexture::ReleaseTemporary(first.Get());
+    Step(20);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+}
+
+}  // namespace
+}  // namespace noxa::test

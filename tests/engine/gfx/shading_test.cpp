@@ -1,0 +1,117 @@
+#include "stage.h"
+
+namespace noxa::test {
+namespace {
+
+using Shading = StageTest;
+using ShadingData = EngineTest;
+using testing::HasSubstr;
+
+TEST_F(Shading, ValuesComeFromTheBlockThenTheMaterialThenTheGlobals) {
+    Material& material = MaterialWith("uniform vec4 _Tint;", "_Tint");
+    MeshRenderer& quad = AddQuad(material);
+    Shader::Globals().SetColor("_Tint", kBlue);
+    EXPECT_THAT(Draw(), IsColor(0, 0, 255));
+    material.SetColor("_Tint", kGreen);
+    EXPECT_THAT(Draw(), IsColor(0, 255, 0));
+
+    PropertyBlock block;
+    block.SetColor("_Tint", kRed);
+    quad.SetPropertyBlock(block);
+    block.SetColor("_Tint", Color::white);
+    AddQuad(material, {0.75f, 0, 0}, 0.25f);
+    EXPECT_THAT(Draw(), IsColor(255, 0, 0));
+    EXPECT_THAT(Seen({0.75f, 0}), IsColor(0, 255, 0)) << "A block must not leak into the next draw";
+    quad.SetPropertyBlock(block, 0);
+    EXPECT_THAT(Draw(), IsColor(255, 255, 255));
+}
+
+TEST_F(Shading, KeywordsOfTheMaterialAndOfTheGlobalsChooseTheVariant) {
+    Material& material = MaterialWith("", "vec4(0)\n#ifdef RED\n+ vec4(1,0,0,0)\n#endif\n#if defined(BLUE)\n+ vec4(0,0,1,0)\n#endif\n");
+    AddQuad(material);
+    material.EnableKeyword("RED");
+    Shader::GlobalKeywords().Set("BLUE", true);
+    EXPECT_THAT(Draw(), IsColor(255, 0, 255));
+    material.ClearKeywords();
+    EXPECT_THAT(Draw(), IsColor(0, 0, 255));
+    material.SetPassEnabled("Main", false);
+    EXPECT_THAT(Draw(), IsColor(0, 0, 0));
+}
+
+TEST_F(Shading, PropertiesDecideTheState) {
+    camera.backgroundColor = kBlue;
+    Material& material = MaterialOf("Particle", kRed.WithAlpha(0.5f));
+    AddQuad(material);
+    EXPECT_THAT(Draw(), IsColor(128, 0, 128));
+    material.SetInt("_DstBlend", static_cast<int>(BlendFactor::One));
+    EXPECT_THAT(Draw(), IsColor(128, 0, 255));
+    material.SetInt("_DstBlend", 1000);
+    EXPECT_THAT(Draw(), IsColor(128, 0, 128)) << "A number out of range is clamped";
+}
+
+TEST_F(Shading, ABrokenShaderLogsOnceAndDrawsInMagenta) {
+    AddQuad(MaterialWith("", "nonsense"), {-0.5f, 0, 0});
+    AddQuad(Create<Material>(), {0.5f, 0, 0});
+    Step(3);
+    EXPECT_THAT(Seen({-0.5f, 0}), IsColor(255, 0, 255));
+    EXPECT_THAT(Seen({0.5f, 0}), IsColor(255, 0, 255));
+    EXPECT_THAT(log.TakeErrors(), testing::ElementsAre(HasSubstr("nonsense")));
+}
+
+TEST_F(Shading, AShaderTooDetailedGivesWayToItsFallback) {
+    Material& material = MaterialWith("#detail 300\n#fallback \"Builtin/Unlit\"", "vec4(1, 0, 0, 1)");
+    AddQuad(material);
+    EXPECT_THAT(Draw(), IsColor(255, 0, 0));
+    material.GetShader()->maximumDetail = 200;
+    EXPECT_THAT(Draw(), IsColor(255, 255, 255));
+}
+
+TEST_F(ShadingData, BadDirectivesAreReportedWithTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"#pass A\n#vertex\nx\n#fragment\nx", "no #shader"},
+        {"#shader \"A\"", "no #pass"},
+        {"#shader \"A\"\n#cull Off", "Line 2"},
+        {"#shader \"A\"\n#pass A\n#blend One Sideways", "Line 3: \"Sideways\""},
+        {"#shader \"A\"\n#property _A color 1 1", "more values"},
+        {"#shader \"A\"\n#pass A\n#vertex\nx", "#fragment"},
+        {"#shader \"A\"\n#include \"gone.glsl\"\n#pass A\n#vertex\nx\n#fragment\nx", "gone.glsl"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_THAT([&] { ShaderSource::Parse(each.first); }, testing::ThrowsMessage<Error>(HasSubstr(each.second)));
+    }
+}
+
+TEST_F(ShadingData, ABlockKeepsItsOtherValuesWhenOneChangesItsSizeOrKind) {
+    PropertyBlock block;
+    block.SetVectorArray("a", std::array{Vector4(1), Vector4(2)});
+    block.SetFloat("b", 7);
+    block.SetTexture("c", Texture2D::White());
+    block.SetTexture("d", Texture2D::Black());
+    block.SetVectorArray("a", std::array{Vector4(3), Vector4(4), Vector4(5)});
+    block.SetFloat("c", 9);
+    EXPECT_THAT(block.GetVectorArray("a")[2], Vector4(5));
+    EXPECT_EQ(block.GetFloat("b"), 7);
+    EXPECT_EQ(block.GetFloat("c"), 9);
+    EXPECT_EQ(block.GetTexture("d"), &Texture2D::Black());
+    EXPECT_EQ(block.GetColor("unset"), Color::clear);
+}
+
+TEST_F(ShadingData, ARenderersOwnCopyIsMadeOnceAndGoesWithIt) {
+    Material& shared = MaterialOf("Lit", kRed);
+    shared.SetName("Stone");
+    MeshRenderer& quad = AddQuad(shared);
+    Material* own = quad.OwnMaterial();
+    EXPECT_EQ(quad.OwnMaterials()[0], own);
+    EXPECT_EQ(own->Name(), "Stone (Instance)");
+    own->SetShader(Shader::Find("Builtin/Unlit"));
+    EXPECT_EQ(own->MainColor(), kRed);
+    EXPECT_FALSE(own->HasProperty("_Cutoff"));
+    EXPECT_EQ(shared.GetFloat("_Cutoff"), 0.5f);
+
+    quad.Owner().DestroyImmediate();
+    EXPECT_FALSE(own->IsAlive());
+    EXPECT_TRUE(shared.IsAlive());
+}
+
+}  // namespace
+}  // namespace noxa::test
