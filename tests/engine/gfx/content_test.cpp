@@ -1,3 +1,4 @@
+#include "engine/assets/importer.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/gfx/lighting/scene_lighting.h"
 #include "engine/gfx/pipeline/forward_renderer.h"
