@@ -1,13 +1,13 @@
+#include "support/content.h"
 #include "engine/assets/importer.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/gfx/lighting/scene_lighting.h"
 #include "engine/gfx/pipeline/forward_renderer.h"
 #include "engine/gfx/pipeline/render_pipeline.h"
 #include "engine/gfx/resources/sprite.h"
+#include "engine/gfx/stage.h"
 #include "engine/reflect/registry.h"
 #include "engine/scene/template.h"
-#include "stage.h"
-#include "support/content.h"
 #include "support/programs.h"
 #include "support/virtual_display.h"
 
@@ -23,7 +23,8 @@ std::string PngOf(const Picture& picture) {
 /// A triangle that faces +z in the file's own space, moved by 0.25 along its x, with a picture beside it.
 Files TriangleModel(std::string_view from = "{", std::string_view to = "{") {
     ByteWriter buffer;
-    for (const float number : {0, 0, 0, 1, 0, 0, 0, 1, 0, /* texture coordinates */ 0, 1, 1, 1, 0, 0}) buffer.Write(number);
+    for (const float number : {0, 0, 0, 1, 0, 0, 0, 1, 0, /* texture coordinates */ 0, 1, 1, 1, 0, 0})
+        buffer.Write(number);
     for (const uint8_t index : {0, 1, 2}) buffer.Write(index);
     Picture skin(8, 8, {255, 0, 0});
     std::fill_n(skin.pixels.begin(), 32, Color32{0, 255, 0});
@@ -41,11 +42,12 @@ Files TriangleModel(std::string_view from = "{", std::string_view to = "{") {
 }
 
 TEST_F(Content, APictureGivesATextureAndSpritesOrACubeMap) {
-    Bundle& bundle = OpenBundle("art", {{"icons.png", PngOf(Picture(8, 4))},
-                                        {"icons.png.json", R"({"filterMode": "Point", "sprite": {"border": [1, 1, 2, 2]},
+    Bundle& bundle =
+        OpenBundle("art", {{"icons.png", PngOf(Picture(8, 4))},
+                           {"icons.png.json", R"({"filterMode": "Point", "sprite": {"border": [1, 1, 2, 2]},
                                                                "sprites": {"sword": {"rect": [4, 0, 4, 2]}}})"},
-                                        {"sky.png", PngOf(Picture(12, 2))},
-                                        {"sky.png.json", R"({"cube": true})"}});
+                           {"sky.png", PngOf(Picture(12, 2))},
+                           {"sky.png.json", R"({"cube": true})"}});
     EXPECT_EQ(Ref(bundle.Load<Texture2D>("icons"))->filterMode, FilterMode::Point);
     EXPECT_EQ(Ref(bundle.Load<Sprite>("icons"))->border, Vector4(1, 1, 2, 2));
     EXPECT_EQ(Ref(bundle.Load<Sprite>("icons/sword"))->Uv(), Rect(0.5f, 0, 0.5f, 0.5f));
@@ -66,15 +68,20 @@ TEST_F(Content, AModelComesWithItsNodesMaterialsAndPictures) {
 
 TEST_F(Content, ADamagedModelIsALoadError) {
     const std::pair<const char*, const char*> damages[] = {
-        {R"("count": 3)", R"("count": 300)"},         {R"("byteOffset": 60)", R"("byteOffset": 55)"},
-        {R"("byteLength": 63)", R"("byteLength": 99)"}, {R"("POSITION": 0)", R"("POSITION": 7)"},
-        {R"("mesh": 0)", R"("children": [0])"},       {R"("source": 0)", R"("source": 4)"},
-        {"skin.png", "data.bin"},                     {"data.bin", "/etc/passwd"},
+        {R"("count": 3)", R"("count": 300)"},
+        {R"("byteOffset": 60)", R"("byteOffset": 41)"},
+        {R"("byteLength": 63)", R"("byteLength": 99)"},
+        {R"("POSITION": 0)", R"("POSITION": 7)"},
+        {R"("mesh": 0)", R"("children": [0])"},
+        {R"("source": 0)", R"("source": 4)"},
+        {"skin.png", "data.bin"},
+        {"data.bin", "/etc/passwd"},
     };
     for (const auto& [from, to] : damages) {
         const Files files = TriangleModel(from, to);
         const AssetFile file{"boat", ToBytes(files.at("boat.gltf")), {}, [&](std::string_view path) {
-                                 return files.contains(std::string(path)) ? ToBytes(files.at(std::string(path))) : throw Error("No such file");
+                                 return files.contains(std::string(path)) ? ToBytes(files.at(std::string(path)))
+                                                                          : throw Error("No such file");
                              }};
         struct Sink final : ImportSink {
             void Add(Object&) override {}
@@ -89,12 +96,16 @@ TEST_F(Content, ADamagedModelIsALoadError) {
 /// Draws the objects' "Highlight" passes over everything.
 class HighlightFeature final : public RendererFeature, RenderPass {
 public:
-    static void Describe(TypeBuilder<HighlightFeature>& type) { type.Name("HighlightFeature").Field("filter", &HighlightFeature::m_Filter, Stored); }
+    static void Describe(TypeBuilder<HighlightFeature>& type) {
+        type.Name("HighlightFeature").Field("filter", &HighlightFeature::m_Filter, Stored);
+    }
 
 private:
     void Create() override { renderPassEvent = RenderPassEvent::AfterTransparents; }
     void AddRenderPasses(ForwardRenderer& renderer, RenderingData&) override { renderer.EnqueuePass(*this); }
-    void Execute(RenderContext& context, RenderingData&) override { context.DrawRenderers(m_Filter.ToFilter(), DrawOrder::FarToNear); }
+    void Execute(RenderContext& context, RenderingData&) override {
+        context.DrawRenderers(m_Filter.ToFilter(), DrawOrder::FarToNear);
+    }
 
     FilterSettings m_Filter;
 };
@@ -104,7 +115,9 @@ Picture Paving() {
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             const int along = (x + y / 16 % 2 * 16) % 64;
-            const float shade = along % 32 < 2 || y % 16 < 2 ? 0.45f : 0.72f + 0.05f * ((along / 32 + y / 16) % 3) + 0.1f * PerlinNoise(x * 0.3f, y * 0.3f);
+            const float shade = along % 32 < 2 || y % 16 < 2 ? 0.45f
+                                                             : 0.72f + 0.05f * ((along / 32 + y / 16) % 3) +
+                                                                   0.1f * PerlinNoise(x * 0.3f, y * 0.3f);
             picture.At(x, y) = Color32::From({shade, shade * 0.93f, shade * 0.8f});
         }
     }
@@ -115,7 +128,7 @@ class Courtyard : public EngineTest {
 protected:
     void ShowAndCheck(const std::string& screenshot) {
         TypeRegistry::Get().Add<HighlightFeature>();
-        Files files = SourceFiles("tests/engine/gfx/courtyard");
+        Files files = SourceFiles("tests/engine/gfx/content/courtyard");
         files["paving.png"] = PngOf(Paving());
         InstallResources(files);
         EXPECT_NE(Shader::Find("Courtyard/Gem"), nullptr);
@@ -151,7 +164,9 @@ TEST_F(CourtyardWindow, IsDrawnInAWindowThatPassesItsEventsOn) {
     Screen::WindowEvents().Connect([&](const SDL_Event&) { ++events; });
     Screen::Open({.width = 640, .height = 360});
     ShowAndCheck("courtyard_window");
-    const auto shown = [&] { return display.Capture().At(VirtualDisplay::kWidth / 2 - 320 + 60, VirtualDisplay::kHeight / 2 - 180 + 335); };
+    const auto shown = [&] {
+        return display.Capture().At(VirtualDisplay::kWidth / 2 - 320 + 60, VirtualDisplay::kHeight / 2 - 180 + 335);
+    };
     StepUntil([&] { return testing::Value(shown(), IsColor(204, 34, 34)); });
 
     Output({"xdotool", "search", "--name", "Noxa", "windowsize", "500", "300"});
