@@ -14,7 +14,8 @@ namespace {
 constexpr int kMeshes = 5000, kMaterials = 20, kTargetSize = 16;
 
 constexpr std::string_view kUniforms = "uniform mat4 noxa_ObjectToWorld, noxa_ViewProjection;\nuniform vec4 _Color;\n";
-constexpr std::string_view kVertexMain = "void main() { gl_Position = noxa_ViewProjection * (noxa_ObjectToWorld * vec4(aPosition, 1.0)); }\n";
+constexpr std::string_view kVertexMain =
+    "void main() { gl_Position = noxa_ViewProjection * (noxa_ObjectToWorld * vec4(aPosition, 1.0)); }\n";
 constexpr std::string_view kFragmentMain = "void main() { fragColor = _Color; }\n";
 
 Color ColorOf(int material) {
@@ -28,7 +29,8 @@ Matrix4 PlaceOf(int mesh) {
 /// The same draws, already culled and sorted, as somebody would write them by hand.
 class HandWritten {
 public:
-    explicit HandWritten(const Matrix4& viewProjection) : m_Program(glCreateProgram()), m_ViewProjection(viewProjection) {
+    explicit HandWritten(const Matrix4& viewProjection)
+        : m_Program(glCreateProgram()), m_ViewProjection(viewProjection) {
         Attach(GL_VERTEX_SHADER, "layout(location = 0) in vec3 aPosition;\n", kVertexMain);
         Attach(GL_FRAGMENT_SHADER, "out vec4 fragColor;\n", kFragmentMain);
         glLinkProgram(m_Program);
@@ -43,7 +45,8 @@ public:
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
         glEnableVertexAttribArray(0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, quad.indices.size() * sizeof(uint32_t), quad.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, quad.indices.size() * sizeof(uint32_t), quad.indices.data(),
+                     GL_STATIC_DRAW);
         for (int mesh = 0; mesh < kMeshes; ++mesh) m_Places[mesh % kMaterials].push_back(PlaceOf(mesh));
     }
 
@@ -53,7 +56,8 @@ public:
         glUseProgram(m_Program);
         glBindVertexArray(m_Quad);
         glUniformMatrix4fv(glGetUniformLocation(m_Program, "noxa_ViewProjection"), 1, GL_FALSE, &m_ViewProjection[0].x);
-        const GLint color = glGetUniformLocation(m_Program, "_Color"), toWorld = glGetUniformLocation(m_Program, "noxa_ObjectToWorld");
+        const GLint color = glGetUniformLocation(m_Program, "_Color"),
+                    toWorld = glGetUniformLocation(m_Program, "noxa_ObjectToWorld");
         for (int material = 0; material < kMaterials; ++material) {
             const Color tint = ColorOf(material);
             glUniform4f(color, tint.r, tint.g, tint.b, tint.a);
@@ -67,7 +71,8 @@ public:
 
 private:
     void Attach(GLenum kind, std::string_view declaration, std::string_view main) const {
-        const std::string glsl = Format("#version 300 es\nprecision highp float;\n{0}{1}{2}", declaration, kUniforms, main);
+        const std::string glsl =
+            Format("#version 300 es\nprecision highp float;\n{0}{1}{2}", declaration, kUniforms, main);
         const char* text = glsl.c_str();
         const GLuint stage = glCreateShader(kind);
         glShaderSource(stage, 1, &text, nullptr);
@@ -82,7 +87,8 @@ private:
 };
 
 void BuildScene() {
-    Shader& shader = Shader::FromText(Format("#shader \"Flat\"\n{0}#pass Flat\n#vertex\n{1}#fragment\n{2}", kUniforms, kVertexMain, kFragmentMain));
+    Shader& shader = Shader::FromText(
+        Format("#shader \"Flat\"\n{0}#pass Flat\n#vertex\n{1}#fragment\n{2}", kUniforms, kVertexMain, kFragmentMain));
     std::array<Ref<Material>, kMaterials> materials;
     for (int index = 0; index < kMaterials; ++index) {
         materials[index] = Create<Material>(&shader);
@@ -112,7 +118,8 @@ BENCH_ROW(draw_submit, 1.5) {
     bench::Require(bench::CountAllocations(frame) == 0, "a steady frame allocates nothing");
 
     const HandWritten byHand(camera.Projection() * camera.WorldToCamera());
-    const bench::Sides sides = bench::Compare(frame, [&] { byHand.Draw(); }, 25);
+    const bench::Sides sides = bench::Compare(
+        frame, [&] { byHand.Draw(); }, 25);
     bench::Require(glGetError() == GL_NO_ERROR, "both sides draw without an error");
     return sides;
 }

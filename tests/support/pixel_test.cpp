@@ -19,14 +19,17 @@ Color32 PixelAt(int x, int y) {
 }
 
 void KeepScreenshot(const std::string& name) {
-    if (const char* folder = std::getenv("NOXA_SCREENSHOTS")) Screen::SaveScreenshot(std::filesystem::path(folder) / (name + ".png"));
+    if (const char* folder = std::getenv("NOXA_SCREENSHOTS"))
+        Screen::SaveScreenshot(std::filesystem::path(folder) / (name + ".png"));
 }
 
 testing::Matcher<Color32> IsColor(int red, int green, int blue, int tolerance) {
     const auto channel = [&](const char* name, uint8_t Color32::*field, int wanted) {
-        return testing::Field(name, field, testing::AllOf(testing::Ge(wanted - tolerance), testing::Le(wanted + tolerance)));
+        return testing::Field(name, field,
+                              testing::AllOf(testing::Ge(wanted - tolerance), testing::Le(wanted + tolerance)));
     };
-    return testing::AllOf(channel("r", &Color32::r, red), channel("g", &Color32::g, green), channel("b", &Color32::b, blue));
+    return testing::AllOf(channel("r", &Color32::r, red), channel("g", &Color32::g, green),
+                          channel("b", &Color32::b, blue));
 }
 
 }  // namespace noxa::test

@@ -7,7 +7,8 @@
 namespace noxa::test {
 
 VirtualDisplay::VirtualDisplay()
-    : m_Server(Supervised({"Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", Format("{0}x{1}x24", kWidth, kHeight)})) {
+    : m_Server(
+          Supervised({"Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", Format("{0}x{1}x24", kWidth, kHeight)})) {
     const auto number = m_Server.ReadLine(kProgramTimeout);
     if (!number) throw Error("Xvfb does not start: " + m_Server.Wait().errors);
     m_Name = ":" + *number;
@@ -22,8 +23,8 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 Picture VirtualDisplay::Capture() const {
-    return Picture::Decode(AsBytes(Output({"ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-i", m_Name,
-                                           "-frames:v", "1", "-f", "image2pipe", "-c:v", "png", "-"})));
+    return Picture::Decode(AsBytes(Output({"ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-i",
+                                           m_Name, "-frames:v", "1", "-f", "image2pipe", "-c:v", "png", "-"})));
 }
 
 }  // namespace noxa::test

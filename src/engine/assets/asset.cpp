@@ -4,8 +4,7 @@
 
 namespace noxa {
 
-void Asset::Describe(TypeBuilder<Asset>&) {
-}
+void Asset::Describe(TypeBuilder<Asset>&) {}
 
 Asset& Asset::Clone() const {
     auto& copy = static_cast<Asset&>(GetType().NewObject());

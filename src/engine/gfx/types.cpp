@@ -48,11 +48,14 @@ void AddImporters() {
 void RegisterGfxTypes(TypeRegistry& registry) {
     constexpr std::string_view kEngine = TypeRegistry::kEngine;
     registry.Add<Screen, ScreenOrientation, GraphicsInfo>(kEngine);
-    registry.Add<Texture, Texture2D, Cubemap, RenderTexture, FilterMode, TextureWrap, TextureFormat, RenderFormat>(kEngine);
+    registry.Add<Texture, Texture2D, Cubemap, RenderTexture, FilterMode, TextureWrap, TextureFormat, RenderFormat>(
+        kEngine);
     registry.Add<Sprite, Mesh, Primitive, Shader, ShaderVariantCollection, Material, PropertyBlock>(kEngine);
-    registry.Add<Renderer, MeshFilter, MeshRenderer, LineRenderer, ShadowCastingMode, ProbeUsage, SortingLayers>(kEngine);
+    registry.Add<Renderer, MeshFilter, MeshRenderer, LineRenderer, ShadowCastingMode, ProbeUsage, SortingLayers>(
+        kEngine);
     registry.Add<LodGroup, Projector, Flare, LensFlare>(kEngine);
-    registry.Add<Camera, CameraData, ClearMode, CameraType, DepthTextureMode, CameraRenderType, CameraOverride>(kEngine);
+    registry.Add<Camera, CameraData, ClearMode, CameraType, DepthTextureMode, CameraRenderType, CameraOverride>(
+        kEngine);
     registry.Add<Light, LightType, LightShadows, LightRenderMode, ReflectionProbe, ReflectionProbeMode>(kEngine);
     registry.Add<SceneLighting, SceneEnvironment, FogMode, LightmapsMode>(kEngine);
     registry.Add<Quality, QualityLevels, PipelineSettings, ShadowCascades, RendererData, RendererFeature>(kEngine);

@@ -63,7 +63,9 @@ protected:
         group->distanceReferencePoint = Vector3();
         group->SetSpheres(spheres);
         group->SetBandBounds(std::array{5.f, 20.f});
-        group->onStateChanged = [this](CullingChange change) { m_Reports.emplace_back(change.index, change.band, change.isVisible); };
+        group->onStateChanged = [this](CullingChange change) {
+            m_Reports.emplace_back(change.index, change.band, change.isVisible);
+        };
     }
 
     std::vector<Report> Frame() {

@@ -74,7 +74,8 @@ TEST_F(Lighting, FogThickensByItsMode) {
     scene.fogColor = kRed;
     scene.fogDensity = 0.05f;
     scene.fogEndDistance = 20;
-    for (const auto& [mode, red] : {std::pair{FogMode::Linear, 128}, {FogMode::Exponential, 100}, {FogMode::ExponentialSquared, 56}}) {
+    for (const auto& [mode, red] :
+         {std::pair{FogMode::Linear, 128}, {FogMode::Exponential, 100}, {FogMode::ExponentialSquared, 56}}) {
         scene.fogMode = mode;
         EXPECT_THAT(Draw(), IsColor(red, 0, 0));
     }

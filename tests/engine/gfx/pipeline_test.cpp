@@ -97,7 +97,8 @@ TEST_F(Pipeline, EventsSurroundEachCameraAndMayDrawAnotherWithoutRecursion) {
     AddQuad(MaterialOf("Unlit", kRed)).GetTransform().SetEulerAngles({0, 180, 0});
 
     std::vector<std::string> heard;
-    RenderPipeline::BeginFrame().Connect([&](RenderContext&, auto cameras) { heard.push_back(Format("{0} cameras", cameras.size())); });
+    RenderPipeline::BeginFrame().Connect(
+        [&](RenderContext&, auto cameras) { heard.push_back(Format("{0} cameras", cameras.size())); });
     RenderPipeline::BeginCamera().Connect([&](RenderContext& context, Camera& drawing) {
         heard.push_back(drawing.Name());
         context.invertCulling = true;
@@ -148,7 +149,8 @@ TEST_F(Pipeline, APassDrawsTaggedObjectsIntoATemporaryAgainstTheCamerasDepth) {
         commands.Blit(Texture2D::White(), RenderPipeline::Renderer().CameraColorTarget(), &compose, 0);
         commands.ReleaseTemporary("_NeverTaken");
     };
-    AddFeature([&](ForwardRenderer& renderer, RenderingData&) { renderer.EnqueuePass(pass), renderer.EnqueuePass(second); });
+    AddFeature(
+        [&](ForwardRenderer& renderer, RenderingData&) { renderer.EnqueuePass(pass), renderer.EnqueuePass(second); });
     EXPECT_THAT(Draw({0.5f, 0}), IsColor(0, 255, 0));
     EXPECT_THAT(Seen({-0.5f, 0}), IsColor(255, 0, 255));
     EXPECT_EQ(RenderTexture::TemporariesOnLoan(), 0);
@@ -162,10 +164,13 @@ TEST_F(Pipeline, AFeatureCanSendTheLastOverlayToTheBackBufferAtFullResolution) {
     EXPECT_THAT(Draw(), IsColor(0, 0, 255)) << "It is too small for the scaled picture";
 
     pass.renderPassEvent = RenderPassEvent::BeforeRendering;
-    pass.onSetUp = [] { RenderPipeline::Renderer().ConfigureCameraTarget(TargetId::CameraTarget(), TargetId::CameraTarget()); };
+    pass.onSetUp = [] {
+        RenderPipeline::Renderer().ConfigureCameraTarget(TargetId::CameraTarget(), TargetId::CameraTarget());
+    };
     pass.record = [](CommandBuffer& commands) { commands.Blit(TargetId::Active(), TargetId::CameraTarget()); };
     AddFeature([&](ForwardRenderer& renderer, RenderingData& data) {
-        if (std::exchange(data.resolveFinalTarget, false) && renderer.CameraColorTarget() != TargetId::CameraTarget()) renderer.EnqueuePass(pass);
+        if (std::exchange(data.resolveFinalTarget, false) && renderer.CameraColorTarget() != TargetId::CameraTarget())
+            renderer.EnqueuePass(pass);
     });
     EXPECT_THAT(Draw(), IsColor(0, 255, 0));
     EXPECT_THAT(Seen({0.1f, 0}), IsColor(0, 0, 255));
@@ -176,9 +181,11 @@ TEST_F(Pipeline, TransparentsCanReadTheDepthAndColourOfTheOpaques) {
     camera.depthTextureMode = DepthTextureMode::Depth;
     camera.Data().opaqueTextureOption = CameraOverride::On;
     AddQuad(MaterialOf("Unlit", kRed));
-    AddQuad(MaterialWith("#queue Transparent\nuniform sampler2D _CameraDepthTexture, _CameraOpaqueTexture;",
-                         "vec4(0, texture(_CameraOpaqueTexture, vUv).r, EyeDepth(texture(_CameraDepthTexture, vUv).r) / 20.0, 1)"),
-            {0, 0, -1}, 2);
+    AddQuad(
+        MaterialWith(
+            "#queue Transparent\nuniform sampler2D _CameraDepthTexture, _CameraOpaqueTexture;",
+            "vec4(0, texture(_CameraOpaqueTexture, vUv).r, EyeDepth(texture(_CameraDepthTexture, vUv).r) / 20.0, 1)"),
+        {0, 0, -1}, 2);
     for (const int samples : {1, 4}) {
         settings.msaaSamples = samples;
         EXPECT_THAT(Draw(), IsColor(0, 255, 128)) << samples;
@@ -209,7 +216,9 @@ TEST_F(Pipeline, BloomSpreadsWhatIsBrighterThanWhite) {
 
 TEST_F(Pipeline, TheLookupGradesTheBaseButNotItsOverlay) {
     Picture inverse(4, 2);
-    for (int cell = 0; cell < 8; ++cell) inverse.At(cell % 4, cell / 4) = Color32::From({cell % 2 ? 0.f : 1.f, cell / 4 ? 0.f : 1.f, cell & 2 ? 0.f : 1.f});
+    for (int cell = 0; cell < 8; ++cell)
+        inverse.At(cell % 4, cell / 4) =
+            Color32::From({cell % 2 ? 0.f : 1.f, cell / 4 ? 0.f : 1.f, cell & 2 ? 0.f : 1.f});
     AddVolume().Add<ColorLookup>().texture.Override(Create<Texture2D>(inverse));
     camera.backgroundColor = {1, 0.25f, 0.6f};
     EXPECT_THAT(Draw(), IsColor(0, 191, 102));

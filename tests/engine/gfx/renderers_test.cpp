@@ -55,7 +55,8 @@ TEST_F(Renderers, WhatIsOutOfViewMaskedOrTooFarForItsLayerIsNotDrawn) {
 
 TEST_F(Renderers, ALevelOfDetailIsChosenByTheSizeOnScreen) {
     LodGroup& group = SceneObject::Create().AddComponent<LodGroup>();
-    group.SetLevels({{0.4f, 0, {AddQuad(MaterialOf("Unlit", kRed)), nullptr}}, {0.2f, 0, {AddQuad(MaterialOf("Unlit", kGreen))}}});
+    group.SetLevels(
+        {{0.4f, 0, {AddQuad(MaterialOf("Unlit", kRed)), nullptr}}, {0.2f, 0, {AddQuad(MaterialOf("Unlit", kGreen))}}});
     for (const auto& [viewSize, red, green] : {std::tuple{1.f, 255, 0}, {2.f, 0, 255}, {3.f, 0, 0}}) {
         camera.orthographicSize = viewSize;
         EXPECT_THAT(Draw(), IsColor(red, green, 0)) << viewSize;
@@ -87,7 +88,8 @@ TEST_F(Renderers, InstancesHaveTheirOwnPlaceInTheLightmapWithOrWithoutInstancing
     lightmap.At(1, 0) = {0, 128, 0};
     PropertyBlock block;
     block.SetTexture(shader_ids::kLightmap, Create<Texture2D>(lightmap));
-    block.SetVectorArray(shader_ids::kLightmapScaleOffset, std::array{Vector4(0, 0, 0.25f, 0.5f), Vector4(0, 0, 0.75f, 0.5f)});
+    block.SetVectorArray(shader_ids::kLightmapScaleOffset,
+                         std::array{Vector4(0, 0, 0.25f, 0.5f), Vector4(0, 0, 0.75f, 0.5f)});
     Material& material = MaterialOf("Lit");
     material.EnableKeyword(shader_ids::kLightmapKeyword);
     std::vector places{Placed({-0.5f, 0, 0}, 0.5f), Placed({0.5f, 0, 0}, 0.5f)};
@@ -144,7 +146,8 @@ TEST_F(Renderers, CanvasesSortAmongRenderersAndOverlaysComeLast) {
     const CanvasBatch batch{PrimitiveMesh(Primitive::Quad), 0, MaterialOf("UI", kGreen)};
     const CanvasBatch overlay{PrimitiveMesh(Primitive::Quad), 0, MaterialOf("UI", kBlue)};
     CanvasQueue::Collecting().Connect([&](CanvasQueue& queue) {
-        queue.Add(queue.GetCamera() ? CanvasDraw{{&batch, 1}, {}, 0, 0, 5} : CanvasDraw{{&overlay, 1}, Placed({40, 40, 0}, 4), 0, 0, -5});
+        queue.Add(queue.GetCamera() ? CanvasDraw{{&batch, 1}, {}, 0, 0, 5}
+                                    : CanvasDraw{{&overlay, 1}, Placed({40, 40, 0}, 4), 0, 0, -5});
     });
     MeshRenderer& effect = AddQuad(MaterialOf("Particle", kRed), {0, 0, -1});
     EXPECT_THAT(Draw(), IsColor(0, 255, 0));
@@ -159,7 +162,11 @@ TEST_F(Renderers, CanvasBatchesAreMaskedAndClipped) {
     shape.filterMode = FilterMode::Point;
     shape.SetPixel(1, 0, Color::white);
     const CanvasBatch batches[] = {
-        {.mesh = quad, .texture = shape, .alphaClip = true, .stencil = {1, Comparison::Always, StencilOp::Replace}, .writesColor = false},
+        {.mesh = quad,
+         .texture = shape,
+         .alphaClip = true,
+         .stencil = {1, Comparison::Always, StencilOp::Replace},
+         .writesColor = false},
         {.mesh = quad, .clipRect = Rect{-1, 0, 2, 1}, .stencil = {1, Comparison::Equal}},
     };
     CanvasQueue::Collecting().Connect([&](CanvasQueue& queue) {

@@ -68,7 +68,8 @@ TEST_F(Resources, AnInvalidMeshLogsOnceAndDrawsAgainWhenMended) {
 }
 
 TEST_F(Resources, EveryPrimitiveFacesOutwards) {
-    for (const Primitive shape : {Primitive::Sphere, Primitive::Capsule, Primitive::Cube, Primitive::Plane, Primitive::Quad}) {
+    for (const Primitive shape :
+         {Primitive::Sphere, Primitive::Capsule, Primitive::Cube, Primitive::Plane, Primitive::Quad}) {
         MeshData data = PrimitiveMesh(shape).Data();
         const size_t middle = data.normals.size() / 2;
         const Vector3 given = data.normals[middle];
@@ -85,7 +86,8 @@ TEST_F(Resources, EveryPrimitiveFacesOutwards) {
 TEST_F(ResourceData, PicturesSurviveEncodingAndBadOnesAreRefused) {
     Texture2D& texture = RedBelowGreen();
     const Bytes png = texture.EncodeToPng();
-    for (size_t length = 0; length + 16 < png.size(); ++length) EXPECT_FALSE(texture.LoadImage(ByteSpan(png).first(length)));
+    for (size_t length = 0; length + 16 < png.size(); ++length)
+        EXPECT_FALSE(texture.LoadImage(ByteSpan(png).first(length)));
     EXPECT_EQ(texture.GetPixelBilinear(0.5f, 0.5f), Color(0.5f, 0.5f, 0));
 
     Texture2D& loaded = Create<Texture2D>();

@@ -27,7 +27,8 @@ TEST_F(Shading, ValuesComeFromTheBlockThenTheMaterialThenTheGlobals) {
 }
 
 TEST_F(Shading, KeywordsOfTheMaterialAndOfTheGlobalsChooseTheVariant) {
-    Material& material = MaterialWith("", "vec4(0)\n#ifdef RED\n+ vec4(1,0,0,0)\n#endif\n#if defined(BLUE)\n+ vec4(0,0,1,0)\n#endif\n");
+    Material& material =
+        MaterialWith("", "vec4(0)\n#ifdef RED\n+ vec4(1,0,0,0)\n#endif\n#if defined(BLUE)\n+ vec4(0,0,1,0)\n#endif\n");
     AddQuad(material);
     material.EnableKeyword("RED");
     Shader::GlobalKeywords().Set("BLUE", true);

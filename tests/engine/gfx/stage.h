@@ -39,7 +39,8 @@ inline Material& MaterialWith(std::string_view directives, std::string_view colo
         #fragment
         void main() {{
         fragColor = {1};
-        }})", directives, color)));
+        }})",
+                                                     directives, color)));
 }
 
 inline MeshRenderer& AddShape(Primitive shape, Material& material, Vector3 position = {}, float size = 1) {

@@ -28,7 +28,9 @@ void DescribeSettings(TypeBuilder<Camera>& type) {
         .Field("farClipPlane", &Camera::farClipPlane, Stored | Scripted)
         .Property(
             "layerCullDistances",
-            [](const Camera& camera) { return std::vector(camera.layerCullDistances.begin(), camera.layerCullDistances.end()); },
+            [](const Camera& camera) {
+                return std::vector(camera.layerCullDistances.begin(), camera.layerCullDistances.end());
+            },
             &SetCullDistances, Stored | Scripted)
         .Field("layerCullSpherical", &Camera::layerCullSpherical, Stored | Scripted)
         .Field("cameraType", &Camera::cameraType, Scripted)
@@ -43,12 +45,18 @@ void DescribeSettings(TypeBuilder<Camera>& type) {
 
 void Describe(TypeBuilder<ClearMode>& type) {
     using enum ClearMode;
-    type.Constant("Skybox", Skybox).Constant("SolidColor", SolidColor).Constant("Depth", Depth).Constant("Nothing", Nothing);
+    type.Constant("Skybox", Skybox)
+        .Constant("SolidColor", SolidColor)
+        .Constant("Depth", Depth)
+        .Constant("Nothing", Nothing);
 }
 
 void Describe(TypeBuilder<CameraType>& type) {
     using enum CameraType;
-    type.Constant("Game", Game).Constant("SceneView", SceneView).Constant("Preview", Preview).Constant("Reflection", Reflection);
+    type.Constant("Game", Game)
+        .Constant("SceneView", SceneView)
+        .Constant("Preview", Preview)
+        .Constant("Reflection", Reflection);
 }
 
 void Describe(TypeBuilder<DepthTextureMode>& type) {
@@ -83,13 +91,21 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
         .Property("pixelRect", &Camera::PixelRect, Scripted)
         .Property("pixelWidth", &Camera::PixelWidth, Scripted)
         .Property("pixelHeight", &Camera::PixelHeight, Scripted)
-        .Property("aspect", &Camera::Aspect, [](Camera& camera, float aspect) { camera.customAspect = aspect; }, Scripted)
-        .Property("worldToCameraMatrix", &Camera::WorldToCamera, [](Camera& camera, Matrix4 view) { camera.customView = view; }, Scripted)
-        .Property("projectionMatrix", &Camera::Projection, [](Camera& camera, Matrix4 projection) { camera.customProjection = projection; }, Scripted)
+        .Property(
+            "aspect", &Camera::Aspect, [](Camera& camera, float aspect) { camera.customAspect = aspect; }, Scripted)
+        .Property(
+            "worldToCameraMatrix", &Camera::WorldToCamera,
+            [](Camera& camera, Matrix4 view) { camera.customView = view; }, Scripted)
+        .Property(
+            "projectionMatrix", &Camera::Projection,
+            [](Camera& camera, Matrix4 projection) { camera.customProjection = projection; }, Scripted)
         .Property("cameraToWorldMatrix", &Camera::CameraToWorld, Scripted)
-        .Method("ResetAspect", [](Camera& camera) { camera.customAspect.reset(); }, Scripted)
-        .Method("ResetWorldToCameraMatrix", [](Camera& camera) { camera.customView.reset(); }, Scripted)
-        .Method("ResetProjectionMatrix", [](Camera& camera) { camera.customProjection.reset(); }, Scripted)
+        .Method(
+            "ResetAspect", [](Camera& camera) { camera.customAspect.reset(); }, Scripted)
+        .Method(
+            "ResetWorldToCameraMatrix", [](Camera& camera) { camera.customView.reset(); }, Scripted)
+        .Method(
+            "ResetProjectionMatrix", [](Camera& camera) { camera.customProjection.reset(); }, Scripted)
         .Method("CopyFrom", &Camera::CopyFrom, Scripted)
         .Method("Render", &Camera::Render, Scripted)
         .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint, Scripted)
@@ -99,13 +115,18 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
         .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint, Scripted)
         .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint, Scripted)
         .Method("ViewportPointToRay", &Camera::ViewportPointToRay, Scripted)
-        .Method("ViewportPointToRay", [](const Camera& camera, Vector3 point) { return camera.ViewportPointToRay(point); }, Scripted)
+        .Method(
+            "ViewportPointToRay", [](const Camera& camera, Vector3 point) { return camera.ViewportPointToRay(point); },
+            Scripted)
         .Method("ScreenPointToRay", &Camera::ScreenPointToRay, Scripted)
-        .Method("ScreenPointToRay", [](const Camera& camera, Vector3 point) { return camera.ScreenPointToRay(point); }, Scripted);
+        .Method(
+            "ScreenPointToRay", [](const Camera& camera, Vector3 point) { return camera.ScreenPointToRay(point); },
+            Scripted);
 }
 
 Camera* Camera::Main() {
-    const auto found = std::ranges::find_if(All(), [](const Camera* camera) { return camera->Owner().Tag() == "MainCamera"; });
+    const auto found =
+        std::ranges::find_if(All(), [](const Camera* camera) { return camera->Owner().Tag() == "MainCamera"; });
     return found == All().end() ? nullptr : *found;
 }
 

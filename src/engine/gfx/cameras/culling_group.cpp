@@ -45,7 +45,8 @@ void CullingGroup::Update(const Camera& camera) {
 
         const State now{true, visible, band}, before = std::exchange(m_States[index], now);
         if (now == before) continue;
-        const CullingChange change{static_cast<int>(index), visible, before.visible, band, before.reported ? before.band : beyond};
+        const CullingChange change{static_cast<int>(index), visible, before.visible, band,
+                                   before.reported ? before.band : beyond};
         RunLogged([&] { onStateChanged(change); }, "A culling group's listener");
     }
 }

@@ -9,11 +9,20 @@ namespace noxa {
 namespace {
 
 // Each in the order of its enumeration.
-constexpr GLenum kBlendFactors[] = {GL_ZERO, GL_ONE, GL_DST_COLOR, GL_SRC_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA,
-                                    GL_ONE_MINUS_SRC_COLOR, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE,
+constexpr GLenum kBlendFactors[] = {GL_ZERO,
+                                    GL_ONE,
+                                    GL_DST_COLOR,
+                                    GL_SRC_COLOR,
+                                    GL_ONE_MINUS_DST_COLOR,
+                                    GL_SRC_ALPHA,
+                                    GL_ONE_MINUS_SRC_COLOR,
+                                    GL_DST_ALPHA,
+                                    GL_ONE_MINUS_DST_ALPHA,
+                                    GL_SRC_ALPHA_SATURATE,
                                     GL_ONE_MINUS_SRC_ALPHA};
 constexpr GLenum kBlendOps[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
-constexpr GLenum kComparisons[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+constexpr GLenum kComparisons[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
 constexpr GLenum kStencilOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT};
 
 template <class Enum>
@@ -143,7 +152,8 @@ void Device::DrawInstances(const GpuMesh& mesh, SubMesh part, std::span<const Ma
     ScratchList<Vector4> rows;
     for (size_t index = 0; index < toWorld.size(); ++index) {
         const Matrix4& matrix = toWorld[index];
-        const Vector4 tiling = lightmapTilings.empty() ? Vector4(1, 1, 0, 0) : lightmapTilings[std::min(index, lightmapTilings.size() - 1)];
+        const Vector4 tiling = lightmapTilings.empty() ? Vector4(1, 1, 0, 0)
+                                                       : lightmapTilings[std::min(index, lightmapTilings.size() - 1)];
         rows.insert(rows.end(), {matrix[0], matrix[1], matrix[2], matrix[3], tiling});
     }
 
@@ -158,7 +168,8 @@ void Device::DrawInstances(const GpuMesh& mesh, SubMesh part, std::span<const Ma
         glEnableVertexAttribArray(location);
     }
     glDrawElementsInstanced(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, IndexOffset(part), toWorld.size());
-    for (GLuint column = 0; column < kColumns; ++column) glDisableVertexAttribArray(attribute::kInstanceToWorld + column);
+    for (GLuint column = 0; column < kColumns; ++column)
+        glDisableVertexAttribArray(attribute::kInstanceToWorld + column);
 }
 
 void Device::Mark(const std::string& name) {

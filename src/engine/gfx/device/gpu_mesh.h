@@ -6,7 +6,15 @@ namespace noxa {
 
 /// Where vertex shaders find each stream.
 namespace attribute {
-enum : unsigned { kPosition, kNormal, kTangent, kColor, kUv0, kInstanceToWorld = kUv0 + 4, kInstanceLightmap = kInstanceToWorld + 4 };
+enum : unsigned {
+    kPosition,
+    kNormal,
+    kTangent,
+    kColor,
+    kUv0,
+    kInstanceToWorld = kUv0 + 4,
+    kInstanceLightmap = kInstanceToWorld + 4
+};
 }
 
 /// A mesh on the device: its streams one after another in one buffer, and its indices.

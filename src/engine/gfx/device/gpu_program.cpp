@@ -48,7 +48,8 @@ std::string LogOf(GLuint object, decltype(glGetShaderInfoLog)* read) {
 void AttachStage(GLuint program, GLenum kind, const std::string& defines, const std::string& glsl) {
     const GLuint stage = glCreateShader(kind);
     const ScopeExit deleteStage([&] { glDeleteShader(stage); });
-    const char* pieces[] = {kPrelude, kind == GL_VERTEX_SHADER ? kVertexPrelude : kFragmentPrelude, defines.c_str(), glsl.c_str()};
+    const char* pieces[] = {kPrelude, kind == GL_VERTEX_SHADER ? kVertexPrelude : kFragmentPrelude, defines.c_str(),
+                            glsl.c_str()};
     glShaderSource(stage, std::size(pieces), pieces, nullptr);
     glCompileShader(stage);
     GLint compiled = 0;
@@ -96,7 +97,8 @@ Texture* ValueSources::FindTexture(PropertyId id, bool declared) const {
 
 std::array<uint64_t, ValueSources::kCount> ValueSources::Revisions() const {
     std::array<uint64_t, kCount> revisions;
-    for (size_t index = 0; index < kCount; ++index) revisions[index] = m_Blocks[index] ? m_Blocks[index]->Revision() : 0;
+    for (size_t index = 0; index < kCount; ++index)
+        revisions[index] = m_Blocks[index] ? m_Blocks[index]->Revision() : 0;
     return revisions;
 }
 
@@ -171,7 +173,8 @@ Texture& GpuProgram::TextureOf(const Sampler& sampler, const ValueSources& sourc
 
 Vector4 GpuProgram::TexelSizeOf(PropertyId id, const ValueSources& sources) const {
     const auto sampler = std::ranges::find(m_Samplers, id, &Sampler::id);
-    const Texture* texture = sampler != m_Samplers.end() ? &TextureOf(*sampler, sources) : sources.FindTexture(id, false);
+    const Texture* texture =
+        sampler != m_Samplers.end() ? &TextureOf(*sampler, sources) : sources.FindTexture(id, false);
     return texture ? Vector4(texture->TexelSize(), texture->Size()) : Vector4(1);
 }
 
@@ -180,7 +183,8 @@ void GpuProgram::SetValues(const ValueSources& sources) {
 
     for (Uniform& uniform : m_Uniforms) {
         const std::span<const Vector4> given = sources.Numbers(uniform.id);
-        const Vector4 fallback = uniform.sizeOf && given.empty() ? TexelSizeOf(uniform.sizeOf, sources) : uniform.fallback;
+        const Vector4 fallback =
+            uniform.sizeOf && given.empty() ? TexelSizeOf(uniform.sizeOf, sources) : uniform.fallback;
         bool changed = false;
         for (size_t index = 0; index < uniform.held.size(); ++index) {
             const Vector4 value = index < given.size() ? given[index] : fallback;

@@ -32,8 +32,9 @@ GLuint NewRenderbuffer(GLenum format, const TargetDescription& description) {
     GLuint name = 0;
     glGenRenderbuffers(1, &name);
     glBindRenderbuffer(GL_RENDERBUFFER, name);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, description.samples > 1 ? std::min(description.samples, mostSamples) : 0,
-                                     format, description.width, description.height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER,
+                                     description.samples > 1 ? std::min(description.samples, mostSamples) : 0, format,
+                                     description.width, description.height);
     return name;
 }
 
@@ -55,7 +56,10 @@ void Copy(GLuint from, GLuint to, int width, int height, GLbitfield buffers) {
 }  // namespace
 
 GpuTexture::GpuTexture(unsigned kind, int width, int height, bool mipmaps)
-    : m_Kind(kind), m_Width(width), m_Height(height), m_Levels(mipmaps ? std::bit_width(unsigned(std::max(width, height))) : 1) {
+    : m_Kind(kind),
+      m_Width(width),
+      m_Height(height),
+      m_Levels(mipmaps ? std::bit_width(unsigned(std::max(width, height))) : 1) {
     glGenTextures(1, &m_Texture);
     Select();
 }
@@ -105,7 +109,8 @@ std::unique_ptr<GpuTexture> GpuTexture::ForTarget(const TargetDescription& descr
     // Storage that is given its content, because a clear would depend on the masks of the draw under way.
     if (description.format == RenderFormat::Color) {
         const Picture blank(description.width, description.height);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, blank.width, blank.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank.pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, blank.width, blank.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     blank.pixels.data());
     } else {
         glTexStorage2D(GL_TEXTURE_2D, 1, StorageOf(description.format), description.width, description.height);
     }
@@ -164,7 +169,9 @@ void GpuTexture::SetSampling(FilterMode filter, TextureWrap wrap, int droppedLev
     const GLint far = filter == FilterMode::Point       ? GL_NEAREST_MIPMAP_NEAREST
                       : filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
                                                         : GL_LINEAR_MIPMAP_NEAREST;
-    const GLint edge = wrap == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : wrap == TextureWrap::Mirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+    const GLint edge = wrap == TextureWrap::Clamp    ? GL_CLAMP_TO_EDGE
+                       : wrap == TextureWrap::Mirror ? GL_MIRRORED_REPEAT
+                                                     : GL_REPEAT;
     Select();
     glTexParameteri(m_Kind, GL_TEXTURE_MAG_FILTER, near);
     glTexParameteri(m_Kind, GL_TEXTURE_MIN_FILTER, m_Levels > 1 ? far : near);
@@ -195,7 +202,8 @@ void GpuTexture::BindAsTarget(GpuTexture& depth) {
 
 unsigned GpuTexture::Resolved() {
     if (!m_SampleBuffer) return m_Framebuffer;
-    if (std::exchange(m_Unresolved, false)) Copy(m_Framebuffer, m_ResolveFramebuffer, m_Width, m_Height, GL_COLOR_BUFFER_BIT);
+    if (std::exchange(m_Unresolved, false))
+        Copy(m_Framebuffer, m_ResolveFramebuffer, m_Width, m_Height, GL_COLOR_BUFFER_BIT);
     return m_ResolveFramebuffer;
 }
 

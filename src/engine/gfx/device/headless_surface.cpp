@@ -36,7 +36,8 @@ private:
 
 std::unique_ptr<Surface> Surface::OpenHeadless() {
     auto surface = std::make_unique<HeadlessSurface>();
-    if (!surface->Open()) throw Error(Format("There is no OpenGL ES 3.0 without a window (EGL error 0x{0:x4})", eglGetError()));
+    if (!surface->Open())
+        throw Error(Format("There is no OpenGL ES 3.0 without a window (EGL error 0x{0:x4})", eglGetError()));
     return surface;
 }
 

@@ -26,7 +26,8 @@ tinygltf::FsCallbacks SiblingsOf(const AssetFile& file) {
 
 /// Pictures stay encoded until they are asked for. Those inside a buffer are not even looked at here, since the
 /// library does not check that their view lies within it.
-bool KeepEncoded(tinygltf::Image* image, int, std::string*, std::string*, int, int, const unsigned char* bytes, int size, void*) {
+bool KeepEncoded(tinygltf::Image* image, int, std::string*, std::string*, int, int, const unsigned char* bytes,
+                 int size, void*) {
     if (image->bufferView < 0) image->image.assign(bytes, bytes + size);
     return true;
 }
@@ -66,10 +67,13 @@ public:
         : m_File(file), m_Primitive(primitive), m_Mesh(mesh), m_First(mesh.positions.size()) {}
 
     void Read() {
-        for (const Vector4& position : Stream("POSITION")) m_Mesh.positions.push_back(GltfFile::ToOurSpace(Vector3(position)));
+        for (const Vector4& position : Stream("POSITION"))
+            m_Mesh.positions.push_back(GltfFile::ToOurSpace(Vector3(position)));
         Append(m_Mesh.normals, "NORMAL", [](Vector4 v) { return GltfFile::ToOurSpace(Vector3(v)); });
         Append(m_Mesh.tangents, "TANGENT", [](Vector4 v) { return Vector4(-v.x, v.y, v.z, -v.w); });
-        Append(m_Mesh.colors, "COLOR_0", [](Vector4 v) { return Color32::From(Color::FromVector(v).Gamma()); }, Color32{255, 255, 255});
+        Append(
+            m_Mesh.colors, "COLOR_0", [](Vector4 v) { return Color32::From(Color::FromVector(v).Gamma()); },
+            Color32{255, 255, 255});
         for (size_t set = 0; set < m_Mesh.uvs.size(); ++set) {
             Append(m_Mesh.uvs[set], Format("TEXCOORD_{0}", set), [](Vector4 v) { return Vector4(v.x, 1 - v.y, 0, 0); });
         }
@@ -87,7 +91,8 @@ private:
     void Append(std::vector<T>& stream, const std::string& name, Convert convert, T filler = {}) {
         const std::vector<Vector4> values = Stream(name);
         if (values.empty() && stream.empty()) return;
-        if (!values.empty() && m_First + values.size() != m_Mesh.positions.size()) throw Error(Format("{0} does not match the positions", name));
+        if (!values.empty() && m_First + values.size() != m_Mesh.positions.size())
+            throw Error(Format("{0} does not match the positions", name));
         stream.resize(m_Mesh.positions.size(), filler);
         std::ranges::transform(values, stream.begin() + m_First, convert);
     }
@@ -95,7 +100,8 @@ private:
     void ReadJoints() {
         const std::vector<Vector4> joints = Stream("JOINTS_0");
         for (size_t index = 0; index < joints.size() && m_First + index < m_Mesh.boneWeights.size(); ++index) {
-            for (int slot = 0; slot < 4; ++slot) m_Mesh.boneWeights[m_First + index].bones[slot] = Clamp(TruncateToInt(joints[index][slot]), 0, 0xFFFF);
+            for (int slot = 0; slot < 4; ++slot)
+                m_Mesh.boneWeights[m_First + index].bones[slot] = Clamp(TruncateToInt(joints[index][slot]), 0, 0xFFFF);
         }
     }
 
@@ -119,8 +125,9 @@ GltfFile::GltfFile(const AssetFile& file) : m_Model(std::make_unique<tinygltf::M
     const std::string_view content = AsText(file.bytes);
     const auto size = static_cast<unsigned>(content.size());
     std::string fault, warning;
-    const bool loaded = content.starts_with("glTF") ? loader.LoadBinaryFromMemory(m_Model.get(), &fault, &warning, file.bytes.data(), size)
-                                                    : loader.LoadASCIIFromString(m_Model.get(), &fault, &warning, content.data(), size, "");
+    const bool loaded = content.starts_with("glTF")
+                            ? loader.LoadBinaryFromMemory(m_Model.get(), &fault, &warning, file.bytes.data(), size)
+                            : loader.LoadASCIIFromString(m_Model.get(), &fault, &warning, content.data(), size, "");
     if (!loaded) throw Error(Format("The model is damaged: {0}", text::Trim(fault)));
 }
 
@@ -136,7 +143,8 @@ std::vector<double> GltfFile::ReadNumbers(int index) const {
     std::vector<double> numbers;
     for (size_t element = 0, count = reader.CheckedCount(accessor.count); element < count; ++element) {
         if (view.byteStride > 0) reader.Seek(accessor.byteOffset + element * view.byteStride);
-        for (size_t component = 0; component < WidthOf(accessor); ++component) numbers.push_back(ReadComponent(reader, accessor));
+        for (size_t component = 0; component < WidthOf(accessor); ++component)
+            numbers.push_back(ReadComponent(reader, accessor));
     }
     return numbers;
 }
@@ -145,7 +153,8 @@ std::vector<Vector4> GltfFile::ReadVectors(int accessor) const {
     const std::vector<double> numbers = ReadNumbers(accessor);
     const size_t width = std::min<size_t>(WidthOf(m_Model->accessors[accessor]), 4);
     std::vector<Vector4> vectors(numbers.size() / width, Vector4(0, 0, 0, 1));
-    for (size_t index = 0; index < vectors.size() * width; ++index) vectors[index / width][index % width] = numbers[index];
+    for (size_t index = 0; index < vectors.size() * width; ++index)
+        vectors[index / width][index % width] = numbers[index];
     return vectors;
 }
 
@@ -157,9 +166,11 @@ MeshData GltfFile::ReadMesh(int index) const {
         PrimitiveReader(*this, primitive, mesh).Read();
 
         const size_t vertices = mesh.positions.size() - first;
-        std::vector<double> corners = primitive.indices >= 0 ? ReadNumbers(primitive.indices) : std::vector<double>(vertices);
+        std::vector<double> corners =
+            primitive.indices >= 0 ? ReadNumbers(primitive.indices) : std::vector<double>(vertices);
         if (primitive.indices < 0) std::iota(corners.begin(), corners.end(), 0);
-        mesh.subMeshes.push_back({static_cast<uint32_t>(mesh.indices.size()), static_cast<uint32_t>(corners.size() / 3 * 3)});
+        mesh.subMeshes.push_back(
+            {static_cast<uint32_t>(mesh.indices.size()), static_cast<uint32_t>(corners.size() / 3 * 3)});
         for (size_t triangle = 0; triangle + 2 < corners.size(); triangle += 3) {
             // Its fronts run anticlockwise.
             for (const double corner : {corners[triangle], corners[triangle + 2], corners[triangle + 1]}) {
@@ -175,7 +186,8 @@ MeshData GltfFile::ReadMesh(int index) const {
 }
 
 std::vector<Matrix4> GltfFile::ReadBindPoses(int mesh) const {
-    const auto user = std::ranges::find_if(m_Model->nodes, [&](const auto& node) { return node.mesh == mesh && node.skin >= 0; });
+    const auto user =
+        std::ranges::find_if(m_Model->nodes, [&](const auto& node) { return node.mesh == mesh && node.skin >= 0; });
     if (user == m_Model->nodes.end()) return {};
     const tinygltf::Skin& skin = At(m_Model->skins, user->skin, "skin");
     std::vector<Matrix4> poses(skin.joints.size());

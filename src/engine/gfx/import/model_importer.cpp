@@ -65,7 +65,8 @@ void Place(Transform& transform, const tinygltf::Node& node) {
         for (int index = 0; index < 16; ++index) matrix[index / 4][index % 4] = node.matrix[index];
         const glm::mat3 axes(matrix);
         position = matrix[3];
-        scale = {std::copysign(glm::length(axes[0]), glm::determinant(axes)), glm::length(axes[1]), glm::length(axes[2])};
+        scale = {std::copysign(glm::length(axes[0]), glm::determinant(axes)), glm::length(axes[1]),
+                 glm::length(axes[2])};
         rotation = LookRotation(axes[2], axes[1]);
     }
     transform.SetLocalPosition(GltfFile::ToOurSpace(position));
@@ -103,14 +104,16 @@ private:
     }
 
     Texture* TextureAt(int index) const {
-        return index < 0 ? nullptr : GltfFile::At(m_Textures, GltfFile::At(m_Gltf.textures, index, "texture").source, "image");
+        return index < 0 ? nullptr
+                         : GltfFile::At(m_Textures, GltfFile::At(m_Gltf.textures, index, "texture").source, "image");
     }
 
     void MakeMaterials() {
         for (size_t index = 0; index < m_Gltf.materials.size(); ++index) {
             const std::string name = NameOr(m_Gltf.materials[index].name, "Material", index);
             if (const Json* replacement = m_Decoded.settings["materials"].Find(name)) {
-                m_Materials.push_back(FromValue<Ref<Material>>(m_Sink.Loader().Read(*replacement, SlotOf<Ref<Material>>(), "materials." + name)));
+                m_Materials.push_back(FromValue<Ref<Material>>(
+                    m_Sink.Loader().Read(*replacement, SlotOf<Ref<Material>>(), "materials." + name)));
                 continue;
             }
             Material& material = *m_Materials.emplace_back(Create<Material>(&BuiltInShaders::Get("Builtin/Lit")));
@@ -134,7 +137,8 @@ private:
             material.SetRenderQueue(render_queue::kAlphaTest);
         } else if (given.alphaMode == "BLEND") {
             material.SetInt("_SrcBlend", static_cast<int>(BlendFactor::SrcAlpha));
-            for (const char* factor : {"_DstBlend", "_DstBlendAlpha"}) material.SetInt(factor, static_cast<int>(BlendFactor::OneMinusSrcAlpha));
+            for (const char* factor : {"_DstBlend", "_DstBlendAlpha"})
+                material.SetInt(factor, static_cast<int>(BlendFactor::OneMinusSrcAlpha));
             material.SetInt("_ZWrite", 0);
             material.SetRenderQueue(render_queue::kTransparent);
         }
@@ -147,7 +151,8 @@ private:
             m_Sink.AddPart(NameOr(m_Gltf.meshes[index].name, "Mesh", index), mesh);
             auto& materials = m_Model.materials.emplace_back();
             for (const tinygltf::Primitive& primitive : m_Gltf.meshes[index].primitives) {
-                materials.push_back(primitive.material < 0 ? Material::Default() : GltfFile::At(m_Materials, primitive.material, "material"));
+                materials.push_back(primitive.material < 0 ? Material::Default()
+                                                           : GltfFile::At(m_Materials, primitive.material, "material"));
             }
         }
     }
@@ -181,7 +186,9 @@ private:
 }  // namespace
 
 std::function<void(ImportSink&)> ModelImporter::Import(const AssetFile& file) {
-    return [decoded = std::make_shared<const DecodedModel>(file)](ImportSink& sink) { ModelBuilder(*decoded, sink).Build(); };
+    return [decoded = std::make_shared<const DecodedModel>(file)](ImportSink& sink) {
+        ModelBuilder(*decoded, sink).Build();
+    };
 }
 
 void ModelImporter::AddExtension(Extension extension) {

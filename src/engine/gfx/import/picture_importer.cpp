@@ -46,14 +46,17 @@ void AddTexture(const Picture& picture, const Json& json, ImportSink& sink) {
     sink.Add(texture);
     sink.Add(MakeSprite(texture, json["sprite"], sink, "sprite"));
     if (const Json* sprites = json.Find("sprites")) {
-        for (const auto& [name, members] : sprites->GetMembers()) sink.AddPart(name, MakeSprite(texture, members, sink, "sprites." + name));
+        for (const auto& [name, members] : sprites->GetMembers())
+            sink.AddPart(name, MakeSprite(texture, members, sink, "sprites." + name));
     }
 }
 
 }  // namespace
 
 std::function<void(ImportSink&)> ImportPicture(const AssetFile& file) {
-    return [picture = Picture::Decode(file.bytes), settings = file.settings](ImportSink& sink) { AddTexture(picture, settings, sink); };
+    return [picture = Picture::Decode(file.bytes), settings = file.settings](ImportSink& sink) {
+        AddTexture(picture, settings, sink);
+    };
 }
 
 }  // namespace noxa

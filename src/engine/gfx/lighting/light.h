@@ -46,7 +46,9 @@ public:
 
     static std::span<ReflectionProbe* const> All();
 
-    Texture* GetTexture() const { return (mode == ReflectionProbeMode::Custom ? customBakedTexture : bakedTexture).Get(); }
+    Texture* GetTexture() const {
+        return (mode == ReflectionProbeMode::Custom ? customBakedTexture : bakedTexture).Get();
+    }
     Bounds WorldBounds() const;
 
     ReflectionProbeMode mode = ReflectionProbeMode::Baked;

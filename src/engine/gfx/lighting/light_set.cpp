@@ -35,7 +35,8 @@ void AddLightmap(const Renderer& renderer, DrawExtras& extras) {
     const Lightmap& lightmap = scene.lightmaps[renderer.lightmapIndex];
     if (!lightmap.color) return;
     extras.keywords.Set(shader_ids::kLightmapKeyword, true);
-    extras.keywords.Set(kDirectionalLightmapOn, lightmap.direction && scene.lightmapsMode == LightmapsMode::Directional);
+    extras.keywords.Set(kDirectionalLightmapOn,
+                        lightmap.direction && scene.lightmapsMode == LightmapsMode::Directional);
     extras.values.SetTexture(shader_ids::kLightmap, lightmap.color);
     extras.values.SetTexture(shader_ids::kLightmapDirection, lightmap.direction);
     extras.values.SetTexture(shader_ids::kShadowMask, lightmap.shadowMask);
@@ -76,7 +77,8 @@ void LightSet::SetGlobals() const {
 
 void LightSet::Illuminate(const DrawItem& item, DrawExtras& extras) const {
     if (Sun() && !Sun()->cullingMask.Contains(item.layer)) {
-        const auto other = std::ranges::find_if(m_Suns, [&](const Light* sun) { return sun->cullingMask.Contains(item.layer); });
+        const auto other =
+            std::ranges::find_if(m_Suns, [&](const Light* sun) { return sun->cullingMask.Contains(item.layer); });
         SetSun(extras.values, other == m_Suns.end() ? nullptr : *other);
     } else if (hasShadowMap && item.receivesShadows) {
         extras.keywords.Set(kShadowsOn, true);
@@ -94,7 +96,8 @@ void LightSet::AddPointLights(const DrawItem& item, DrawExtras& extras) const {
         if (!point.light->cullingMask.Contains(item.layer)) continue;
         const float reach = 1 - item.bounds.SqrDistance(point.position) / (point.light->range * point.light->range);
         best.back() = {reach * point.light->intensity, &point};
-        for (size_t slot = kSlots; slot > 0 && best[slot].first > best[slot - 1].first; --slot) std::swap(best[slot], best[slot - 1]);
+        for (size_t slot = kSlots; slot > 0 && best[slot].first > best[slot - 1].first; --slot)
+            std::swap(best[slot], best[slot - 1]);
     }
     if (!best[0].second) return;
 
@@ -113,7 +116,8 @@ void LightSet::AddPointLights(const DrawItem& item, DrawExtras& extras) const {
 }
 
 void LightSet::AddReflection(const DrawItem& item, DrawExtras& extras) const {
-    const auto probe = std::ranges::find_if(m_Probes, [&](const auto& each) { return each.first.Intersects(item.bounds); });
+    const auto probe =
+        std::ranges::find_if(m_Probes, [&](const auto& each) { return each.first.Intersects(item.bounds); });
     Texture* cube = probe != m_Probes.end() ? probe->second : SceneLighting::Current().reflection.Get();
     if (!cube) return;
     extras.keywords.Set(kProbeOn, true);

@@ -7,7 +7,9 @@ namespace noxa {
 
 void Describe(TypeBuilder<FogMode>& type) {
     using enum FogMode;
-    type.Constant("Linear", Linear).Constant("Exponential", Exponential).Constant("ExponentialSquared", ExponentialSquared);
+    type.Constant("Linear", Linear)
+        .Constant("Exponential", Exponential)
+        .Constant("ExponentialSquared", ExponentialSquared);
 }
 
 void Describe(TypeBuilder<LightmapsMode>& type) {
@@ -53,7 +55,8 @@ void SceneEnvironment::OnDisable() {
     using Enabled = EnabledList<SceneEnvironment>;
     const bool wasInstalled = !Enabled::All().empty() && Enabled::All().back() == this;
     Enabled::Remove(this);
-    if (wasInstalled) SceneLighting::Current() = Enabled::All().empty() ? SceneLighting() : Enabled::All().back()->lighting;
+    if (wasInstalled)
+        SceneLighting::Current() = Enabled::All().empty() ? SceneLighting() : Enabled::All().back()->lighting;
 }
 
 }  // namespace noxa

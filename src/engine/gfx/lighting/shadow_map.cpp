@@ -55,7 +55,9 @@ ShadowMap::Cascade ShadowMap::Fit(const Camera& camera, Quaternion sun, float fr
     const float radius = std::ceil(glm::distance(center, camera.ViewportToWorldPoint({1, 1, to})) * 1.05f * 8) / 8;
     const float texel = 2 * radius * TilesEachSide() / m_Resolution;
     const Vector3 snapped = sun * (glm::round(glm::conjugate(sun) * center / texel) * texel);
-    return {{snapped, radius}, ViewFrom(snapped, sun), Orthographic(-radius, radius, -radius, radius, -radius - kCasterReach, radius)};
+    return {{snapped, radius},
+            ViewFrom(snapped, sun),
+            Orthographic(-radius, radius, -radius, radius, -radius - kCasterReach, radius)};
 }
 
 void ShadowMap::Render(RenderContext& context) {

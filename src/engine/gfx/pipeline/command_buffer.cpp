@@ -51,7 +51,8 @@ void CommandBuffer::Blit(TargetId source, TargetId destination, Material* materi
     m_Commands.emplace_back(Copy{std::move(source), std::move(destination), material, pass});
 }
 
-void CommandBuffer::DrawMesh(Mesh& mesh, const Matrix4& toWorld, Material& material, int subMesh, int pass, const PropertyBlock* properties) {
+void CommandBuffer::DrawMesh(Mesh& mesh, const Matrix4& toWorld, Material& material, int subMesh, int pass,
+                             const PropertyBlock* properties) {
     int block = -1;
     if (properties) {
         if (m_BlockCount == m_Blocks.size()) m_Blocks.emplace_back();

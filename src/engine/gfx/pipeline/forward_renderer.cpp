@@ -33,7 +33,8 @@ bool ClearsColor(const Camera& camera) {
 
 float ScaleOf(const Camera& camera, const PipelineSettings& settings) {
     if (camera.targetTexture) return 1;
-    return Clamp(settings.renderScale * (camera.allowDynamicResolution ? settings.dynamicResolutionScale : 1), 0.1f, 2.f);
+    return Clamp(settings.renderScale * (camera.allowDynamicResolution ? settings.dynamicResolutionScale : 1), 0.1f,
+                 2.f);
 }
 
 void SetFrameValues(Vector2 targetSize) {
@@ -49,11 +50,14 @@ StackTargets::StackTargets(const Camera& base, bool hasOverlays, const PipelineS
     area = Rect::MinMax(pixels.Min() / destination->Size(), pixels.Max() / destination->Size());
 
     const TargetDescription& given = destination->Description();
-    const auto side = [&](float length) { return Clamp(RoundToInt(length * ScaleOf(base, settings)), 1, Picture::kMaxSize); };
+    const auto side = [&](float length) {
+        return Clamp(RoundToInt(length * ScaleOf(base, settings)), 1, Picture::kMaxSize);
+    };
     const TargetDescription wanted{side(pixels.width), side(pixels.height), 24,
                                    base.allowHdr && settings.supportsHdr ? RenderFormat::HalfFloat : given.format,
                                    base.allowMsaa && !base.targetTexture ? settings.msaaSamples : given.samples};
-    const bool suits = given.HasDepth() && wanted.WithoutDepth() == given.WithoutDepth() && area == RenderContext::kWhole;
+    const bool suits =
+        given.HasDepth() && wanted.WithoutDepth() == given.WithoutDepth() && area == RenderContext::kWhole;
     const CameraData* options = base.Owner().GetComponent<CameraData>();
     if (given.HasColor() && (!suits || hasOverlays || (options && options->renderPostProcessing))) {
         working = RenderTexture::GetTemporary(wanted);
@@ -155,7 +159,8 @@ void ForwardRenderer::RunHook(Hook hook) {
 void ForwardRenderer::SetUpPasses() {
     for (size_t index = 0; index < m_Features.size(); ++index) {
         RendererFeature* feature = m_Features[index].Get();
-        if (feature && feature->active) RunLogged([&] { feature->AddRenderPasses(*this, *m_Data); }, feature->GetType().Name());
+        if (feature && feature->active)
+            RunLogged([&] { feature->AddRenderPasses(*this, *m_Data); }, feature->GetType().Name());
     }
     for (RenderPass* pass : m_Passes) RunHook([&](CommandBuffer& commands) { pass->OnCameraSetup(commands, *m_Data); });
 }
@@ -212,10 +217,12 @@ void ForwardRenderer::CopyOpaques(const CameraData* options) {
 
     if (camera.depthTextureMode == DepthTextureMode::Depth || LensFlare::AnyInView(camera) ||
         (options ? IsOn(options->depthTextureOption, settings.depthTexture) : settings.depthTexture)) {
-        m_Context.CopyDepth(*depth, m_Context.GetTemporary(kDepthTexture, {depth->Width(), depth->Height(), 24, RenderFormat::Depth}));
+        m_Context.CopyDepth(
+            *depth, m_Context.GetTemporary(kDepthTexture, {depth->Width(), depth->Height(), 24, RenderFormat::Depth}));
     }
     if (options ? IsOn(options->opaqueTextureOption, settings.opaqueTexture) : settings.opaqueTexture) {
-        m_Context.Blit(*color, m_Context.GetTemporary(kOpaqueTexture, {color->Width(), color->Height(), 0, color->Description().format}));
+        m_Context.Blit(*color, m_Context.GetTemporary(
+                                   kOpaqueTexture, {color->Width(), color->Height(), 0, color->Description().format}));
         BindTarget();
     }
 }
@@ -231,7 +238,8 @@ void ForwardRenderer::Finish(const StackTargets& targets) {
         if (m_Data->resolveFinalTarget && m_NextPass == m_Passes.size() && targets.destination != color) {
             return m_PostProcessor.Apply(m_Context, *color, *targets.destination, targets.area);
         }
-        RenderTexture& copy = m_Context.GetTemporary(kPostSource, {color->Width(), color->Height(), 0, color->Description().format});
+        RenderTexture& copy =
+            m_Context.GetTemporary(kPostSource, {color->Width(), color->Height(), 0, color->Description().format});
         m_Context.Blit(*color, copy);
         m_PostProcessor.Apply(m_Context, copy, *color, RenderContext::kWhole);
         m_Context.ReleaseTemporary(kPostSource);
@@ -261,7 +269,8 @@ void ForwardRenderer::DrawOverlayCanvases() {
     m_Context.m_Visible.CollectOverlays();
     m_Context.SetTarget(Screen::BackBuffer());
     m_Context.Clear(true, std::nullopt);
-    m_Context.SetView(Trs({}, {}, {1, 1, -1}), Orthographic(0, Screen::Width(), 0, Screen::Height(), -kDepthEachWay, kDepthEachWay));
+    m_Context.SetView(Trs({}, {}, {1, 1, -1}),
+                      Orthographic(0, Screen::Width(), 0, Screen::Height(), -kDepthEachWay, kDepthEachWay));
     SetFrameValues(Screen::Size());
     m_Context.DrawRenderers(m_Transparents, DrawOrder::FarToNear);
     m_Context.m_Visible.Clear();

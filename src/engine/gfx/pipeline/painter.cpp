@@ -56,7 +56,8 @@ bool Painter::DrawTagged(const DrawItem& item, std::span<const PropertyId> tags,
     for (int index = 0; const ShaderPass& pass : shader.Source().passes) {
         if (std::ranges::find(tags, pass.tag) != tags.end()) {
             found = true;
-            if (item.material->IsPassEnabled(pass.name) && item.material->IsPassEnabled(pass.tag)) DrawPass(item, shader, index, extras);
+            if (item.material->IsPassEnabled(pass.name) && item.material->IsPassEnabled(pass.tag))
+                DrawPass(item, shader, index, extras);
         }
         ++index;
     }
@@ -73,7 +74,8 @@ void Painter::DrawPasses(const DrawItem& item, int pass, const DrawExtras& extra
 void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras) {
     const Material& material = *item.material;
     const bool instanced = !item.instances.empty();
-    if (instanced && !(material.enableInstancing && shader.VariantOf(kInstancingOn))) return DrawOneByOne(item, shader, pass, extras);
+    if (instanced && !(material.enableInstancing && shader.VariantOf(kInstancingOn)))
+        return DrawOneByOne(item, shader, pass, extras);
 
     const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
     if (part.indexCount == 0) return;
@@ -103,7 +105,8 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
 void Painter::DrawOneByOne(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras) {
     DrawItem single = item;
     single.instances = {};
-    const auto tilings = item.properties ? item.properties->GetVectorArray(shader_ids::kLightmapScaleOffset) : std::span<const Vector4>();
+    const auto tilings = item.properties ? item.properties->GetVectorArray(shader_ids::kLightmapScaleOffset)
+                                         : std::span<const Vector4>();
     PropertyBlock& own = Service<SingleInstance>().properties;
     if (!tilings.empty()) single.properties = &(own = *item.properties);
 

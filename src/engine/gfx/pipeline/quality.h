@@ -17,7 +17,7 @@ public:
     static void Describe(TypeBuilder<PipelineSettings>& type);
 
     Ref<RendererData> renderer;
-    float renderScale = 1;  ///< Of the cameras that draw to the screen; 0.1 to 2.
+    float renderScale = 1;             ///< Of the cameras that draw to the screen; 0.1 to 2.
     float dynamicResolutionScale = 1;  ///< A further factor for the cameras that allow it.
     int msaaSamples = 1;
     bool supportsHdr = false;

@@ -19,23 +19,26 @@ constexpr Vector4 kNoClipping{-1e30f, -1e30f, 1e30f, 1e30f};
 
 /// One triangle that covers clip space, so that there is no seam.
 Mesh& CoveringMesh() {
-    return SharedAsset("Cover", []() -> auto& {
-        MeshData data{.positions = {{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}}, .indices = {0, 1, 2}};
-        data.uvs[0] = {{0, 0, 0, 0}, {0, 2, 0, 0}, {2, 0, 0, 0}};
-        return Create<Mesh>(std::move(data));
-    });
+    return SharedAsset(
+        "Cover", []() -> auto& {
+            MeshData data{.positions = {{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}}, .indices = {0, 1, 2}};
+            data.uvs[0] = {{0, 0, 0, 0}, {0, 2, 0, 0}, {2, 0, 0, 0}};
+            return Create<Mesh>(std::move(data));
+        });
 }
 
 Material& CopyMaterial() {
-    return SharedAsset("Blit", []() -> auto& { return Create<Material>(&BuiltInShaders::Get("Builtin/Blit")); });
+    return SharedAsset(
+        "Blit", []() -> auto& { return Create<Material>(&BuiltInShaders::Get("Builtin/Blit")); });
 }
 
 Material& PlainCaster() {
-    return SharedAsset("PlainCaster", []() -> auto& {
-        Material& material = Create<Material>(&BuiltInShaders::Get("Builtin/Lit"));
-        material.enableInstancing = true;
-        return material;
-    });
+    return SharedAsset(
+        "PlainCaster", []() -> auto& {
+            Material& material = Create<Material>(&BuiltInShaders::Get("Builtin/Lit"));
+            material.enableInstancing = true;
+            return material;
+        });
 }
 
 void AddCanvasState(const CanvasBatch& batch, DrawExtras& extras) {
@@ -64,7 +67,9 @@ void FilterSettings::Describe(TypeBuilder<FilterSettings>& type) {
 }
 
 DrawFilter FilterSettings::ToFilter() const {
-    DrawFilter filter{.queues = renderQueueType == RenderQueueType::Opaque ? QueueRange::opaque : QueueRange::transparent, .layers = layerMask};
+    DrawFilter filter{
+        .queues = renderQueueType == RenderQueueType::Opaque ? QueueRange::opaque : QueueRange::transparent,
+        .layers = layerMask};
     if (!passNames.empty()) filter.tags.assign(passNames.begin(), passNames.end());
     return filter;
 }
@@ -92,12 +97,15 @@ void RenderContext::Run(const CommandBuffer::Wipe& step, const CommandBuffer&) {
 void RenderContext::Run(const CommandBuffer::Copy& step, const CommandBuffer&) {
     Texture* source = Resolve(step.source);
     RenderTexture* destination = ResolveTarget(step.destination);
-    if (source && destination && !step.material.IsDestroyed()) Blit(*source, *destination, step.material.Get(), step.pass);
+    if (source && destination && !step.material.IsDestroyed())
+        Blit(*source, *destination, step.material.Get(), step.pass);
 }
 
 void RenderContext::Run(const CommandBuffer::Draw& step, const CommandBuffer& buffer) {
     if (!step.mesh || !step.material) return;
-    DrawMesh({step.mesh.Get(), step.material.Get(), step.block < 0 ? nullptr : &buffer.m_Blocks[step.block], step.subMesh, step.toWorld}, step.pass);
+    DrawMesh({step.mesh.Get(), step.material.Get(), step.block < 0 ? nullptr : &buffer.m_Blocks[step.block],
+              step.subMesh, step.toWorld},
+             step.pass);
 }
 
 void RenderContext::Run(const CommandBuffer::GlobalTexture& step, const CommandBuffer&) {
@@ -148,9 +156,11 @@ void RenderContext::ReleaseTemporary(PropertyId name) {
 
 void RenderContext::SetTarget(RenderTexture& color, RenderTexture* depth, Rect area) {
     m_Active = color;
-    const bool fits = depth && depth->Size() == color.Size() && depth->Description().samples == color.Description().samples;
+    const bool fits =
+        depth && depth->Size() == color.Size() && depth->Description().samples == color.Description().samples;
     if (Device* device = Device::Current()) {
-        device->SetTarget(color, fits ? *depth : color, Rect::MinMax(area.Min() * color.Size(), area.Max() * color.Size()));
+        device->SetTarget(color, fits ? *depth : color,
+                          Rect::MinMax(area.Min() * color.Size(), area.Max() * color.Size()));
     }
 }
 
@@ -238,7 +248,9 @@ void RenderContext::DrawProjector(const Projector& projector) {
     Painter painter(invertCulling);
     for (const DrawItem* receiver : m_Visible.Sorted(QueueRange::opaque, ~projector.ignoreLayers, DrawOrder::ByState)) {
         if (receiver->surplus || !volume.Intersects(receiver->bounds)) continue;
-        painter.DrawPasses({receiver->mesh, projector.material.Get(), nullptr, receiver->subMesh, receiver->toWorld, receiver->instances}, -1, m_Extras);
+        painter.DrawPasses({receiver->mesh, projector.material.Get(), nullptr, receiver->subMesh, receiver->toWorld,
+                            receiver->instances},
+                           -1, m_Extras);
     }
 }
 

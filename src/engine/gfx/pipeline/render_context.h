@@ -39,12 +39,14 @@ public:
     void DrawRenderers(const DrawFilter& filter, DrawOrder order);
 
     // The steps of a command buffer, without one.
-    RenderTexture& GetTemporary(PropertyId name, const TargetDescription& description, FilterMode filter = FilterMode::Bilinear);
+    RenderTexture& GetTemporary(PropertyId name, const TargetDescription& description,
+                                FilterMode filter = FilterMode::Bilinear);
     void ReleaseTemporary(PropertyId name);
     /// `area` is a share of the target. A depth target of another size or sample count is left out.
     void SetTarget(RenderTexture& color, RenderTexture* depth = nullptr, Rect area = kWhole);
     void Clear(bool depth, std::optional<Color> color);
-    void Blit(Texture& source, RenderTexture& destination, Material* material = nullptr, int pass = -1, Rect area = kWhole);
+    void Blit(Texture& source, RenderTexture& destination, Material* material = nullptr, int pass = -1,
+              Rect area = kWhole);
     void SetView(const Matrix4& view, const Matrix4& projection);
 
     /// Null if it names nothing at present.

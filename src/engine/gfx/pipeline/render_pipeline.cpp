@@ -26,7 +26,8 @@ bool HasPixels(const Camera& camera) {
 
 void ListInDrawingOrder(std::vector<Ref<Camera>>& cameras) {
     const auto order = [](const Ref<Camera>& camera) { return std::pair(!camera->targetTexture, camera->depth); };
-    for (const Ref<Camera> camera : Camera::All()) cameras.insert(std::ranges::upper_bound(cameras, order(camera), {}, order), camera);
+    for (const Ref<Camera> camera : Camera::All())
+        cameras.insert(std::ranges::upper_bound(cameras, order(camera), {}, order), camera);
 }
 
 void ListStack(Camera& base, std::vector<Camera*>& stack) {
@@ -34,7 +35,8 @@ void ListStack(Camera& base, std::vector<Camera*>& stack) {
     const CameraData* options = base.Owner().GetComponent<CameraData>();
     if (!options) return;
     for (const Ref<Camera>& overlay : options->cameraStack) {
-        if (overlay && overlay != &base && overlay->IsActiveAndEnabled() && IsOverlay(*overlay)) stack.push_back(overlay.Get());
+        if (overlay && overlay != &base && overlay->IsActiveAndEnabled() && IsOverlay(*overlay))
+            stack.push_back(overlay.Get());
     }
 }
 
@@ -107,7 +109,8 @@ void RenderPipeline::RenderFrame() {
     ListInDrawingOrder(cameras);
     BeginFrame().Fire(Context(), cameras);
     for (const Ref<Camera>& camera : cameras) {
-        if (camera && camera->IsActiveAndEnabled() && !IsOverlay(*camera)) RunLogged([&] { RenderStack(*camera); }, "Drawing a camera");
+        if (camera && camera->IsActiveAndEnabled() && !IsOverlay(*camera))
+            RunLogged([&] { RenderStack(*camera); }, "Drawing a camera");
     }
     Renderer().DrawOverlayCanvases();
     std::erase(cameras, nullptr);
@@ -144,7 +147,8 @@ void RenderPipeline::RenderStack(Camera& base) {
         if (camera->IsAlive()) CullingGroup::UpdateAll(*camera);
         if (!camera->IsAlive()) {
             // The last camera would have brought the picture to its destination.
-            if (targets && camera == stack.back()) Context().Blit(*targets->working, *targets->destination, nullptr, -1, targets->area);
+            if (targets && camera == stack.back())
+                Context().Blit(*targets->working, *targets->destination, nullptr, -1, targets->area);
             continue;
         }
         BeginCamera().Fire(Context(), *camera);

@@ -23,9 +23,11 @@ uint32_t DistanceBits(float distance) {
 
 /// Groups by shader, then by material, then by mesh, and goes roughly from near to far within those.
 uint64_t StateBits(const DrawItem& item, float distance) {
-    const auto bitsOf = [](const Object* object, int count) { return uint64_t(object ? -object->InstanceId() : 0) & ((1u << count) - 1); };
-    return bitsOf(item.material->GetShader(), 14) << 50 | bitsOf(item.material, 22) << 28 | bitsOf(item.mesh, 16) << 12 |
-           DistanceBits(distance) >> 20;
+    const auto bitsOf = [](const Object* object, int count) {
+        return uint64_t(object ? -object->InstanceId() : 0) & ((1u << count) - 1);
+    };
+    return bitsOf(item.material->GetShader(), 14) << 50 | bitsOf(item.material, 22) << 28 |
+           bitsOf(item.mesh, 16) << 12 | DistanceBits(distance) >> 20;
 }
 
 }  // namespace
@@ -75,7 +77,8 @@ VisibleSet::Verdict VisibleSet::Judge(const Bounds& bounds, int layer, ShadowCas
 bool VisibleSet::IsInChosenLevel(const Renderer& renderer) const {
     LodGroup* group = renderer.m_LodGroup.Get();
     if (!group) return true;
-    if (std::exchange(group->m_ChosenInCull, m_CullCount) != m_CullCount) group->m_ChosenBit = uint64_t{1} << group->LevelFor(*m_Camera);
+    if (std::exchange(group->m_ChosenInCull, m_CullCount) != m_CullCount)
+        group->m_ChosenBit = uint64_t{1} << group->LevelFor(*m_Camera);
     return (renderer.m_LodLevels & group->m_ChosenBit) != 0;
 }
 
@@ -163,8 +166,9 @@ void VisibleSet::Add(const DrawItem& item, Verdict verdict, Placement placement,
 
     const Vector3 offset = item.bounds.center - m_Eye;
     const float distance = !m_Camera ? 0 : m_Camera->orthographic ? glm::dot(offset, m_Forward) : glm::length(offset);
-    const uint64_t band = OrderBits(SortingLayers::Rank(placement.sortingLayerId)) << 48 | OrderBits(placement.sortingOrder) << 32 |
-                          uint64_t(queue) << 1 | (item.surplus && queue <= render_queue::kLastOpaque);
+    const uint64_t band = OrderBits(SortingLayers::Rank(placement.sortingLayerId)) << 48 |
+                          OrderBits(placement.sortingOrder) << 32 | uint64_t(queue) << 1 |
+                          (item.surplus && queue <= render_queue::kLastOpaque);
     m_Items.push_back(item);
     m_Rankings.push_back({band, distance, queue});
 }
@@ -174,7 +178,8 @@ std::span<const DrawItem* const> VisibleSet::Sorted(QueueRange queues, LayerMask
     for (uint32_t index = 0; index < m_Items.size(); ++index) {
         const auto [band, distance, queue] = m_Rankings[index];
         if (queue < queues.lowest || queue > queues.highest || !layers.Contains(m_Items[index].layer)) continue;
-        m_Keys.push_back({band, order == DrawOrder::ByState ? StateBits(m_Items[index], distance) : ~DistanceBits(distance), index});
+        m_Keys.push_back(
+            {band, order == DrawOrder::ByState ? StateBits(m_Items[index], distance) : ~DistanceBits(distance), index});
     }
     std::sort(m_Keys.begin(), m_Keys.end());
 

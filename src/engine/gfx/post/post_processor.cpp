@@ -15,7 +15,8 @@ const PropertyId kLookupOn("LOOKUP"), kLookupTex("_LookupTex"), kContribution("_
 enum BloomPass { kPrefilter, kHorizontal, kVertical, kSpread };
 
 RenderTexture& HalfOf(const RenderTexture& texture) {
-    return RenderTexture::GetTemporary({std::max(texture.Width() / 2, 1), std::max(texture.Height() / 2, 1), 0, texture.Description().format});
+    return RenderTexture::GetTemporary(
+        {std::max(texture.Width() / 2, 1), std::max(texture.Height() / 2, 1), 0, texture.Description().format});
 }
 
 }  // namespace

@@ -27,8 +27,10 @@ void VolumeProfile::Describe(TypeBuilder<VolumeProfile>& type) {
     type.Constructor<>()
         .Field("components", &VolumeProfile::components, Stored | Scripted)
         .Method("Has", &VolumeProfile::Has, Scripted)
-        .Method("Get", [](const VolumeProfile& profile, const Type& wanted) { return profile.Get(wanted); }, Scripted)
-        .Method("Add", [](VolumeProfile& profile, const Type& wanted) { return &profile.Add(wanted); }, Scripted)
+        .Method(
+            "Get", [](const VolumeProfile& profile, const Type& wanted) { return profile.Get(wanted); }, Scripted)
+        .Method(
+            "Add", [](VolumeProfile& profile, const Type& wanted) { return &profile.Add(wanted); }, Scripted)
         .Method("Remove", &VolumeProfile::Remove, Scripted);
 }
 

@@ -20,7 +20,8 @@ template <class T>
 void Parameter<T>::Describe(TypeBuilder<Parameter>& type) {
     type.Name(kParameterName<T>)
         .Property(
-            "override", [](const Parameter& self) { return self.overrideState ? std::optional(self.m_Value) : std::nullopt; },
+            "override",
+            [](const Parameter& self) { return self.overrideState ? std::optional(self.m_Value) : std::nullopt; },
             [](Parameter& self, std::optional<T> value) {
                 self.overrideState = value.has_value();
                 if (value) self.Set(*value);

@@ -24,9 +24,8 @@ public:
     static void Describe(TypeBuilder<Parameter>& type);
 
     explicit Parameter(T value = {}) : m_Value(std::move(value)) {}
-    Parameter(T value, T lowest, T highest)
-        requires std::is_arithmetic_v<T>
-        : m_Value(value), m_Range({lowest, highest}) {}
+    Parameter(T value, T lowest, T highest) requires std::is_arithmetic_v<T> : m_Value(value),
+                                                                               m_Range({lowest, highest}) {}
 
     const T& Get() const { return m_Value; }
     /// Both clamp to the range.

@@ -18,7 +18,8 @@ struct FlareValues {
 };
 
 Material& FlareMaterial() {
-    return SharedAsset("Flare", []() -> auto& { return Create<Material>(&BuiltInShaders::Get("Builtin/Flare")); });
+    return SharedAsset(
+        "Flare", []() -> auto& { return Create<Material>(&BuiltInShaders::Get("Builtin/Flare")); });
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ std::optional<Vector3> LensFlare::PlaceInView(const Camera& camera) const {
 }
 
 bool LensFlare::AnyInView(const Camera& camera) {
-    return std::ranges::any_of(EnabledList<LensFlare>::All(), [&](LensFlare* each) { return each->PlaceInView(camera).has_value(); });
+    return std::ranges::any_of(EnabledList<LensFlare>::All(),
+                               [&](LensFlare* each) { return each->PlaceInView(camera).has_value(); });
 }
 
 void LensFlare::RecordAll(const Camera& camera, CommandBuffer& commands) {

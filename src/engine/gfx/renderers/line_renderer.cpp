@@ -16,7 +16,9 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& type) {
         .Property("positionCount", &LineRenderer::PositionCount, &LineRenderer::SetPositionCount, Scripted)
         .Method("GetPosition", &LineRenderer::GetPosition, Scripted)
         .Method("SetPosition", &LineRenderer::SetPosition, Scripted)
-        .Method("SetPositions", [](LineRenderer& line, const std::vector<Vector3>& points) { line.SetPositions(points); }, Scripted);
+        .Method(
+            "SetPositions", [](LineRenderer& line, const std::vector<Vector3>& points) { line.SetPositions(points); },
+            Scripted);
 }
 
 void LineRenderer::SetPositionCount(int count) {
@@ -26,7 +28,8 @@ void LineRenderer::SetPositionCount(int count) {
 }
 
 size_t LineRenderer::CheckedIndex(int index) const {
-    if (index < 0 || index >= PositionCount()) throw Error(Format("A line of {0} points has no point {1}", PositionCount(), index));
+    if (index < 0 || index >= PositionCount())
+        throw Error(Format("A line of {0} points has no point {1}", PositionCount(), index));
     return index;
 }
 

@@ -42,8 +42,10 @@ void LodGroup::Claim(bool claimed) {
 
 int LodGroup::LevelFor(const Camera& camera) const {
     const Vector3 scale = glm::abs(GetTransform().LossyScale());
-    const float distance = glm::distance(GetTransform().TransformPoint(localReferencePoint), camera.GetTransform().Position());
-    const float viewHeight = 2 * (camera.orthographic ? camera.orthographicSize : distance * std::tan(camera.fieldOfView * kDegToRad / 2));
+    const float distance =
+        glm::distance(GetTransform().TransformPoint(localReferencePoint), camera.GetTransform().Position());
+    const float viewHeight =
+        2 * (camera.orthographic ? camera.orthographicSize : distance * std::tan(camera.fieldOfView * kDegToRad / 2));
     const float height = size * std::max({scale.x, scale.y, scale.z}) * Quality::LodBias();
     const auto fits = [&](const LodLevel& level) { return height >= level.transitionHeight * viewHeight; };
     return static_cast<int>(std::ranges::find_if(m_Levels, fits) - m_Levels.begin());

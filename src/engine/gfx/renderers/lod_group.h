@@ -9,7 +9,7 @@ struct LodLevel {
 
     /// The level is drawn while the group takes at least this share of the view's height.
     float transitionHeight = 0;
-    float fadeWidth = 0;  ///< Kept for content; levels switch without a fade.
+    float fadeWidth = 0;                   ///< Kept for content; levels switch without a fade.
     std::vector<Ref<Renderer>> renderers;  ///< Slots may be empty.
 };
 

@@ -19,14 +19,16 @@ void MeshQueue::Draw(Mesh& mesh, const Matrix4& toWorld, Material& material, con
     Add(mesh, std::span(&toWorld, 1), material, options).instanced = false;
 }
 
-void MeshQueue::DrawInstanced(Mesh& mesh, std::span<const Matrix4> toWorld, Material& material, const MeshDrawOptions& options) {
+void MeshQueue::DrawInstanced(Mesh& mesh, std::span<const Matrix4> toWorld, Material& material,
+                              const MeshDrawOptions& options) {
     if (toWorld.size() > kMaxInstances) {
         throw Error(Format("One draw takes at most {0} instances, not {1}", kMaxInstances, toWorld.size()));
     }
     if (!toWorld.empty()) Add(mesh, toWorld, material, options).instanced = true;
 }
 
-MeshQueue::Entry& MeshQueue::Add(Mesh& mesh, std::span<const Matrix4> toWorld, Material& material, const MeshDrawOptions& options) {
+MeshQueue::Entry& MeshQueue::Add(Mesh& mesh, std::span<const Matrix4> toWorld, Material& material,
+                                 const MeshDrawOptions& options) {
     Store& store = Service<Store>();
     if (store.count == store.entries.size()) store.entries.push_back(std::make_unique<Entry>());
     Entry& entry = *store.entries[store.count++];

@@ -10,7 +10,8 @@ void MeshFilter::Describe(TypeBuilder<MeshFilter>& type) {
 }
 
 Mesh& MeshFilter::OwnMesh() {
-    if (!sharedMesh || sharedMesh != m_Own) SetOwnMesh(sharedMesh ? static_cast<Mesh&>(sharedMesh->Clone()) : Create<Mesh>());
+    if (!sharedMesh || sharedMesh != m_Own)
+        SetOwnMesh(sharedMesh ? static_cast<Mesh&>(sharedMesh->Clone()) : Create<Mesh>());
     return *sharedMesh;
 }
 

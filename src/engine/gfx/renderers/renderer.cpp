@@ -42,10 +42,21 @@ void Renderer::Describe(TypeBuilder<Renderer>& type) {
         .Property("bounds", &Renderer::WorldBounds, Scripted)
         .Property("isVisible", &Renderer::IsVisible, Scripted)
         .Method("HasPropertyBlock", &Renderer::HasPropertyBlock, Scripted)
-        .Method("GetPropertyBlock", [](Renderer& self, PropertyBlock& block) { self.GetPropertyBlock(block); }, Scripted)
-        .Method("GetPropertyBlock", [](Renderer& self, PropertyBlock& block, int index) { self.GetPropertyBlock(block, index); }, Scripted)
-        .Method("SetPropertyBlock", [](Renderer& self, const PropertyBlock* block) { self.SetPropertyBlock(block ? *block : PropertyBlock()); }, Scripted)
-        .Method("SetPropertyBlock", [](Renderer& self, const PropertyBlock* block, int index) { self.SetPropertyBlock(block ? *block : PropertyBlock(), index); }, Scripted);
+        .Method(
+            "GetPropertyBlock", [](Renderer& self, PropertyBlock& block) { self.GetPropertyBlock(block); }, Scripted)
+        .Method(
+            "GetPropertyBlock",
+            [](Renderer& self, PropertyBlock& block, int index) { self.GetPropertyBlock(block, index); }, Scripted)
+        .Method(
+            "SetPropertyBlock",
+            [](Renderer& self, const PropertyBlock* block) { self.SetPropertyBlock(block ? *block : PropertyBlock()); },
+            Scripted)
+        .Method(
+            "SetPropertyBlock",
+            [](Renderer& self, const PropertyBlock* block, int index) {
+                self.SetPropertyBlock(block ? *block : PropertyBlock(), index);
+            },
+            Scripted);
 }
 
 std::span<Renderer* const> Renderer::All() {
@@ -104,7 +115,8 @@ Material* Renderer::OwnMaterial() {
 }
 
 bool Renderer::HasPropertyBlock() const {
-    return !m_Block.IsEmpty() || std::ranges::any_of(m_SlotBlocks, [](const auto& slot) { return !slot.second.IsEmpty(); });
+    return !m_Block.IsEmpty() ||
+           std::ranges::any_of(m_SlotBlocks, [](const auto& slot) { return !slot.second.IsEmpty(); });
 }
 
 void Renderer::GetPropertyBlock(PropertyBlock& block, int materialIndex) const {

@@ -18,7 +18,10 @@ void DescribeStream(TypeBuilder<Mesh>& type, std::string_view name) {
 template <int kSet>
 void DescribeUvs(TypeBuilder<Mesh>& type, std::string_view name) {
     type.Property(
-        name, [](const Mesh& mesh) { return std::vector<Vector2>(mesh.Data().uvs[kSet].begin(), mesh.Data().uvs[kSet].end()); },
+        name,
+        [](const Mesh& mesh) {
+            return std::vector<Vector2>(mesh.Data().uvs[kSet].begin(), mesh.Data().uvs[kSet].end());
+        },
         [](Mesh& mesh, const std::vector<Vector2>& values) {
             std::vector<Vector4>& uvs = mesh.Edit().uvs[kSet];
             uvs.clear();
@@ -91,12 +94,12 @@ void Mesh::Describe(TypeBuilder<Mesh>& type) {
         .Property("isReadable", &Mesh::IsReadable, Scripted)
         .Property("bounds", &Mesh::GetBounds, &Mesh::SetBounds, Scripted)
         .Method("Clear", &Mesh::Clear, Scripted)
-        .Method("RecalculateNormals", [](Mesh& mesh) { mesh.Edit().RecalculateNormals(); }, Scripted)
+        .Method(
+            "RecalculateNormals", [](Mesh& mesh) { mesh.Edit().RecalculateNormals(); }, Scripted)
         .AfterLoad([](Mesh& mesh) { mesh.Data().Validate(); });
 }
 
-Mesh::Mesh(MeshData data) : m_Data(std::move(data)) {
-}
+Mesh::Mesh(MeshData data) : m_Data(std::move(data)) {}
 
 Mesh::~Mesh() = default;
 
@@ -136,7 +139,8 @@ int Mesh::SubMeshCount() const {
 
 SubMesh Mesh::GetSubMesh(int index) const {
     if (index < 0 || index >= SubMeshCount()) return {};
-    return m_Data.subMeshes.empty() ? SubMesh{0, static_cast<uint32_t>(m_Data.indices.size())} : m_Data.subMeshes[index];
+    return m_Data.subMeshes.empty() ? SubMesh{0, static_cast<uint32_t>(m_Data.indices.size())}
+                                    : m_Data.subMeshes[index];
 }
 
 const Bounds& Mesh::GetBounds() const {

@@ -15,7 +15,8 @@ namespace {
 std::vector<Color32> Flipped(const Color32* pixels, int width, int height) {
     std::vector<Color32> flipped;
     flipped.reserve(size_t(width) * height);
-    for (size_t row = height; row-- > 0;) flipped.insert(flipped.end(), pixels + row * width, pixels + (row + 1) * width);
+    for (size_t row = height; row-- > 0;)
+        flipped.insert(flipped.end(), pixels + row * width, pixels + (row + 1) * width);
     return flipped;
 }
 

@@ -1,8 +1,8 @@
 #include "engine/gfx/resources/primitives.h"
 
+#include "engine/core/service.h"
 #include "engine/gfx/renderers/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
-#include "engine/core/service.h"
 
 namespace noxa {
 namespace {

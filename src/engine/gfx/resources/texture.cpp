@@ -77,15 +77,24 @@ void Texture2D::Describe(TypeBuilder<Texture2D>& type) {
 }
 
 Texture2D& Texture2D::White() {
-    return SharedAsset("White", []() -> auto& { return Create<Texture2D>(Picture(4, 4, {255, 255, 255})); });
+    return SharedAsset(
+        "White", []() -> auto& {
+            return Create<Texture2D>(Picture(4, 4, {255, 255, 255}));
+        });
 }
 
 Texture2D& Texture2D::Black() {
-    return SharedAsset("Black", []() -> auto& { return Create<Texture2D>(Picture(4, 4, {0, 0, 0})); });
+    return SharedAsset(
+        "Black", []() -> auto& {
+            return Create<Texture2D>(Picture(4, 4, {0, 0, 0}));
+        });
 }
 
 Texture2D& Texture2D::FlatNormal() {
-    return SharedAsset("FlatNormal", []() -> auto& { return Create<Texture2D>(Picture(4, 4, {128, 128, 255})); });
+    return SharedAsset(
+        "FlatNormal", []() -> auto& {
+            return Create<Texture2D>(Picture(4, 4, {128, 128, 255}));
+        });
 }
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
@@ -230,7 +239,10 @@ GpuTexture& Texture2D::Realize() {
 }
 
 Cubemap& Cubemap::Black() {
-    return SharedAsset("Black", []() -> auto& { return Create<Cubemap>(Picture(6, 1, {0, 0, 0})); });
+    return SharedAsset(
+        "Black", []() -> auto& {
+            return Create<Cubemap>(Picture(6, 1, {0, 0, 0}));
+        });
 }
 
 Cubemap::Cubemap(Picture strip) : Texture(strip.height, strip.height), m_Strip(std::move(strip)) {

@@ -484,9 +484,12 @@ constexpr NamedText kIncludes[] = {
 };
 
 constexpr NamedText kShaders[] = {
-    {"Builtin/Lit", kLit}, {"Builtin/Unlit", kUnlit}, {"Builtin/Particle", kParticle}, {"Builtin/UI", kUi},
-    {"Builtin/Sky", kSky}, {"Builtin/Projector", kProjector}, {"Builtin/Flare", kFlare}, {"Builtin/Blit", kBlit},
-    {"Builtin/Bloom", kBloom}, {"Builtin/PostProcess", kPostProcess}, {"Builtin/Fallback", kFallback},
+    {"Builtin/Lit", kLit},           {"Builtin/Unlit", kUnlit},
+    {"Builtin/Particle", kParticle}, {"Builtin/UI", kUi},
+    {"Builtin/Sky", kSky},           {"Builtin/Projector", kProjector},
+    {"Builtin/Flare", kFlare},       {"Builtin/Blit", kBlit},
+    {"Builtin/Bloom", kBloom},       {"Builtin/PostProcess", kPostProcess},
+    {"Builtin/Fallback", kFallback},
 };
 
 }  // namespace

@@ -53,8 +53,10 @@ void SetKeywordNames(Material& material, const std::vector<std::string>& names) 
 
 void Material::Describe(TypeBuilder<Material>& type) {
     using Kind = PropertyBlock::Kind;
-    type.Static("New", [](Ref<Shader> shader) { return &Create<Material>(shader.Get()); }, Scripted)
-        .Static("New", [](const Material& original) { return &original.Copy(); }, Scripted)
+    type.Static(
+            "New", [](Ref<Shader> shader) { return &Create<Material>(shader.Get()); }, Scripted)
+        .Static(
+            "New", [](const Material& original) { return &original.Copy(); }, Scripted)
         .Field("shader", &Material::m_Shader, Stored | Scripted)
         .Property("keywords", &KeywordNames, &SetKeywordNames, Stored | Scripted)
         .Property("renderQueue", &Material::RenderQueue, &Material::SetRenderQueue, Stored | Scripted)
@@ -81,16 +83,18 @@ void Material::Describe(TypeBuilder<Material>& type) {
 }
 
 Material& Material::Default() {
-    return SharedAsset("DefaultMaterial", []() -> auto& { return Create<Material>(&BuiltInShaders::Get("Builtin/Lit")); });
+    return SharedAsset(
+        "DefaultMaterial", []() -> auto& { return Create<Material>(&BuiltInShaders::Get("Builtin/Lit")); });
 }
 
 Material& Material::DefaultParticle() {
-    return SharedAsset("DefaultParticle",
-                       []() -> auto& { return Create<Material>(&BuiltInShaders::Get("Builtin/Particle")); });
+    return SharedAsset(
+        "DefaultParticle", []() -> auto& { return Create<Material>(&BuiltInShaders::Get("Builtin/Particle")); });
 }
 
 Material& Material::DefaultUI() {
-    return SharedAsset("DefaultUI", []() -> auto& { return Create<Material>(&BuiltInShaders::Get("Builtin/UI")); });
+    return SharedAsset(
+        "DefaultUI", []() -> auto& { return Create<Material>(&BuiltInShaders::Get("Builtin/UI")); });
 }
 
 Material::Material(Shader* shader) : m_Shader(shader) {

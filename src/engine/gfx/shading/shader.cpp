@@ -35,8 +35,10 @@ Shader* FindInResources(std::string_view name) {
 
 template <class T, auto kSet, auto kGet>
 void DescribeGlobal(TypeBuilder<Shader>& type, const std::string& kind) {
-    type.Static("SetGlobal" + kind, [](PropertyId id, T value) { (Shader::Globals().*kSet)(id, value); }, Scripted)
-        .Static("GetGlobal" + kind, [](PropertyId id) { return (Shader::Globals().*kGet)(id); }, Scripted);
+    type.Static(
+            "SetGlobal" + kind, [](PropertyId id, T value) { (Shader::Globals().*kSet)(id, value); }, Scripted)
+        .Static(
+            "GetGlobal" + kind, [](PropertyId id) { return (Shader::Globals().*kGet)(id); }, Scripted);
 }
 
 }  // namespace
@@ -55,10 +57,14 @@ void Shader::Describe(TypeBuilder<Shader>& type) {
     DescribeGlobal<Matrix4, &PropertyBlock::SetMatrix, &PropertyBlock::GetMatrix>(type, "Matrix");
     DescribeGlobal<Ref<Texture>, &PropertyBlock::SetTexture, &PropertyBlock::GetTexture>(type, "Texture");
     type.Static("Find", &Find, Scripted)
-        .Static("PropertyToID", [](std::string_view name) { return PropertyId(name); }, Scripted)
-        .Static("EnableKeyword", [](PropertyId keyword) { GlobalKeywords().Set(keyword, true); }, Scripted)
-        .Static("DisableKeyword", [](PropertyId keyword) { GlobalKeywords().Set(keyword, false); }, Scripted)
-        .Static("IsKeywordEnabled", [](PropertyId keyword) { return GlobalKeywords().Contains(keyword); }, Scripted)
+        .Static(
+            "PropertyToID", [](std::string_view name) { return PropertyId(name); }, Scripted)
+        .Static(
+            "EnableKeyword", [](PropertyId keyword) { GlobalKeywords().Set(keyword, true); }, Scripted)
+        .Static(
+            "DisableKeyword", [](PropertyId keyword) { GlobalKeywords().Set(keyword, false); }, Scripted)
+        .Static(
+            "IsKeywordEnabled", [](PropertyId keyword) { return GlobalKeywords().Contains(keyword); }, Scripted)
         .Field("maximumDetail", &Shader::maximumDetail, Scripted);
 }
 

@@ -14,8 +14,17 @@ using Names = std::initializer_list<std::string_view>;
 using StateSetter = void (*)(RenderState&, float);
 
 // Each in the order of its enumeration.
-const Names kBlendFactors{"Zero", "One", "DstColor", "SrcColor", "OneMinusDstColor", "SrcAlpha", "OneMinusSrcColor",
-                          "DstAlpha", "OneMinusDstAlpha", "SrcAlphaSaturate", "OneMinusSrcAlpha"};
+const Names kBlendFactors{"Zero",
+                          "One",
+                          "DstColor",
+                          "SrcColor",
+                          "OneMinusDstColor",
+                          "SrcAlpha",
+                          "OneMinusSrcColor",
+                          "DstAlpha",
+                          "OneMinusDstAlpha",
+                          "SrcAlphaSaturate",
+                          "OneMinusSrcAlpha"};
 const Names kBlendOps{"Add", "Subtract", "ReverseSubtract", "Min", "Max"};
 const Names kComparisons{"Off", "Never", "Less", "Equal", "LessEqual", "Greater", "NotEqual", "GreaterEqual", "Always"};
 const Names kCullModes{"Off", "Front", "Back"};
@@ -71,8 +80,11 @@ float NumberOf(std::string_view word, Names names = {}) {
 
 int QueueOf(std::string_view word) {
     using namespace render_queue;
-    for (const auto& [name, queue] : {std::pair<std::string_view, int>{"Background", kBackground}, {"Geometry", kGeometry},
-                                      {"AlphaTest", kAlphaTest}, {"Transparent", kTransparent}, {"Overlay", kOverlay}}) {
+    for (const auto& [name, queue] : {std::pair<std::string_view, int>{"Background", kBackground},
+                                      {"Geometry", kGeometry},
+                                      {"AlphaTest", kAlphaTest},
+                                      {"Transparent", kTransparent},
+                                      {"Overlay", kOverlay}}) {
         if (word == name) return queue;
         if (word.starts_with(name)) return Clamp(TruncateToInt(queue + NumberOf(word.substr(name.size()))), 0, kLast);
     }

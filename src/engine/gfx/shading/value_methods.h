@@ -15,7 +15,8 @@ void DescribeValueMethods(TypeBuilder<T>& type) {
         .Method("SetTexture", &T::SetTexture, Scripted)
         .Method(
             "SetVectorArray",
-            [](T& self, PropertyId id, const std::vector<Vector4>& values) { self.SetVectorArray(id, values); }, Scripted)
+            [](T& self, PropertyId id, const std::vector<Vector4>& values) { self.SetVectorArray(id, values); },
+            Scripted)
         .Method("GetFloat", &T::GetFloat, Scripted)
         .Method("GetInt", &T::GetInt, Scripted)
         .Method("GetVector", &T::GetVector, Scripted)
