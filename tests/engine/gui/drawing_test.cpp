@@ -7,8 +7,8 @@
 #include "engine/gui/graphics/rect_mask.h"
 #include "engine/gui/text/text.h"
 #include "engine/gui/text/world_sdf_text.h"
+#include "engine/scene/template.h"
 #include "gui_test.h"
-#include "support/content.h"
 #include "support/pixel_test.h"
 
 namespace noxa::test {
@@ -180,12 +180,11 @@ TEST_F(Drawing, WorldTextNeedsNoCanvas) {
 }
 
 TEST_F(Drawing, APanelFromContent) {
-    const Bytes disc = Disc(32).EncodePng();
-    OpenBundle("ui", {{"round.png", std::string(AsText(disc))},
-                      {"round.png.json", R"({"sprite": {"border": [15, 15, 15, 15]}})"}});
-    SceneObject& panel = Spawn(R"({"name": "Quest", "components": [
+    Sprite& round = SpriteOf(Disc(32));
+    round.border = Vector4(15);
+    const Json content = Json::Parse(R"({"name": "Quest", "components": [
         {"type": "RectTransform", "sizeDelta": [420, 0]},
-        {"type": "Image", "sprite": "ui:round", "imageType": "Sliced", "color": "#2B3550"},
+        {"type": "Image", "sprite": "round", "imageType": "Sliced", "color": "#2B3550"},
         {"type": "VerticalLayoutGroup", "padding": [20, 20, 14, 20], "spacing": 8},
         {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}],
       "children": [
@@ -198,10 +197,11 @@ TEST_F(Drawing, APanelFromContent) {
             "text": "Reward: <link=sword><#7FC8FF><u>Tideglass Sword</u></color></link>, <s>200</s> 350 gold"}]},
         {"name": "Skills", "components": [{"type": "GridLayoutGroup", "cellSize": [48, 48], "spacing": [10, 0],
             "childAlignment": "MiddleCenter"}], "children": [
-          {"name": "Ready", "components": [{"type": "Image", "sprite": "ui:round", "color": "#FF0000"}]},
-          {"name": "Cooling", "components": [{"type": "Image", "sprite": "ui:round", "color": "#00FF00",
+          {"name": "Ready", "components": [{"type": "Image", "sprite": "round", "color": "#FF0000"}]},
+          {"name": "Cooling", "components": [{"type": "Image", "sprite": "round", "color": "#00FF00",
               "imageType": "Filled", "fillOrigin": 2, "fillAmount": 0.66}]}]}]})");
-    panel.GetTransform().SetParent(&canvas.GetTransform(), false);
+    const JsonLoader loader{.resolve = [&](const Json&, const Type&) { return &round; }};
+    SceneObject& panel = Instantiate(Template::Load(content, "quest", loader), &canvas.GetTransform());
     Step();
     KeepScreenshot("gui_panel");
 
