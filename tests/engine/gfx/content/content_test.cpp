@@ -141,7 +141,7 @@ protected:
             return PixelAt(RoundToInt(pixel.x), RoundToInt(pixel.y));
         };
         EXPECT_LT(seen({-1.6f, 0, 1.2f}).r + 50, seen({0.3f, 0, -2}).r) << "The pillar's shadow";
-        EXPECT_THAT(seen({9, 0, 140}), IsColor(191, 214, 235, 12)) << "The fog";
+        EXPECT_THAT(seen({60, 0, 140}), IsColor(191, 214, 235, 12)) << "The fog";
         EXPECT_GT(seen({3, 0.6f, 4.4f}).g, 220) << "The gem behind the pillar, by the custom pass";
         EXPECT_THAT(PixelAt(60, 335), IsColor(204, 34, 34)) << "The overlay camera's bar";
     }
