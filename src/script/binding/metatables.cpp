@@ -219,6 +219,14 @@ int Finalise(lua_State* lua) {
     return 0;
 }
 
+// Lua hands the operand of a negation over twice.
+int CallWithOneOperand(lua_State* lua) {
+    lua_pushvalue(lua, lua_upvalueindex(1));
+    lua_pushvalue(lua, 1);
+    lua_call(lua, 1, 1);
+    return 1;
+}
+
 void SetFunction(Interpreter& interpreter, lua_State* lua, const char* name, lua_CFunction function) {
     interpreter.PushFunction(lua, function);
     lua_setfield(lua, -2, name);
@@ -257,6 +265,7 @@ void PushInstanceMetatable(Interpreter& interpreter, lua_State* lua, const Type&
     for (const auto& [metamethod, name] : kOperators) {
         if (const Member* member = FindScripted(type, name)) {
             PushCaller(interpreter, lua, *member);
+            if (name == "__unm") lua_pushcclosure(lua, CallWithOneOperand, 1);
             lua_setfield(lua, -2, metamethod);
         }
     }
