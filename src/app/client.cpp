@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/types.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/format.h"
 #include "engine/gfx/device/screen.h"
 #include "engine/os/files.h"
@@ -54,6 +55,7 @@ int RunClient(std::span<const std::string> commandLine) {
     LoadSettings(options);
     RegisterAllTypes(TypeRegistry::Get());
     Screen::Open({.width = options.width, .height = options.height, .headless = options.headless});
+    if (!options.headless) Mixer::Get().OpenDevice();
     application.Run(options.frames);
     if (!options.screenshot.empty()) Screen::SaveScreenshot(options.screenshot);
     return Application::ExitStatus();

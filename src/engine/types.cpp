@@ -1,9 +1,15 @@
 #include "engine/types.h"
 
+#include "engine/anim/types.h"
+#include "engine/audio/types.h"
 #include "engine/gfx/types.h"
 #include "engine/gui/types.h"
+#include "engine/nav/types.h"
 #include "engine/os/types.h"
+#include "engine/particles/types.h"
+#include "engine/physics/types.h"
 #include "engine/scene/types.h"
+#include "engine/video/types.h"
 
 namespace noxa {
 
@@ -12,6 +18,12 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterOsTypes(registry);
     RegisterGfxTypes(registry);
     RegisterGuiTypes(registry);
+    RegisterAnimationTypes(registry);
+    RegisterAudioTypes(registry);
+    RegisterNavigationTypes(registry);
+    RegisterParticleTypes(registry);
+    RegisterPhysicsTypes(registry);
+    RegisterVideoTypes(registry);
 }
 
 }  // namespace noxa

@@ -66,6 +66,11 @@ void PoseMixer::Apply() {
     }
 }
 
+void PoseMixer::Rebind() {
+    m_Bindings.clear();
+    std::erase_if(m_Channels, [](const Channel& channel) { return !channel.target; });
+}
+
 PoseMixer::Binding PoseMixer::Bind(Transform& root, const AnimationClip& clip) {
     Binding binding;
     for (const TransformTrack& track : clip.tracks) {

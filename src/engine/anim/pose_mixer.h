@@ -20,7 +20,7 @@ public:
     /// Writes what has been added since the last call. A field's setter may do anything, also use this mixer.
     void Apply();
     /// Makes clips look their paths up again.
-    void Rebind() { m_Bindings.clear(); }
+    void Rebind();
 
 private:
     struct Channel {

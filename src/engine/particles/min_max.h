@@ -6,7 +6,7 @@
 namespace noxa {
 
 // Settings that vary with time, from particle to particle, or both. `Evaluate` takes the time and a random number,
-// each 0 to 1. Content gives the plain kinds as text: "2", "1..3", "#F80", "red..yellow".
+// each 0 to 1. Content gives the plain kinds in short: 2, "1..3", "#F80", "red..yellow".
 
 struct MinMaxCurve {
     enum class Mode { Constant, Curve, TwoCurves, TwoConstants };

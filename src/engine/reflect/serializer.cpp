@@ -148,18 +148,21 @@ void JsonLoader::LoadRecord(const Json& json, const Value& target, const std::st
     } else {
         if (!json.IsArray()) throw Error(Format("expected a {0}", type.Name()));
         const Json::Array& items = json.Items();
-        if (items.size() > members.size()) throw Error(Format("a {0} has only {1} fields", type.Name(), members.size()));
+        if (items.size() > members.size())
+            throw Error(Format("a {0} has only {1} fields", type.Name(), members.size()));
         for (size_t i = 0; i < items.size(); ++i) LoadMember(items[i], target, *members[i], place);
     }
     type.FinishLoad(target);
 }
 
-void JsonLoader::LoadMember(const Json& json, const Value& target, const Member& member, const std::string& holder) const {
+void JsonLoader::LoadMember(const Json& json, const Value& target, const Member& member,
+                            const std::string& holder) const {
     const Slot& slot = member.GetSlot();
     const std::string place = Within(holder, member.name);
     try {
         if (json.IsNull() && !slot.optional && slot.kind != Kind::Object && slot.kind != Kind::Shared) return;
-        if (!IsFilledInPlace(slot) || json.IsString()) return member.Set(target, Read(json, slot, place));
+        const bool replaces = !IsFilledInPlace(slot) || json.IsString() || json.IsNumber();
+        if (replaces) return member.Set(target, Read(json, slot, place));
         const Value content = member.Get(target);
         Load(json, content, place);
         if (member.setter && !IsView(content)) member.Set(target, content);
@@ -199,7 +202,8 @@ void JsonLoader::LoadMap(const Json& json, const Value& target, const std::strin
     ops.clear(map);
     for (const auto& [name, element] : json.GetMembers()) {
         const auto number = ops.key->kind == Kind::String ? std::nullopt : text::ParseInt64(name);
-        ops.set(map, Read(number ? Json(*number) : Json(name), *ops.key), Read(element, *ops.element, Within(place, name)));
+        ops.set(map, Read(number ? Json(*number) : Json(name), *ops.key),
+                Read(element, *ops.element, Within(place, name)));
     }
 }
 
@@ -229,6 +233,8 @@ Value JsonLoader::Read(const Json& json, const Slot& slot, const std::string& pl
 Value JsonLoader::ReadRecord(const Json& json, const Slot& slot, const std::string& place) const {
     if (json.IsString()) {
         if (Value parsed = ReadTextForm(json.AsString(), slot.type()); !parsed.IsNil()) return parsed;
+    } else if (json.IsNumber()) {
+        if (Value parsed = slot.type().FromText(json.Dump()); !parsed.IsNil()) return parsed;
     }
     const Value record = (slot.kind == Kind::Shared ? ActualType(json, slot.type()) : slot.type()).New();
     Load(json, record, place);

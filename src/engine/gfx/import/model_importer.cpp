@@ -56,7 +56,13 @@ Vector4 VectorOr(const std::vector<double>& numbers, Vector4 fallback) {
     return fallback;
 }
 
-void Place(Transform& transform, const tinygltf::Node& node) {
+struct Placement {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+Placement PlacementOf(const tinygltf::Node& node) {
     Vector3 position = VectorOr(node.translation, {}), scale = VectorOr(node.scale, Vector4(1));
     const Vector4 turn = VectorOr(node.rotation, {0, 0, 0, 1});
     Quaternion rotation(turn.w, turn.x, turn.y, turn.z);
@@ -69,8 +75,13 @@ void Place(Transform& transform, const tinygltf::Node& node) {
                  glm::length(axes[2])};
         rotation = LookRotation(axes[2], axes[1]);
     }
-    transform.SetLocalPosition(GltfFile::ToOurSpace(position));
-    transform.SetLocalRotation(GltfFile::ToOurSpace(rotation));
+    return {GltfFile::ToOurSpace(position), GltfFile::ToOurSpace(rotation), scale};
+}
+
+void Place(Transform& transform, const tinygltf::Node& node) {
+    const auto [position, rotation, scale] = PlacementOf(node);
+    transform.SetLocalPosition(position);
+    transform.SetLocalRotation(rotation);
     transform.SetLocalScale(scale);
 }
 
@@ -189,6 +200,22 @@ std::function<void(ImportSink&)> ModelImporter::Import(const AssetFile& file) {
     return [decoded = std::make_shared<const DecodedModel>(file)](ImportSink& sink) {
         ModelBuilder(*decoded, sink).Build();
     };
+}
+
+std::vector<ModelImporter::PlacedMesh> ModelImporter::ReadGeometry(const AssetFile& file) {
+    const DecodedModel decoded(file);
+    const auto& nodes = decoded.file.Model().nodes;
+    std::vector<PlacedMesh> placed;
+    for (size_t index = 0; index < nodes.size(); ++index) {
+        if (nodes[index].mesh < 0) continue;
+        Matrix4 toModel;
+        for (int node = index; node >= 0; node = decoded.parents[node]) {
+            const auto [position, rotation, scale] = PlacementOf(nodes[node]);
+            toModel = Trs(position, rotation, scale) * toModel;
+        }
+        placed.push_back({GltfFile::At(decoded.meshes, nodes[index].mesh, "mesh"), toModel});
+    }
+    return placed;
 }
 
 void ModelImporter::AddExtension(Extension extension) {

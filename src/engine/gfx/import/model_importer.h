@@ -24,7 +24,15 @@ class ModelImporter {
 public:
     using Extension = void (*)(const ImportedModel& model, ImportSink& sink);
 
+    struct PlacedMesh {
+        MeshData mesh;
+        Matrix4 toModel;
+    };
+
     static std::function<void(ImportSink&)> Import(const AssetFile& file);
+
+    /// The mesh of each node that has one, without making any object. Any thread may call it.
+    static std::vector<PlacedMesh> ReadGeometry(const AssetFile& file);
 
     /// Runs for every model, on the main thread. A node with a mesh that has no renderer after the extensions gets
     /// a `MeshRenderer`. Adding one twice is harmless.
