@@ -4,8 +4,10 @@
 
 #include "app/command_line.h"
 #include "app/types.h"
+#include "engine/assets/scene_loader.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/format.h"
+#include "engine/core/text.h"
 #include "engine/gfx/device/screen.h"
 #include "engine/os/files.h"
 #include "engine/os/settings.h"
@@ -41,6 +43,14 @@ void LoadSettings(const CommandLine& options) {
     for (const auto& [key, value] : options.settings) Settings::Set(key, value);
 }
 
+void LoadFirstScene() {
+    const auto scenes = text::SplitNonEmpty(Settings::Text("Scenes"), ';');
+    if (scenes.empty() || !SceneLoader::CanLoad(scenes.front())) {
+        throw Error("the package has no first scene: the setting \"Scenes\" must name one of resources.bundle");
+    }
+    if (!SceneLoader::LoadNow(scenes.front())) throw Error("the package's first scene is damaged");
+}
+
 }  // namespace
 
 int RunClient(std::span<const std::string> commandLine) {
@@ -56,6 +66,7 @@ int RunClient(std::span<const std::string> commandLine) {
     RegisterAllTypes(TypeRegistry::Get());
     Screen::Open({.width = options.width, .height = options.height, .headless = options.headless});
     if (!options.headless) Mixer::Get().OpenDevice();
+    LoadFirstScene();
     application.Run(options.frames);
     if (!options.screenshot.empty()) Screen::SaveScreenshot(options.screenshot);
     return Application::ExitStatus();

@@ -1,6 +1,8 @@
 #include "engine/types.h"
 
 #include "engine/anim/types.h"
+#include "engine/assets/bundle.h"
+#include "engine/assets/scene_loader.h"
 #include "engine/audio/types.h"
 #include "engine/gfx/types.h"
 #include "engine/gui/types.h"
@@ -15,6 +17,7 @@ namespace noxa {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterSceneTypes(registry);
+    registry.Add<Asset, TextAsset, Bundle, SceneLoader, SceneOperation>(TypeRegistry::kEngine);
     RegisterOsTypes(registry);
     RegisterGfxTypes(registry);
     RegisterGuiTypes(registry);

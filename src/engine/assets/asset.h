@@ -16,6 +16,8 @@ public:
 
     /// Destroys every asset that nothing refers to. It runs at the end of the frame, when no pointer is in use.
     static void UnloadUnused();
+    /// Lets `UnloadUnused` collect a template that no bundle keeps any more.
+    static void Abandon(Object& loaded);
 
     const std::string& Name() const final { return m_Name; }
     void SetName(std::string name) final { m_Name = std::move(name); }
@@ -24,6 +26,8 @@ public:
     virtual Asset& Clone() const;
 
 private:
+    static bool DestroyUnused();
+
     std::string m_Name;
 };
 

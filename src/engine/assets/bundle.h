@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/asset.h"
 #include "engine/core/json.h"
 #include "engine/core/task.h"
-#include "engine/assets/asset.h"
 
 namespace noxa {
+
+class BundleArchive;
+class BundleContent;
 
 /// An open bundle: a zip file of content, whose CRC is the CRC-32 of the file.
 ///
@@ -56,14 +59,15 @@ public:
     /// Closes the bundle, with or without destroying what was loaded from it. The file can then be opened again.
     void Unload(bool destroyLoaded);
 
-private:
-    friend class BundleAccess;
-    friend class SceneLoader;
-    struct State;
+    /// For the scene loader and for tools.
+    BundleContent& Content() const { return *m_Content; }
 
+    explicit Bundle(std::shared_ptr<const BundleArchive> archive);
+
+private:
     void Dispose() override;
 
-    std::shared_ptr<State> m_State;
+    std::shared_ptr<BundleContent> m_Content;
 };
 
 }  // namespace noxa

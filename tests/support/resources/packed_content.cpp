@@ -1,6 +1,6 @@
 #include "support/resources/packed_content.h"
 
-#include "engine/assets/bundle.h"
+#include "engine/assets/bundle_archive.h"
 #include "engine/core/format.h"
 #include "resources/base/patcher_log.h"
 #include "resources/loader/resource_manager.h"
@@ -17,11 +17,9 @@ Release::BundleFile PackVariant(const std::string& key, const Files& files) {
     if (dot != std::string::npos) packed.variant = key.substr(dot + 1);
     packed.content = PackBundle(packed.name, files);
 
-    const TempFolder folder;
-    Bundle& bundle = Bundle::Open(folder.Write("bundle", AsText(packed.content)));
-    packed.assetNames = bundle.AssetNames();
-    packed.dependencies = bundle.Dependencies();
-    bundle.Unload(true);
+    const BundleArchive archive(packed.content, 0);
+    packed.assetNames = archive.AssetNames();
+    packed.dependencies = archive.Dependencies();
     return packed;
 }
 
