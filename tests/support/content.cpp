@@ -26,8 +26,7 @@ Bytes PackBundle(const std::string& name, const Files& files) {
 }
 
 Bundle& OpenBundle(const std::string& name, const Files& files) {
-    const TempFolder folder;
-    return Bundle::Open(folder.Write("bundle", AsText(PackBundle(name, files))));
+    return Bundle::Open(PackBundle(name, files));
 }
 
 void InstallResources(const Files& files) {

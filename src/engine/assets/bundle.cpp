@@ -65,6 +65,10 @@ Bundle& Bundle::Open(const std::string& path, uint32_t crc) {
     return Admit(ReadArchive(path, crc));
 }
 
+Bundle& Bundle::Open(Bytes file) {
+    return Admit(std::make_shared<BundleArchive>(std::move(file), 0));
+}
+
 Task<Ref<Bundle>> Bundle::OpenAsync(std::string path, uint32_t crc) {
     return AdmitWhenRead(RunOnPool([path = std::move(path), crc] { return ReadArchive(path, crc); }));
 }

@@ -27,6 +27,7 @@ public:
     /// All of these fail with `Error` for a missing or damaged file, a wrong `crc` (0 is not checked), and a bundle
     /// whose name is already open. The asynchronous ones read and check on the pool.
     static Bundle& Open(const std::string& path, uint32_t crc = 0);
+    static Bundle& Open(Bytes file);
     static Task<Ref<Bundle>> OpenAsync(std::string path, uint32_t crc = 0);
     static Task<Ref<Bundle>> OpenAsync(Bytes file, uint32_t crc = 0);
 

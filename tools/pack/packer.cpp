@@ -1,0 +1,127 @@
+#include "pack/packer.h"
+
+#include "engine/assets/bundle.h"
+#include "engine/assets/bundle_content.h"
+#include "engine/core/scope_exit.h"
+#include "engine/core/text.h"
+#include "engine/nav/nav_recipe.h"
+#include "engine/os/files.h"
+#include "engine/scene/scene_object.h"
+
+namespace noxa {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string VersionText(const SourceFolder& source) {
+    const Json version = source.ReadJson("version.json");
+    if (version.IsNull()) throw Error("The source has no version.json");
+    return version.Dump();
+}
+
+/// Replaces each navigation recipe with its baked mesh.
+FileSet BakeNavigation(const std::string& bundle, const FileSet& files) {
+    FileSet baked = files;
+    for (const auto& [path, content] : files) {
+        if (!path.ends_with(".nav")) continue;
+        const auto readSibling = [&](std::string_view sibling) {
+            const auto found = files.find((fs::path(path).parent_path() / sibling).lexically_normal());
+            if (found == files.end()) throw Error(Format("there is no file {0}", sibling));
+            return found->second;
+        };
+        try {
+            const std::string name = fs::path(path).replace_extension();
+            baked[name + ".navmesh"] = BakeNavRecipe({name, content, {}, readSibling}).Write();
+            baked.erase(path);
+        } catch (const Error& error) {
+            throw Error(Format("{0}/{1}: {2}", bundle, path, error.what()));
+        }
+    }
+    return baked;
+}
+
+std::string WithoutVariant(const std::string& folder) {
+    return folder.substr(0, folder.rfind('.'));
+}
+
+void LoadEverything(Bundle& bundle) {
+    BundleContent& content = bundle.Content();
+    const auto& files = content.Archive().Files();
+    for (size_t file = 0; file < files.size(); ++file) {
+        try {
+            if (files[file].extension != ".scene") {
+                content.Load(files[file].name, TypeOf<Bundle>());  // Nothing is of this type, so every file is tried.
+                continue;
+            }
+            for (SceneObject* root : content.BuildScene(file)) root->DestroyImmediate();
+        } catch (const Error& error) {
+            Log::Error(error.what());
+        }
+    }
+}
+
+}  // namespace
+
+Packer::Packer(const SourceFolder& source)
+    : m_Release(VersionText(source)), m_Settings(source.ReadJson("settings.json")) {
+    const std::string resources(kResourcesBundle);
+    m_Resources = BundleArchive::Write(resources, {}, BakeNavigation(resources, source.Below(resources)));
+    AddBundles(source);
+    AddPlainFiles(source);
+}
+
+void Packer::AddBundles(const SourceFolder& source) {
+    const auto folders = source.Bundles();
+    std::set<std::string> names;
+    for (const auto& [folder, files] : folders) names.insert(WithoutVariant(folder));
+
+    for (const auto& [folder, files] : folders) {
+        Release::BundleFile bundle{.name = WithoutVariant(folder)};
+        if (bundle.name != folder) bundle.variant = folder.substr(bundle.name.size() + 1);
+        // A text that only looks like a reference names no bundle; a real one that does not is found by Check.
+        bundle.dependencies = BundleArchive::ReferencedBundles(files);
+        std::erase_if(bundle.dependencies,
+                      [&](const auto& name) { return name == bundle.name || !names.contains(name); });
+        bundle.content = BundleArchive::Write(bundle.name, bundle.dependencies, BakeNavigation(folder, files));
+        bundle.assetNames = BundleArchive(bundle.content, 0).AssetNames();
+        m_Bundles[folder] = bundle.content;
+        m_Release.AddBundle(std::move(bundle));
+    }
+}
+
+void Packer::AddPlainFiles(const SourceFolder& source) {
+    for (auto& [path, content] : source.Below("game")) m_Release.AddFile("game/" + path, {std::move(content)});
+}
+
+void Packer::Check() const {
+    std::vector<std::string> faults;
+    const auto listener = Log::AddListener([&](const LogEntry& entry) {
+        if (entry.type != LogType::Log && entry.type != LogType::Warning) faults.push_back(entry.message);
+    });
+    const ScopeExit done([&] {
+        Log::RemoveListener(listener);
+        for (const Ref<Bundle>& bundle : Bundle::AllOpen()) bundle->Unload(true);
+    });
+
+    Bundle::Open(m_Resources);
+    for (const auto& [folder, content] : m_Bundles) {
+        if (!Bundle::Find(WithoutVariant(folder))) Bundle::Open(content);
+    }
+    for (const Ref<Bundle>& bundle : Bundle::AllOpen()) LoadEverything(*bundle);
+    // Variants share a name, so each further one takes the place of the one before it.
+    for (const auto& [folder, content] : m_Bundles) {
+        if (folder == WithoutVariant(folder)) continue;
+        Bundle::Find(WithoutVariant(folder))->Unload(false);
+        LoadEverything(Bundle::Open(content));
+    }
+    if (!faults.empty()) throw Error(text::Join(faults, "\n"));
+}
+
+void Packer::Write(const std::string& packageFolder, const std::string& serverFolder) {
+    m_Release.Write(packageFolder, serverFolder);
+    if (packageFolder.empty()) return;
+    WriteFileAtomically(packageFolder + "/resources.bundle", m_Resources);
+    if (!m_Settings.IsNull()) WriteFileAtomically(packageFolder + "/settings.json", m_Settings.Dump(4));
+}
+
+}  // namespace noxa
