@@ -1,0 +1,125 @@
+#include "engine/scene/scene.h"
+#include "support/engine_test.h"
+
+namespace noxa::test {
+namespace {
+
+std::string trace;
+std::function<void(Component&, std::string_view)> onEvent;
+
+class Probe final : public Component {
+    void Note(std::string_view event) {
+        trace += Format("{0}.{1} ", Name(), event);
+        if (onEvent) onEvent(*this, event);
+    }
+    void OnCreate() override { Note(Owner().GetComponent<Probe>() && IsActiveAndEnabled() ? "create" : "unfindable"); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override { Note("start"); }
+    void Update() override { Note("update"); }
+    void LateUpdate() override { Note("late"); }
+    void OnDisable() override { Note(IsActiveAndEnabled() ? "still-enabled" : "disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnApplicationQuit() override { Note("quit"); }
+};
+
+struct LifeCycle : EngineTest {
+    ~LifeCycle() override { onEvent = nullptr; }
+    static Probe& Make(const char* name, Transform* parent = nullptr) {
+        return SceneObject::Create(name, parent).AddComponent<Probe>();
+    }
+    static std::string Taken() { return std::exchange(trace, {}); }
+};
+
+TEST_F(LifeCycle, HandlersRunInOrderAndDestructionWaitsForTheEndOfTheFrame) {
+    const Ref<Probe> a = Make("a");
+    const std::unordered_map<Ref<Probe>, int> byProbe{{a, 7}};
+    EXPECT_EQ(Taken(), "a.create a.enable ");
+    Step();
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    EXPECT_EQ(Taken(), "a.start a.update a.late a.disable a.enable ");
+
+    a->Owner().Destroy(10);
+    a->Owner().Destroy();
+    Step(2);
+    EXPECT_EQ(Taken(), "a.update a.late a.disable a.destroy ");
+    EXPECT_FALSE(a);
+    EXPECT_EQ(byProbe.at(a), 7);
+    EXPECT_THROW(a->Enabled(), Error);
+}
+
+TEST_F(LifeCycle, CreationWaitsForTheFirstActivationAndMayUndoIt) {
+    SceneObject& root = SceneObject::Create("root");
+    root.SetActive(false);
+    Make("a", &root.GetTransform());
+    Make("b", &root.GetTransform());
+    EXPECT_EQ(Taken(), "");
+    EXPECT_FALSE(SceneObject::Find("a"));
+
+    onEvent = [](Component& self, std::string_view) {
+        if (self.Name() == "a") self.Owner().SetActive(false);
+    };
+    root.SetActive(true);
+    EXPECT_EQ(Taken(), "a.create b.create b.enable ");
+    EXPECT_TRUE(SceneObject::Find("/root/b"));
+}
+
+TEST_F(LifeCycle, AnyHandlerMayDestroyTheTreeThatItIsIn) {
+    for (const std::string fatal : {"create", "enable", "start", "update", "disable", "destroy"}) {
+        const size_t before = ObjectTable::LiveCount();
+        const Ref<SceneObject> root = SceneObject::Create("root");
+        onEvent = [&](Component&, std::string_view event) {
+            if (event == fatal && root) root->DestroyImmediate();
+        };
+        const Ref<Probe> probe = Make("a", &root->GetTransform());
+        Step();
+        if (probe) probe->Owner().DestroyImmediate();
+        Step();
+        EXPECT_EQ(ObjectTable::LiveCount(), before) << fatal;
+        EXPECT_THAT(Taken(), testing::EndsWith("a.destroy ")) << fatal;
+    }
+}
+
+TEST_F(LifeCycle, AnErrorInAHandlerNamesItsPlaceAndTheFrameGoesOn) {
+    Make("a", &SceneObject::Create("root").GetTransform());
+    Make("b");
+    onEvent = [](Component& self, std::string_view event) {
+        if (self.Name() == "a" && event == "update") throw Error("oops");
+    };
+    Step();
+    EXPECT_THAT(trace, testing::HasSubstr("b.update a.late"));
+    EXPECT_TRUE(log.TakeError("Probe on root/a: Error: oops"));
+}
+
+TEST_F(LifeCycle, ASingleLoadSparesKeptObjectsAndTheShutDownEndsThem) {
+    Make("old");
+    Make("kept").Owner().KeepAcrossScenes();
+    Taken();
+    Scenes::SceneLoaded().Connect([](Scene& scene, LoadSceneMode) { trace += scene.Name() + " "; });
+    Scenes::Open("next", LoadSceneMode::Single);
+    EXPECT_FALSE(Scenes::Unload(Scenes::Active()));
+    ShutDown();
+    EXPECT_EQ(Taken(), "old.disable old.destroy next kept.quit kept.disable kept.destroy ");
+}
+
+TEST_F(LifeCycle, ReparentingKeepsEitherTheWorldOrTheLocalPlacement) {
+    Transform& parent = SceneObject::Create("parent").GetTransform();
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalEulerAngles({0, 90, 0});
+    parent.SetLocalScale(Vector3(2));
+    Transform& child = SceneObject::Create("child").GetTransform();
+    child.SetPosition({12, 0, 0});
+
+    child.SetParent(&parent);
+    EXPECT_TRUE(Approximately(child.LocalPosition(), {0, 0, 1}));
+    EXPECT_TRUE(Approximately(child.LossyScale(), Vector3(1)));
+    child.SetHasChanged(false);
+    parent.Translate({0, 1, 0});
+    EXPECT_TRUE(child.HasChanged());
+    EXPECT_THROW(parent.SetParent(&child), Error);
+    child.SetParent(nullptr, false);
+    EXPECT_TRUE(Approximately(child.Position(), {0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace noxa::test
