@@ -9,6 +9,8 @@
 #include "engine/core/format.h"
 #include "engine/core/text.h"
 #include "engine/gfx/device/screen.h"
+#include "engine/input/replay.h"
+#include "engine/input/window_input.h"
 #include "engine/os/files.h"
 #include "engine/os/settings.h"
 #include "engine/scene/application.h"
@@ -66,6 +68,8 @@ int RunClient(std::span<const std::string> commandLine) {
     RegisterAllTypes(TypeRegistry::Get());
     Screen::Open({.width = options.width, .height = options.height, .headless = options.headless});
     if (!options.headless) Mixer::Get().OpenDevice();
+    ListenToWindowInput();
+    if (!options.input.empty()) Replay::Parse(ReadTextFile(options.input), options.input).Play();
     LoadFirstScene();
     application.Run(options.frames);
     if (!options.screenshot.empty()) Screen::SaveScreenshot(options.screenshot);

@@ -5,12 +5,15 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/types.h"
 #include "engine/gfx/types.h"
+#include "engine/gui/controls/types.h"
 #include "engine/gui/types.h"
+#include "engine/input/types.h"
 #include "engine/nav/types.h"
 #include "engine/os/types.h"
 #include "engine/particles/types.h"
 #include "engine/physics/types.h"
 #include "engine/scene/types.h"
+#include "engine/tween/types.h"
 #include "engine/video/types.h"
 
 namespace noxa {
@@ -20,7 +23,10 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Add<Asset, TextAsset, Bundle, SceneLoader, SceneOperation>(TypeRegistry::kEngine);
     RegisterOsTypes(registry);
     RegisterGfxTypes(registry);
+    RegisterInputTypes(registry);
+    RegisterTweenTypes(registry);
     RegisterGuiTypes(registry);
+    RegisterControlTypes(registry);
     RegisterAnimationTypes(registry);
     RegisterAudioTypes(registry);
     RegisterNavigationTypes(registry);

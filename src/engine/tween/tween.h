@@ -112,6 +112,8 @@ public:
 private:
     explicit Tween(std::shared_ptr<Timeline> timeline);
     Timeline* Live() const;
+    /// Live, and not a part of a sequence.
+    Timeline* Independent() const;
 
     std::shared_ptr<Timeline> m_Timeline;
 };

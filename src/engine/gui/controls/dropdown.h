@@ -5,6 +5,7 @@
 
 namespace noxa {
 
+class Canvas;
 class Image;
 class TextGraphic;
 class Toggle;
@@ -56,8 +57,8 @@ protected:
 
 private:
     void Set(int index, bool notify);
-    void FillList(RectTransform& list, Toggle& pattern);
-    void AddBlocker();
+    void FillList(RectTransform& list, const Toggle& pattern);
+    void AddBlocker(const Canvas& canvas);
 
     int m_Value = 0;
     Ref<SceneObject> m_List;

@@ -6,7 +6,9 @@
 
 namespace noxa {
 
+class TextCaret;
 class TextGraphic;
+class TextLayout;
 struct Keystroke;
 
 /// What `InputField` and `SdfInputField` have in common: a text that is edited while the field is selected.
@@ -70,8 +72,12 @@ private:
     void TypeShortcut(KeyCode key);
     void MoveByLine(int lines, bool select);
     void MoveCaretTo(const PointerEventData& event, bool select);
+    std::string MaskedText() const;
+    TextLayout LayOutAll() const;
+    /// Returns how many characters show.
+    int ScrollToCaret();
     void Show();
-    void ShowCaret();
+    void ShowCaret(int shownCount);
 
     std::string m_Text;
     std::string m_TextBeforeEdit;
@@ -79,7 +85,7 @@ private:
     ContentType m_ContentType = ContentType::Standard;
     Ref<TextGraphic> m_TextComponent;
     Ref<Graphic> m_Placeholder;
-    Ref<Graphic> m_Caret;
+    Ref<TextCaret> m_Caret;
     int m_FirstShown = 0;  // A text that does not fit scrolls with the caret.
     float m_BlinkStart = 0;
     bool m_Focused = false;

@@ -32,7 +32,10 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class ToggleGroup;
+
     void Set(bool on, bool notify);
+    void Announce(bool notify);
     void JoinGroup();
     void LeaveGroup();
     void ShowMark(float seconds);
@@ -58,6 +61,8 @@ public:
 
 private:
     friend class Toggle;
+
+    void SwitchOffAllBut(const Toggle* kept, bool notify);
 
     std::vector<Ref<Toggle>> m_Toggles;
 };

@@ -23,7 +23,7 @@ public:
 private:
     friend class VirtualScroller;
 
-    Ref<CellView> m_Template;
+    ObjectRef m_Template;
 };
 
 /// A component that implements this tells a `VirtualScroller` what to show. Its answers may reload the scroller.
@@ -105,25 +105,33 @@ private:
         float end = 0;
     };
 
+    void OnEnable() override;
     void LateUpdate() override;
 
     RectTransform* Content() const;
+    float Length() const;
+    void MoveContent(float position);
+    /// Carries out a pending reload, and brings the views up to date.
+    void Refresh();
+    void Reload(float normalizedPosition);
+    std::vector<Cell> MeasureCells();
     void PrepareContent(ScrollView& view);
-    std::vector<Cell> MeasureCells(ScrollerDelegate& delegate);
     std::pair<int, int> CellsInSight() const;
     void ShowCellsInSight();
-    void Show(int dataIndex);
-    void Recycle(Ref<CellView> view);
+    Ref<CellView> Show(int dataIndex);
+    void PlaceView(CellView& view) const;
+    void RecycleLast();
+    void Recycle(const Ref<CellView>& view);
 
     Ref<Component> m_Delegate;
     std::vector<Cell> m_Cells;
     std::deque<Ref<CellView>> m_Shown;  // Of the cells from m_First on.
     std::vector<Ref<CellView>> m_Spare;
     int m_First = 0;
-    int m_Requested = 0;  // The cell that the delegate is being asked for.
-    bool m_NeedsReload = false;
+    int m_Requested = 0;  // The cell that the delegate is being asked for, and the view that it took.
+    Ref<CellView> m_HandedOut;
     bool m_Busy = false;  // The delegate or a listener is running.
-    std::optional<float> m_DeferredReload;
+    std::optional<float> m_PendingReload;
     Tween m_Jump;
 };
 

@@ -39,6 +39,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
 
+    void DropPointers();
     void Process();
     void ProcessTouch(const Touch& touch);
     void ProcessMouse();
@@ -51,6 +52,7 @@ private:
     std::vector<Pointer> m_Pointers;
     Ref<SceneObject> m_Selected;
     bool m_GivesWay = false;
+    bool m_Processing = false;
 };
 
 }  // namespace noxa
