@@ -1,6 +1,8 @@
 #include "rendering/cameras/occlusion_fade.h"
 
 #include "engine/core/pool.h"
+#include "engine/core/service.h"
+#include "engine/core/time.h"
 #include "rendering/cameras/sight_line.h"
 #include "rendering/globals/shader_define.h"
 #include "resources/base/list_extensions.h"
@@ -113,7 +115,8 @@ void CameraOcclusionTrans::FindBlockers(std::vector<SceneObject*>& blockers) con
     const int count = Physics::RaycastInto(line.ray, hits, maxDistance, transparentLayer);
     for (const RaycastHit& hit : std::span(hits).first(count)) {
         SceneObject* object = &hit.collider->Owner();
-        if (object->GetComponent<BoxCollider>() && std::ranges::count(blockers, object) == 0) blockers.push_back(object);
+        if (object->GetComponent<BoxCollider>() && std::ranges::count(blockers, object) == 0)
+            blockers.push_back(object);
     }
 }
 
@@ -123,7 +126,9 @@ void CameraOcclusionTrans::TestRay() {
     if (canMask) FindBlockers(blockers);
 
     for (const std::shared_ptr<MaskInfo>& record : maskList) {
-        const auto isItsObject = [&](const SceneObject* object) { return object->InstanceId() == record->InstanceId(); };
+        const auto isItsObject = [&](const SceneObject* object) {
+            return object->InstanceId() == record->InstanceId();
+        };
         if (std::erase_if(blockers, isItsObject) > 0) {
             record->PutInTransparent();
         } else {

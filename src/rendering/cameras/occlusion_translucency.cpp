@@ -1,5 +1,6 @@
 #include "rendering/cameras/occlusion_translucency.h"
 
+#include "engine/core/time.h"
 #include "engine/core/waits.h"
 #include "engine/gfx/renderers/renderer.h"
 #include "rendering/cameras/sight_line.h"

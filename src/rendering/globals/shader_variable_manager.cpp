@@ -1,5 +1,6 @@
 #include "rendering/globals/shader_variable_manager.h"
 
+#include "engine/core/time.h"
 #include "engine/gfx/lighting/scene_lighting.h"
 #include "engine/gfx/shading/shader.h"
 #include "engine/scene/application.h"

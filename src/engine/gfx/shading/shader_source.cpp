@@ -237,7 +237,6 @@ private:
 
     void FinishPass() {
         if (m_Source.passes.empty()) return;
-        if (m_Text[Vertex].empty() || m_Text[Fragment].empty()) throw Error("A pass needs #vertex and #fragment");
         Pass().vertex = Stage(Vertex);
         Pass().fragment = Stage(Fragment);
         for (const Section section : {PassShared, Vertex, Fragment}) m_Text[section].clear();
@@ -247,6 +246,9 @@ private:
         std::string glsl;
         m_Included.clear();
         Expand(m_Text[Shared] + m_Text[PassShared] + m_Text[section], "", glsl);
+        // Shared text may hold a whole stage.
+        if (m_Text[section].empty() && !text::Contains(glsl, "main("))
+            throw Error("A pass needs #vertex and #fragment");
         return glsl;
     }
 
