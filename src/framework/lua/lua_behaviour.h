@@ -38,7 +38,7 @@ public:
     LuaResults CallMethodByTableName(std::string_view tableName, std::string_view func, Varargs args = {});
 
     /// Tells the scripts, through the network's event queue, that the player is active.
-    void UIOperEvent();
+    static void UIOperEvent();
 
     /// Both do nothing for an object without such a control. Only an item has a use for the second handler.
     void Bind(Binding kind, SceneObject* control, Function handler, Function secondHandler = {}, Value param = {});
@@ -60,6 +60,7 @@ protected:
 private:
     void Update() override;
     void OnDestroy() final { ReleaseBinders(); }
+    void Dispose() final;
 
     std::array<std::shared_ptr<UIEventBinder>, static_cast<size_t>(Binding::Count)> m_Binders;
 };

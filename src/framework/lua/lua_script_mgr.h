@@ -63,6 +63,7 @@ public:
 private:
     const Function& Kept(Function& function, std::string_view name);
     std::optional<Bytes> ReadScript(std::string_view relativePath);
+    std::optional<std::string> FindLoose(std::string_view name, std::string_view extension) const;
 
     std::mutex m_StateMutex;  // Keeps the state in being during another thread's collector step.
     std::unique_ptr<LuaState> _luaState;

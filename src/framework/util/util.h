@@ -18,6 +18,9 @@ class Text;
 /// and the compression may be used off the main thread. What only scripts can call is described in the source files.
 class Util {
 public:
+    /// The app's Java class that lets the player pick a picture.
+    static constexpr const char* kFileReadPlugin = "com.base.FileReadPlugin";
+
     static void Describe(TypeBuilder<Util>& type);
 
     // Calls into Lua (util_lua.cpp). A missing function and a script's error are logged, and give none.

@@ -3,9 +3,10 @@
 namespace noxa::test {
 
 LuaState& LuaRunner::Lua() {
-    if (!m_State) m_State.emplace();
-    m_State->BindNewTypes();
-    return *m_State;
+    LuaState* state = HostState();
+    if (!state) state = m_State ? &*m_State : &m_State.emplace();
+    state->BindNewTypes();
+    return *state;
 }
 
 std::string LuaRunner::LuaError(std::string_view code) {

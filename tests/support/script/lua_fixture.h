@@ -18,6 +18,8 @@ namespace noxa::test {
 ///     EXPECT_THAT(LuaError("door:Open('wide')"), HasSubstr("invalid arguments"));
 class LuaRunner {
 public:
+    virtual ~LuaRunner() = default;
+
     /// Made on first use.
     LuaState& Lua();
     void CloseLua() { m_State.reset(); }
@@ -35,6 +37,10 @@ public:
     void SetGlobal(std::string_view name, T&& value) {
         Lua().SetGlobal(name, ToValue(std::forward<T>(value)));
     }
+
+protected:
+    /// A state of the game's own that is to be used instead.
+    virtual LuaState* HostState() { return nullptr; }
 
 private:
     std::optional<LuaState> m_State;

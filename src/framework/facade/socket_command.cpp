@@ -1,0 +1,12 @@
+#include "framework/facade/socket_command.h"
+
+#include "framework/util/util.h"
+
+namespace noxa {
+
+void SocketCommand::Execute(const IMessage& message) {
+    const auto* body = static_cast<const SocketCommandBody*>(message.Body().AddressAs(TypeOf<SocketCommandBody>()));
+    if (body) Util::CallMethodCacheFunc("Network.OnSocket", body->cmd);
+}
+
+}  // namespace noxa
