@@ -7,6 +7,7 @@
 #include "engine/nav/nav_recipe.h"
 #include "engine/os/files.h"
 #include "engine/scene/scene_object.h"
+#include "pack/scripts.h"
 
 namespace noxa {
 namespace {
@@ -67,6 +68,8 @@ Packer::Packer(const SourceFolder& source)
     const std::string resources(kResourcesBundle);
     m_Resources = BundleArchive::Write(resources, {}, BakeNavigation(resources, source.Below(resources)));
     AddBundles(source);
+    m_Scripts = source.Below("lua");
+    AddScripts(m_Release, m_Scripts);
     AddPlainFiles(source);
 }
 
@@ -103,6 +106,7 @@ void Packer::Check() const {
         for (const Ref<Bundle>& bundle : Bundle::AllOpen()) bundle->Unload(true);
     });
 
+    CheckScripts(m_Scripts);
     Bundle::Open(m_Resources);
     for (const auto& [folder, content] : m_Bundles) {
         if (!Bundle::Find(WithoutVariant(folder))) Bundle::Open(content);

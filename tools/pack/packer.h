@@ -27,6 +27,7 @@ private:
     Release m_Release;
     Json m_Settings;
     Bytes m_Resources;
+    FileSet m_Scripts;
     std::map<std::string, Bytes> m_Bundles;  // By folder name, which ends in ".variant" for a language variant.
 };
 
