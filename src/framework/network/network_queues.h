@@ -1,0 +1,57 @@
+#pragma once
+
+#include <climits>
+
+#include "engine/core/service.h"
+#include "framework/network/byte_buffer.h"
+#include "framework/network/ring_buffer.h"
+
+namespace noxa {
+
+inline constexpr size_t kNetworkRingCapacity = 8192;
+
+/// One network event: a code of `Protocal`, and its buffer.
+struct SocketCommandBody {
+    int cmd = 0;
+    SharedBuffer byteBuffer;
+};
+
+/// Message buffers for reuse. Any thread may use it.
+class BufferPool {
+public:
+    explicit BufferPool(int largestKept = INT_MAX) : m_LargestKept(largestKept) {}
+
+    SharedBuffer Alloc();
+    /// For the main thread, which may have given the buffer up before; that is harmless.
+    void Free(SharedBuffer buffer);
+    /// For a buffer that is away already.
+    void Recycle(SharedBuffer buffer);
+
+private:
+    int m_LargestKept;
+    RingBuffer<SharedBuffer> m_Free{kNetworkRingCapacity};
+};
+
+/// The events of one transport on their way to the main thread. A full queue drops the event. Records are held in the
+/// ring by value, so they need no pool.
+struct EventQueue {
+    /// Posts an event with a pooled buffer that holds `content` and stands at its start.
+    void Post(int code, ByteSpan content = {});
+    /// Posts a buffer of the caller's, who gives it up.
+    void PostBuffer(int code, SharedBuffer buffer);
+
+    BufferPool buffers;
+    RingBuffer<std::optional<SocketCommandBody>> events{kNetworkRingCapacity};
+};
+
+/// All that the socket threads share with the main thread.
+struct NetworkQueues {
+    static NetworkQueues& Get() { return Service<NetworkQueues>(); }
+
+    EventQueue tcp;
+    EventQueue udp;
+    /// A rare large message does not keep its memory.
+    BufferPool sendBuffers{5120};
+};
+
+}  // namespace noxa
