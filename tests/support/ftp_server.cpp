@@ -1,19 +1,15 @@
 #include "support/ftp_server.h"
 
-#include "engine/core/error.h"
+#include "engine/core/format.h"
 #include "engine/os/paths.h"
-#include "support/programs.h"
 
 namespace noxa::test {
 
 FtpServer::FtpServer(const std::string& password, const std::string& user)
-    : m_Process(Supervised({"/usr/bin/python3", SourcePath("tests/support/ftp_server.py"), files.Path(), user, password})),
-      m_Port(m_Process.ReadLine(kProgramTimeout).value_or("")) {
-    if (m_Port.empty()) throw Error("The FTP server did not start: " + m_Process.Wait(kProgramTimeout).errors);
-}
+    : m_Server({SourcePath("tests/support/ftp_server.py"), files.Path(), user, password}) {}
 
 std::string FtpServer::Url(std::string_view path) const {
-    return JoinPath("ftp://127.0.0.1:" + m_Port, path);
+    return JoinPath(Format("ftp://127.0.0.1:{0}", m_Server.Port()), path);
 }
 
 }  // namespace noxa::test

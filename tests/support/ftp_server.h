@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/os/child_process.h"
 #include "support/folders.h"
+#include "support/programs.h"
 
 namespace noxa::test {
 
@@ -19,8 +19,7 @@ public:
     TempFolder files;
 
 private:
-    ChildProcess m_Process;
-    std::string m_Port;
+    PythonServer m_Server;
 };
 
 }  // namespace noxa::test

@@ -2,6 +2,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/format.h"
+#include "engine/core/text.h"
 #include "support/loopback.h"
 
 namespace noxa::test {
@@ -21,6 +22,12 @@ std::string Output(std::vector<std::string> command, std::string folder) {
     const ProgramResult result = Run(command, std::move(folder));
     if (result.status != 0) throw Error(Format("{0} ended with {1}: {2}", command.at(0), result.status, result.errors));
     return result.output;
+}
+
+PythonServer::PythonServer(std::vector<std::string> command)
+    : m_Process((command.insert(command.begin(), "/usr/bin/python3"), Supervised(command))),
+      m_Port(text::ParseInt(m_Process.ReadLine(kProgramTimeout).value_or("")).value_or(0)) {
+    if (m_Port == 0) throw Error(command[1] + " did not start: " + m_Process.Wait(kProgramTimeout).errors);
 }
 
 std::string UnusedUrl() {

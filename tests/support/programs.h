@@ -18,6 +18,18 @@ ProgramResult Run(std::vector<std::string> command, std::string folder = {});
 /// The same for its output alone; throws with its errors unless its status is 0.
 std::string Output(std::vector<std::string> command, std::string folder = {});
 
+/// A Python script that serves on loopback and prints its port first. It runs for as long as this lives.
+class PythonServer {
+public:
+    explicit PythonServer(std::vector<std::string> scriptAndArguments);
+
+    int Port() const { return m_Port; }
+
+private:
+    ChildProcess m_Process;
+    int m_Port;
+};
+
 /// An HTTP address on loopback that refuses connections for as long as the process lives.
 std::string UnusedUrl();
 

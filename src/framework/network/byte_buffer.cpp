@@ -151,6 +151,7 @@ void ByteBuffer::DecodeData(ByteSpan encodedBuffer) {
 bool ByteBuffer::SendAway() {
     if (m_Away) return false;
     if (m_Stream) m_Stream->UnshareStorage();
+    ++m_Loans;
     return m_Away = true;
 }
 

@@ -71,6 +71,8 @@ public:
     /// The main thread gives the buffer up; false if it is away already.
     bool SendAway();
     void TakeBack() { m_Away = false; }
+    /// How often it has been given up.
+    uint32_t Loans() const { return m_Loans; }
     /// Empties a buffer that is away. False if it is closed, not of the common form, or larger than `largest`.
     bool PrepareForReuse(int largest);
 
@@ -79,6 +81,7 @@ private:
     ByteStream& Writer();
 
     std::optional<ByteStream> m_Stream;
+    uint32_t m_Loans = 0;
     bool m_HasWriter = true;
     bool m_HasReader = true;
     bool m_Away = false;  // Only the main thread changes it, and only while no other has the buffer.

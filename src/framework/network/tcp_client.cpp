@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/threads.h"
 #include "engine/os/this_process.h"
-#include "APPCONST"
+#include "framework/app_const.h"
 #include "framework/network/network_queues.h"
 #include "framework/network/protocal.h"
 

@@ -1,0 +1,189 @@
+#include "framework/network/network_manager.h"
+
+#include "engine/os/settings.h"
+#include "engine/scene/scene_object.h"
+#include "framework/network/frame_cipher.h"
+#include "framework/network/script_requests.h"
+#include "framework/util/util.h"
+#include "script/raw_address.h"
+
+namespace noxa {
+namespace {
+
+constexpr std::string_view kNetMessageFunction = "Network.OnNetMessage";
+constexpr std::string_view kUdpNetMessageFunction = "Network.OnUdpNetMessage";
+
+struct NetworkState {
+    Ref<NetworkManager> instance;
+    std::array<uint8_t, frame_cipher::kKeyLength> xxteakey{};
+    /// Native modules read it by address, so it only moves when a read is longer than all before.
+    Bytes scratch;
+};
+
+NetworkState& State() {
+    return Service<NetworkState>();
+}
+
+RawAddress ReadToScratch(ByteBuffer& buffer, int length) {
+    constexpr size_t kScratchCapacity = 10 << 20;
+    if (length > 0 && buffer.GetStream().Remaining() < static_cast<size_t>(length)) {
+        throw Error(Format("Fewer than {0} bytes remain", length));
+    }
+    const ByteSpan bytes = buffer.ReadRawBuffer(length);
+    State().scratch.reserve(kScratchCapacity);
+    State().scratch.assign(bytes.begin(), bytes.end());
+    return {State().scratch.data()};
+}
+
+std::string DecipherCopy(Bytes block, ByteSpan key) {
+    const int length = frame_cipher::XXTEA_De(block, key);
+    if (length < 0) throw Error("The block cannot be deciphered");
+    return std::string(AsText(block).substr(0, length));
+}
+
+void EncipherCopy(ByteSpan text) {
+    ByteBuffer copy;
+    copy.WriteRawBuffer(text);
+    frame_cipher::XXTEA_En(copy, State().xxteakey, 0);
+}
+
+std::string IpToString(NetworkManager&, uint32_t address) {
+    return Format("{0}.{1}.{2}.{3}", address >> 24, address >> 16 & 255, address >> 8 & 255, address & 255);
+}
+
+int64_t StringToIp(NetworkManager&, const std::string& text) {
+    return ByteReader(EndPoint::Parse(text, 0).AddressBytes(), std::endian::big).Read<uint32_t>();
+}
+
+void DescribeQueues(TypeBuilder<NetworkManager>& type) {
+    static constexpr auto queues = &NetworkQueues::Get;
+    type.Static("AllocSendByteBuffer", [] { return queues().sendBuffers.Alloc(); }, Scripted)
+        .Static("FreeSendByteBuffer", [](SharedBuffer buffer) { queues().sendBuffers.Free(buffer); }, Scripted)
+        .Static("AllocRecvByteBuffer", [] { return queues().tcp.buffers.Alloc(); }, Scripted)
+        .Static("FreeRecvByteBuffer", [](SharedBuffer buffer) { queues().tcp.buffers.Free(buffer); }, Scripted)
+        .Static("AllocRecvByteBufferUdp", [] { return queues().udp.buffers.Alloc(); }, Scripted)
+        .Static("FreeRecvByteBufferUdp", [](SharedBuffer buffer) { queues().udp.buffers.Free(buffer); }, Scripted)
+        .Static("AddEvent", [](int event, SharedBuffer data) { queues().tcp.PostBuffer(event, data); }, Scripted)
+        .Static("AddUdpEvent", [](int event, SharedBuffer data) { queues().udp.PostBuffer(event, data); }, Scripted);
+}
+
+}  // namespace
+
+void NetworkManager::Describe(TypeBuilder<NetworkManager>& type) {
+    using N = NetworkManager;
+    type.StaticProperty("Instance", &Instance, Scripted)
+        .Constant("TCPHeaderLen", TCPHeaderLen)
+        .Method("OnInit", &N::OnInit, Scripted)
+        .Method("Unload", &N::Unload, Scripted)
+        .Method("CallMethod", &N::CallMethod, Scripted)
+        .Method("SendConnect", &N::SendConnect, Scripted)
+        .Static("Close", &Close, Scripted)
+        .Method("SendMessage", &N::SendMessage, Scripted)
+        .Method("SendUdpConnect", [](N& self) { self.m_UdpSocket.UdpInit(); }, Scripted)
+        .Method("QuitUdpSocket", [](N& self) { self.m_UdpSocket.SocketQuit(); }, Scripted)
+        .Method("UdpSendMessage", [](N& self, ByteBuffer* buffer, int len) { self.m_UdpSocket.UdpSendMessage(buffer, len); }, Scripted)
+        .Static("BrocastUIOperEvent", &BrocastUIOperEvent, Scripted)
+        .Static("ReadRawBuffStringNoGC", [](ByteBuffer& buffer, int len) { return buffer.ReadRawBuffer(len); }, Scripted)
+        .Static("ReadRawBuffStringNoGC2", &ReadToScratch, Scripted)
+        .Static("XXTEA_De", &DecipherCopy, Scripted)
+        .Static("XXTEA_En", &EncipherCopy, Scripted)
+        .Static("SetXXTEAKey", &SetXXTEAKey, Scripted)
+        // Scripts call this spelling too, and it has never installed a key.
+        .Static("SetXXTeaKey", [](ByteSpan) {}, Scripted)
+        .Static("OnGetCryptInfo", &OnGetCryptInfo, Scripted)
+        .Method("IpToString", &IpToString, Scripted)
+        .Method("StringToIp", &StringToIp, Scripted);
+    DescribeQueues(type);
+    DescribeScriptRequests(type);
+}
+
+NetworkManager* NetworkManager::Instance() {
+    return State().instance.Get();
+}
+
+void NetworkManager::OnCreate() {
+    State().instance = this;
+}
+
+void NetworkManager::OnDestroy() {
+    RemoveClient();
+    m_UdpSocket.SocketQuit();
+    Log::Info("~NetworkManager was destroy");
+}
+
+LuaResults NetworkManager::CallMethod(std::string_view name, Varargs args) {
+    return LuaScriptMgr::Instance().CallLuaFunction(Format("Network.{0}", name), args);
+}
+
+void NetworkManager::Update() {
+    Drain(NetworkQueues::Get().tcp);
+    Drain(NetworkQueues::Get().udp);
+}
+
+void NetworkManager::Drain(EventQueue& queue) {
+    while (std::optional<SocketCommandBody> event = queue.events.Dequeue()) {
+        if (event->byteBuffer) event->byteBuffer->TakeBack();
+        const uint32_t loan = event->byteBuffer ? event->byteBuffer->Loans() : 0;
+        RunLogged([&] { Dispatch(*event); });
+        // The handler may have passed the buffer on, to be sent back for instance; then it is no longer ours to free.
+        if (event->byteBuffer && event->byteBuffer->Loans() == loan) queue.buffers.Free(std::move(event->byteBuffer));
+    }
+}
+
+void NetworkManager::Dispatch(const SocketCommandBody& event) {
+    if (event.cmd == Protocal::NetMessage) {
+        Util::CallMethodCacheFunc(kNetMessageFunction, event.byteBuffer);
+    } else if (event.cmd == Protocal::UdpNetMessage) {
+        Util::CallMethodCacheFunc(kUdpNetMessageFunction, event.byteBuffer);
+    } else {
+        GetFacade().SendMessageCommand(NotiConst::DISPATCH_MESSAGE, ToValue(event));
+    }
+}
+
+void NetworkManager::SendConnect() {
+    RemoveClient();
+    m_SocketClient = std::make_unique<SocketClient>();
+    m_SocketClient->OnRegister();
+    m_SocketClient->SendConnect();
+}
+
+void NetworkManager::Close() {
+    if (NetworkManager* manager = Instance()) manager->RemoveClient();
+}
+
+void NetworkManager::RemoveClient() {
+    if (const auto client = std::move(m_SocketClient)) client->OnRemove();
+}
+
+void NetworkManager::SendMessage(SharedBuffer buffer, bool needEncript) {
+    if (!m_SocketClient) return Log::Error("Please Connect Server Before Send Message!!!");
+    if (!buffer) throw Error("There is no message to send");
+    buffer->Flush();  // A buffer that cannot be sent is the script's error, and must not cost the connection.
+    if (needEncript) {
+        const int length = TCPHeaderLen + frame_cipher::XXTEA_En(*buffer, State().xxteakey, TCPHeaderLen);
+        buffer->SeekFromBegin(0);
+        buffer->Write<int32_t, std::endian::big>(length);
+        buffer->SeekFromBegin(length);
+    }
+    m_SocketClient->SendMessage(std::move(buffer));
+}
+
+void NetworkManager::BrocastUIOperEvent() {
+    NetworkQueues::Get().tcp.Post(Protocal::UIOper);
+}
+
+void NetworkManager::SetXXTEAKey(ByteSpan key) {
+    std::ranges::copy(ByteReader(key).ReadBytes(frame_cipher::kKeyLength), State().xxteakey.begin());
+}
+
+void NetworkManager::OnGetCryptInfo(Bytes data) {
+    const int length = frame_cipher::XXTEA_De(data, AsBytes(Settings::Text("CryptInfoKey")));
+    if (length < 0) return Log::Error("on get crypt info error!");
+    const auto plain = std::make_shared<ByteBuffer>();
+    plain->WriteRawBuffer(ByteSpan(data).first(length));
+    plain->Write<uint8_t>(0);
+    plain->SeekFromBegin(0);
+    Util::CallMethodCacheFunc("Network.SetKeyInfo", plain, length);
+}
+
+}  // namespace noxa

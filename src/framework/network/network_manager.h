@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/facade/view.h"
+#include "framework/lua/lua_script_mgr.h"
+#include "framework/network/network_queues.h"
+#include "framework/network/protocal.h"
+#include "framework/network/socket_client.h"
+#include "framework/network/udp_client.h"
+
+namespace noxa {
+
+/// The host's side of the game-server connection: it frames, queues and delivers, and leaves the protocol to the
+/// scripts. Once a frame it hands every queued event to Lua. An event's buffer is emptied and pooled as soon as its
+/// handler returns. The scripts' web requests are members of this class too: see script_requests.h.
+class NetworkManager final : public View {
+public:
+    static void Describe(TypeBuilder<NetworkManager>& type);
+
+    static constexpr int TCPHeaderLen = kFrameHeaderLength;
+
+    /// Null before the component is created and after it is destroyed.
+    static NetworkManager* Instance();
+
+    void OnInit() { CallMethod("Start", {}); }
+    void Unload() { CallMethod("Unload", {}); }
+    /// Calls "Network.<name>".
+    LuaResults CallMethod(std::string_view name, Varargs args);
+
+    /// Replaces the TCP client with a new one, which starts to connect.
+    void SendConnect();
+    static void Close();
+    /// Sends the buffer up to its position and keeps it. Enciphering also writes the frame's length.
+    void SendMessage(SharedBuffer buffer, bool needEncript);
+
+    UDPSocketClient& UdpSocketClient() { return m_UdpSocket; }
+
+    /// Tells the scripts, at the next pump, that the player operated the interface.
+    static void BrocastUIOperEvent();
+
+    /// Installs the key of outgoing messages: the first 16 bytes. Fewer are an error and change nothing.
+    static void SetXXTEAKey(ByteSpan key);
+    /// Deciphers the server's block with the setting "CryptInfoKey", and hands it to "Network.SetKeyInfo".
+    static void OnGetCryptInfo(Bytes data);
+
+private:
+    void OnCreate() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void Drain(EventQueue& queue);
+    void Dispatch(const SocketCommandBody& event);
+    void RemoveClient();
+
+    std::unique_ptr<SocketClient> m_SocketClient;
+    UDPSocketClient m_UdpSocket;
+};
+
+}  // namespace noxa

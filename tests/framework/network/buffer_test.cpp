@@ -1,0 +1,93 @@
+#include "framework/network/frame_cipher.h"
+#include "framework/network/network_queues.h"
+#include "framework/types.h"
+#include "support/programs.h"
+#include "support/script/lua_fixture.h"
+
+namespace noxa::test {
+namespace {
+
+using testing::HasSubstr;
+
+struct Buffers : LuaTest {
+    Buffers() { RegisterFrameworkTypes(TypeRegistry::Get()); }
+};
+
+TEST_F(Buffers, EachWriteHasItsByteOrderAndItsInverse) {
+    const std::array<const char*, 4> cases[] = {
+        {"WriteShort", "ReadShort", "0xFF34", "34ff"},
+        {"WriteShortToNetwork", "ReadShortFromNetwork", "-2", "fffe"},
+        {"WriteInt", "ReadInt", "1", "01000000"},
+        {"WriteUint", "ReadUint", "0xFFFFFFFE", "feffffff"},
+        {"WriteIntToNetwork", "ReadIntFromNetwork", "1", "00000001"},
+        {"WriteLong", "ReadLong", "0x7000000000000001LL", "0100000000000070"},
+        {"WriteLongToNetwork", "ReadLongFromNetwork", "258", "0000000000000102"},
+        {"WriteFloat", "ReadFloat", "1", "3f800000"},
+        {"WriteDouble", "ReadDouble", "-2", "c000000000000000"},
+        {"WriteString", "ReadString", "'汉'", "0300e6b189"},
+        {"WriteBuffer", "ReadBuffer", "'a\\0'", "020000006100"},
+    };
+    for (const auto& [write, read, value, hex] : cases) {
+        RunLua(Format("b = ByteBuffer.New() b:{0}({1}) b:SeekFromBegin(0)", write, value));
+        EXPECT_EQ(ToHex(Eval<Bytes>("b:ToBytes()")), hex) << write;
+        EXPECT_TRUE(Eval<bool>(Format("b:GetContentLength() == 0 and b:{0}() == {1}", read, value))) << read;
+    }
+}
+
+TEST_F(Buffers, CountsFromTheWireAreNotTrusted) {
+    EXPECT_EQ(Eval<std::string>(R"(ByteBuffer.New("\255\255\255\127ab"):ReadBuffer())"), "ab");
+    EXPECT_EQ(Eval<std::string>(R"(NetworkManager.ReadRawBuffStringNoGC(ByteBuffer.New("ab"), 2e9))"), "ab");
+    for (const char* call : {R"(ByteBuffer.New("\255\255\255\255"):ReadBytes())", R"(ByteBuffer.New("abc"):ReadInt())",
+                             R"(ByteBuffer.New("abc"):ToBytes())", R"(ByteBuffer.New():WriteString(("x"):rep(65536)))",
+                             R"(NetworkManager.ReadRawBuffStringNoGC2(ByteBuffer.New("ab"), 3))"}) {
+        EXPECT_NE(LuaError(call), "") << call;
+    }
+}
+
+TEST_F(Buffers, PackedContentIsAStandardZip) {
+    RunLua("b = ByteBuffer.New() b:WriteRawBuffer('steps') packed = b:EncodeData() c = ByteBuffer.New() c:DecodeData(packed)");
+    EXPECT_EQ(Output({"unzip", "-p", home.Write("packed.zip", AsText(Eval<Bytes>("packed"))), "Recordings"}), "steps");
+    EXPECT_EQ(Eval<std::string>("c:ReadRawBuffer(99) .. b:GetPosition()"), "steps5");
+    RunLua("c:DecodeData('junk')");
+    EXPECT_TRUE(log.TakeError("DecodeData Errror!"));
+}
+
+TEST_F(Buffers, AFreedBufferIsPooledOnceAndALargeOneNever) {
+    RunLua(R"(N = NetworkManager
+        small, large = N.AllocSendByteBuffer(), N.AllocSendByteBuffer()
+        large:WriteRawBuffer(("x"):rep(8000))
+        N.FreeSendByteBuffer(large) N.FreeSendByteBuffer(small) N.FreeSendByteBuffer(small))");
+    EXPECT_THAT(LuaError("small:WriteInt(1)"), HasSubstr("handed back"));
+    EXPECT_TRUE(Eval<bool>("N.AllocSendByteBuffer() == small"));
+    RunLua("third = N.AllocSendByteBuffer() small:WriteInt(1)");
+    EXPECT_TRUE(Eval<bool>("third ~= small and third ~= large"));
+}
+
+TEST(RingBuffer, DropsWhenFullAndKeepsItsOrderAroundTheEnd) {
+    RingBuffer<int> ring(3);
+    for (const int value : {1, 2, 3, 4}) ring.Enqueue(value);
+    EXPECT_EQ(ring.Dequeue(), 1);
+    ring.Enqueue(5);
+    for (const int value : {2, 3, 5, 0}) EXPECT_EQ(ring.Dequeue(), value);
+}
+
+TEST(FrameCipher, GivesTheServersBytes) {
+    const Bytes key{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const std::pair<std::string_view, const char*> cases[] = {{"hello", "aaafb841eb3b7150"},
+                                                              {"ABCDEFGH", "724fa89114bfb2463d45eff6be509943"}};
+    for (const auto& [body, hex] : cases) {
+        ByteBuffer buffer;
+        buffer.WriteRawBuffer(AsBytes(body));
+        frame_cipher::XXTEA_En(buffer, key, 0);
+        Bytes block = buffer.ToBytes();
+        EXPECT_EQ(ToHex(block), hex);
+        EXPECT_EQ(frame_cipher::XXTEA_De(std::span(block).first(4), key), -1);
+        EXPECT_THROW(frame_cipher::XXTEA_De(block, ByteSpan(key).first(15)), Error);
+        const int length = frame_cipher::XXTEA_De(block, key);
+        EXPECT_EQ(AsText(block).substr(0, length), body);
+        EXPECT_EQ(frame_cipher::XXTEA_De(block, key), -1);
+    }
+}
+
+}  // namespace
+}  // namespace noxa::test

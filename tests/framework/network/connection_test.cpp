@@ -1,0 +1,212 @@
+#include "engine/os/files.h"
+#include "engine/os/settings.h"
+#include "engine/os/socket.h"
+#include "framework/app_const.h"
+#include "framework/network/socket_client.h"
+#include "support/framework/framework_test.h"
+#include "support/loopback.h"
+#include "support/programs.h"
+#include "support/unruly_server.h"
+
+namespace noxa::test {
+namespace {
+
+using testing::HasSubstr;
+
+std::string Frame(std::string_view body, std::optional<int> claimedLength = {}) {
+    ByteWriter writer(std::endian::big);
+    writer.Write<int32_t>(claimedLength.value_or(12 + body.size()));
+    writer.WriteText("HEADHEAD");
+    writer.WriteText(body);
+    return std::string(AsText(writer.Take()));
+}
+
+struct Connection : FrameworkTest {
+    Connection() {
+        Boot({});
+        RunLua(R"(
+            N, net, heard = NetworkManager, NetworkManager.Instance, ""
+            function hear(...) for i = 1, select("#", ...) do heard = heard .. tostring((select(i, ...))) .. " " end end
+            Network = {Unload = function() end}
+            function Network.OnSocket(event) hear(event - Protocal.ClientBegin) end
+            function Network.OnNetMessage(buffer)
+                kept = buffer
+                buffer:SeekFromBegin(12)
+                hear(buffer:ReadRawBuffer(3) .. buffer:GetLength())
+            end
+            Network.OnUdpNetMessage = Network.OnNetMessage
+            function message(body)
+                local buffer = N.AllocSendByteBuffer()
+                buffer:WriteRawBuffer("????HEADHEAD" .. body)
+                return buffer
+            end)");
+        AppConst::SocketAddress = "127.0.0.1";
+        AppConst::SocketPort = listener.Port();
+    }
+
+    /// Waits until the scripts have heard as much as is expected, and compares.
+    void ExpectHeard(std::string_view expected) {
+        StepUntil([&] { return Eval<std::string>("heard").size() >= expected.size(); });
+        Step(2);
+        EXPECT_EQ(Eval<std::string>("heard"), expected);
+        RunLua("heard = ''");
+    }
+
+    LoopbackSocket Connect() {
+        RunLua("net:SendConnect()");
+        LoopbackSocket peer = *listener.Accept();
+        ExpectHeard("101 ");
+        return peer;
+    }
+
+    LoopbackSocket listener = LoopbackSocket::Listening();
+};
+
+TEST_F(Connection, MessagesLeaveInOrderEncipheredOnRequest) {
+    RunLua("net:SendMessage(message('early'), false)");
+    EXPECT_TRUE(log.TakeError("Please Connect Server Before Send Message!!!"));
+
+    RunLua(R"(N.SetXXTEAKey("\0\1\2\3\4\5\6\7\8\9\10\11\12\13\14\15"))");
+    EXPECT_NE(LuaError("N.SetXXTEAKey('too short')"), "");
+    RunLua("net:SendConnect() net:SendMessage(message('plain'), false) net:SendMessage(message('hello'), true)");
+    const LoopbackSocket peer = *listener.Accept();
+    const std::string expected = "????HEADHEADplain" + Frame("\xAA\xAF\xB8\x41\xEB\x3B\x71\x50");
+    std::string received;
+    while (received.size() < expected.size() && peer.Receive(received)) {
+    }
+    EXPECT_EQ(received, expected);
+}
+
+TEST_F(Connection, JoinedSplitAndLargeFramesReachLuaInOrder) {
+    const LoopbackSocket peer = Connect();
+    const std::string third = Frame(std::string(199'988, 'c'));
+    peer.Send(Frame("a") + Frame("") + third.substr(0, 2));
+    ExpectHeard("a13 12 ");
+    EXPECT_EQ(Eval<int>("kept:GetLength()"), 0);
+    peer.Send(third.substr(2) + Frame("d"));
+    ExpectHeard("ccc200000 d13 ");
+    EXPECT_THAT(ReadTextFile(SocketClient::NetLogPath()), HasSubstr("CurSize = 131072\tNewSize = 262144"));
+}
+
+TEST_F(Connection, EveryEndingButTheClientsOwnGivesItsEvents) {
+    home.Write("data/Logs", "in the way of the socket log");
+    Connect().ShutDown();
+    ExpectHeard("103 107 ");
+    for (const int length : {11, -1, INT32_MAX}) {
+        const LoopbackSocket peer = Connect();
+        peer.Send(Frame("", length));
+        ExpectHeard("102 107 ");
+    }
+
+    const LoopbackSocket peer = Connect();
+    RunLua("N.Close()");
+    std::string received;
+    EXPECT_FALSE(peer.Receive(received));
+    ExpectHeard("");
+
+    const LoopbackSocket deaf = LoopbackSocket::Bound();
+    AppConst::SocketPort = deaf.Port();
+    RunLua("net:SendConnect()");
+    ExpectHeard("105 ");
+}
+
+TEST_F(Connection, RetryingAnUnknownHostFromTheHandlerTriesOnceAFrame) {
+    AppConst::SocketAddress = "not a host";
+    RunLua("function Network.OnSocket(event) hear(event) net:SendConnect() end net:SendConnect()");
+    Step(3);
+    EXPECT_EQ(Eval<std::string>("heard"), "100000105 100000105 ");
+    EXPECT_THAT(ReadTextFile(SocketClient::NetLogPath()), HasSubstr("Can't DNS Host! Host = not a host"));
+}
+
+TEST_F(Connection, ReconnectsRaceTrafficWithoutHarm) {
+    std::jthread server([&] {
+        while (const auto peer = listener.Accept()) {
+            for (int i = 0; i < 50 && peer->Send(Frame("abc")); ++i) {
+            }
+        }
+    });
+    RunLua("function Network.OnNetMessage(buffer) buffer:SeekFromBegin(15) pcall(net.SendMessage, net, buffer, true) end");
+    for (int round = 0; round < 100; ++round) {
+        RunLua("net:SendConnect() net:SendMessage(message('x'), true)");
+        Step(round % 4);
+    }
+    listener.ShutDown();
+    server.join();
+
+    const LoopbackSocket fresh = LoopbackSocket::Listening();
+    RunLua("N.Close() Network.OnNetMessage = function() end");
+    Step();
+    AppConst::SocketPort = fresh.Port();
+    RunLua("heard = '' net:SendConnect()");
+    ExpectHeard("101 ");
+}
+
+TEST_F(Connection, TheSamplesScriptLogsInToTheSamplesServer) {
+    const std::string settings = home.Write("settings.json", R"({"CryptInfoKey": "0123456789abcdef"})");
+    Settings::Load(Json::Parse(ReadTextFile(settings)));
+    const PythonServer server({SourcePath("tools/servers/game_server.py"), settings});
+    RunLua(Format("Server = (function() {0} end)()", ReadTextFile(SourcePath("sample/lua/net/server.lua"))));
+    RunLua(Format("Server.Connect('localhost', {0}, '艾拉')", server.Port()));
+    RunLua(R"(Server.On(Server.Welcome, function(body) Server.Send(Server.Chat, body) end)
+              Server.On(Server.Chat, function(body) hear(body.text) end))");
+    ExpectHeard("Welcome to the meadow, 艾拉. ");
+
+    RunLua("N.OnGetCryptInfo('12345')");
+    EXPECT_TRUE(log.TakeError("on get crypt info error!"));
+}
+
+TEST_F(Connection, OnlyTheServersWholeDatagramFramesArrive) {
+    log.IgnoreErrors("Succesfully binded to port");
+    Socket server(EndPoint::Family::IPv4, Socket::Kind::Datagram);
+    Socket stranger(EndPoint::Family::IPv4, Socket::Kind::Datagram);
+    AppConst::UdpSocketPort = server.BindAnyPort();
+    AppConst::UdpSocketAddress = "localhost";
+    EXPECT_THAT(LuaError("net:SendUdpConnect()"), HasSubstr("not an IP address"));
+    AppConst::UdpSocketAddress = "127.0.0.1";
+
+    for (int opening = 0; opening < 2; ++opening) {
+        RunLua("net:UdpSendMessage(message(''), 1) net:SendUdpConnect() net:UdpSendMessage(message('x'), 6)");
+        std::array<uint8_t, 64> datagram;
+        EndPoint client;
+        ASSERT_EQ(server.ReceiveFrom(datagram, client), 6u);
+        stranger.SendTo(AsBytes(Frame("bad")), client);
+        for (const std::string& bytes : {Frame("bad", 0) + Frame("bad"), Frame("bad", 99), Frame("a") + Frame("bb") + "\1"}) {
+            server.SendTo(AsBytes(bytes), client);
+        }
+        ExpectHeard("a13 bb14 ");
+        RunLua("net:QuitUdpSocket()");
+    }
+}
+
+TEST_F(Connection, InterfaceEventsAndAddresses) {
+    RunLua("N.BrocastUIOperEvent() hear(net:StringToIp('200.1.2.3'), net:IpToString(3355509251))");
+    ExpectHeard("3355509251 200.1.2.3 108 ");
+}
+
+TEST_F(Connection, WebRequestsReachTheServerAndCallBack) {
+    UnrulyServer server;
+    server.Serve("/ok", {.body = "fine"});
+    SetGlobal("url", server.Url("ok"));
+    SetGlobal("file", home.Write("shot.png", "PIXELS"));
+    const auto last = [&] { return server.Requests().back(); };
+
+    RunLua("N.HttpPost(url, hear)");
+    ExpectHeard("fine nil ");
+    EXPECT_EQ(last().method, "GET");
+    RunLua("N.HttpPostData(url .. 'no', 'text', function(_, error) hear(error:find('404') ~= nil) end)");
+    ExpectHeard("true ");
+    EXPECT_EQ(last().body, "text");
+
+    RunLua(R"(N.PreparePost() N.AddPostInt("n", 7) N.AddPostString("s", "a&b") N.AddPostHeader("A", "1")
+              N.AddPostHeader("A", "2") N.BeginPost(url, hear) N.BeginPost(url, hear))");
+    ExpectHeard(" No form has been prepared fine nil ");
+    EXPECT_TRUE(log.TakeError("Already have same key: A"));
+    EXPECT_EQ(last().body + last().headers["a"], "n=7&s=a%26b1");
+
+    RunLua("N.PostFile(url, file .. 'no', 'shot', 'image/png', hear) N.PostFile(url, file, 'shot', 'image/png', hear)");
+    ExpectHeard(" no file fine  ");
+    EXPECT_THAT(last().body, HasSubstr("image/png\r\n\r\nPIXELS"));
+}
+
+}  // namespace
+}  // namespace noxa::test
