@@ -1,0 +1,63 @@
+#include "support/engine_test.h"
+#include "support/programs.h"
+
+namespace noxa::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// Drives the two programs from outside, on a source of a few files.
+struct Programs : testing::Test {
+    Programs() {
+        folder.Write("source/version.json", R"({"AppVersion": "1.0.0", "ResVersion": "1"})");
+        folder.Write("source/settings.json", R"({"Scenes": "first"})");
+        folder.Write("source/resources/first.scene", R"({"objects": [{"components": [{"type": "Camera"}]}]})");
+        folder.Write("source/bundles/props/wood/Oak.asset", R"({"type": "Material", "shader": "builtin:Lit"})");
+    }
+
+    ProgramResult Pack() { return test::Run({ProgramPath("noxa-pack"), folder / "source", "--package", folder / "package"}); }
+    ProgramResult Client(std::vector<std::string> options) {
+        options.insert(options.begin(), {ProgramPath("noxa"), "--headless", "--home", folder / "home", "--package", folder / "package"});
+        return test::Run(std::move(options));
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(Programs, APackedSourceRunsAndQuitsCleanly) {
+    ASSERT_EQ(Pack().errors, "");
+    const ProgramResult run = Client({"--size", "32x16", "--frames", "2", "--fixed-step", "--screenshot", folder / "shot.png"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(folder.Read("shot.png").substr(12, 12), std::string("IHDR\0\0\0\x20\0\0\0\x10", 12));
+}
+
+TEST_F(Programs, ThePackerNamesTheFileAndTheFieldAndWritesNothing) {
+    folder.Write("source/bundles/town/Hut.template", R"({"name": "Hut", "components": [{"type": "MeshFilter", "colour": 1}],
+        "children": [{"template": "door@props/wood"}]})");
+    const ProgramResult result = Pack();
+    EXPECT_NE(result.status, 0);
+    EXPECT_THAT(result.errors, HasSubstr("town/Hut.template: Hut: MeshFilter: MeshFilter has no stored field \"colour\""));
+    EXPECT_THAT(result.errors, HasSubstr("there is no SceneObject \"door@props/wood\""));
+    EXPECT_FALSE(folder.Has("package"));
+}
+
+TEST_F(Programs, ABadOptionOrPackageGetsOneClearLine) {
+    Pack();
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--fast"}, "unknown option \"--fast\""},
+        {{"--size", "0x9"}, "--size is WxH"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--platform", "moon"}, "not \"moon\""},
+        {{"--package", folder.Path()}, "it has no version.json"},
+        {{"--set", "Scenes=nowhere"}, "no first scene"},
+    };
+    for (const auto& [options, message] : cases) {
+        const ProgramResult result = Client(options);
+        EXPECT_EQ(result.status, 2) << message;
+        EXPECT_THAT(result.errors, HasSubstr(message));
+        EXPECT_EQ(std::ranges::count(result.errors, '\n'), 1) << result.errors;
+    }
+}
+
+}  // namespace
+}  // namespace noxa::test
