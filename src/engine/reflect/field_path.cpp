@@ -21,6 +21,12 @@ std::optional<FieldPath> FieldPath::Resolve(const Type& type, std::string_view d
     return Resolve(type, text::Split(dottedPath, '.'));
 }
 
+bool FieldPath::Reaches(const Value& root) const {
+    Value value = root;
+    for (size_t i = 0; i + 1 < m_Members.size() && !value.IsNil(); ++i) value = m_Members[i]->Get(value);
+    return !value.IsNil();
+}
+
 Value FieldPath::Get(const Value& root) const {
     Value value = root;
     for (const Member* member : m_Members) value = member->Get(value);

@@ -20,6 +20,8 @@ public:
     /// What the last member holds.
     const Slot& GetSlot() const { return m_Members.back()->GetSlot(); }
 
+    /// Whether nothing on the way to the last member is none.
+    bool Reaches(const Value& root) const;
     /// Both throw `Error` if something on the way is none.
     Value Get(const Value& root) const;
     void Set(const Value& root, const Value& value) const { SetFrom(0, root, value); }
