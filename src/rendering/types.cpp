@@ -6,6 +6,7 @@
 #include "rendering/cameras/occlusion_translucency.h"
 #include "rendering/cameras/scene_view_camera_cull.h"
 #include "rendering/dont_destory_self.h"
+#include "rendering/effects/types.h"
 #include "rendering/globals/shader_cache_manager.h"
 #include "rendering/globals/shader_common_res.h"
 #include "rendering/globals/shader_variable_manager.h"
@@ -27,6 +28,7 @@ void RegisterRenderingTypes(TypeRegistry& registry) {
     registry.Add<ShadowScript, ShadowFollowCom>();
     registry.Add<CameraEffect, CameraDepthSettings, CameraOcclusionTrans, CameraOcclusionTranslucency>();
     registry.Add<SceneViewCameraCull, SceneViewCameraFollower>();
+    RegisterEffectTypes(registry);
     registry.Add<ShaderManager, AutoChangeMaterial, EffectLodManager, EffectLodAgent, EffectEnvSetting>();
     registry.Add<CameraExtensionData, GameCameraType, RenderQuality, ScenePerformance, ScenePerformanceManager>("NOXA");
 }

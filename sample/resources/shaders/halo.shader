@@ -1,0 +1,29 @@
+// A soft disc of light, or a ring if _Hollow is above 0. The texture offset sends ripples through it.
+#shader "NoxaShader/Effect/Halo"
+#queue Transparent
+#property _MainTex texture white
+#property _TintColor color 1 1 1 1
+#property _Hollow float 0
+#include "noxa/core.glsl"
+uniform vec4 _TintColor, _MainTex_ST;
+uniform float _Hollow;
+
+#pass Halo
+#blend SrcAlpha One Zero One
+#zwrite Off
+#cull Off
+varying vec2 vPlace;
+varying vec4 vColor;
+#vertex
+void main() {
+    vPlace = aUv0.xy * 2.0 - 1.0;
+    vColor = aColor * _TintColor;
+    gl_Position = ObjectToClip(aPosition);
+}
+#fragment
+void main() {
+    float radius = length(vPlace);
+    float band = max(1.0 - abs(radius - _Hollow) / (1.0 - _Hollow), 0.0);
+    float ripple = 1.0 - 0.4 * _Hollow * sin(atan(vPlace.y, vPlace.x + 1e-5) * 12.0 + _MainTex_ST.z * 6.283);
+    fragColor = vec4(vColor.rgb, vColor.a * band * band * ripple);
+}
