@@ -11,6 +11,7 @@
 #include "framework/lua/lua_component.h"
 #include "framework/lua/lua_gc_async.h"
 #include "framework/lua/lua_helper.h"
+#include "framework/network/network_manager.h"
 #include "framework/sound/music_manager.h"
 #include "framework/sound/scene_sound_manager.h"
 #include "framework/startup/game_manager.h"
@@ -26,6 +27,8 @@ void RegisterFrameworkTypes(TypeRegistry& registry) {
     registry.Add<GameManager, LaunchManager, MusicManager, ThreadManager, BaseManager<ResourceManager>, ResourceManager,
                  ResourceManager2, BaseManager<LevelLoadManager>, LevelLoadManager, LevelLoadManager::LevelInfo>(
         "HalvFramework.Manager");
+    registry.Add<NetworkManager>("HalvFramework.Manager");
+    registry.Add<ByteBuffer, Protocal>("HalvFramework");
     registry.Add<ConfigManager, SingleConfig>("ConfigReader");
 
     GameLayers::Name();

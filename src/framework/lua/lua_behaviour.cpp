@@ -3,6 +3,7 @@
 #include "engine/gui/canvas/canvas.h"
 #include "engine/gui/controls/input_field.h"
 #include "framework/lua/ui_event_binder.h"
+#include "framework/network/network_manager.h"
 #include "framework/seams/interface_links.h"
 #include "framework/util/util.h"
 
@@ -75,7 +76,9 @@ LuaResults LuaBehaviour::CallMethodByTableName(std::string_view tableName, std::
     return initialize ? Util::CallMethodWith(tableName, func, args) : std::nullopt;
 }
 
-void LuaBehaviour::UIOperEvent() {}
+void LuaBehaviour::UIOperEvent() {
+    NetworkManager::BrocastUIOperEvent();
+}
 
 void LuaBehaviour::Bind(Binding kind, SceneObject* control, Function handler, Function secondHandler, Value param) {
     if (!control || IsBeingDestroyed()) return;

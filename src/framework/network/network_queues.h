@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/service.h"
+#include "framework/facade/socket_command.h"
 #include "framework/network/byte_buffer.h"
 #include "framework/network/ring_buffer.h"
 
@@ -11,10 +12,7 @@ namespace noxa {
 inline constexpr size_t kNetworkRingCapacity = 8192;
 
 /// One network event: a code of `Protocal`, and its buffer.
-struct SocketCommandBody {
-    int cmd = 0;
-    SharedBuffer byteBuffer;
-};
+using SocketCommandBody = SocketCommand::SocketCommandBody;
 
 /// Message buffers for reuse. Any thread may use it.
 class BufferPool {

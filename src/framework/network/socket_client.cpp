@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/error.h"
 #include "engine/core/time.h"
 #include "engine/os/environment.h"
 #include "framework/network/tcp_client.h"
@@ -13,7 +14,8 @@ class SocketLog {
 public:
     SocketLog() {
         const Environment& environment = Environment::Get();
-        path = (environment.isEditor ? std::filesystem::current_path().string() : environment.DataFolder()) + "/Logs/network.log";
+        path = (environment.isEditor ? std::filesystem::current_path().string() : environment.DataFolder()) +
+               "/Logs/network.log";
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         m_File.open(path);

@@ -1,10 +1,10 @@
 #include "framework/startup/game_manager.h"
 
 #include "engine/os/shell.h"
-#include "engine/reflect/message.h"
 #include "engine/scene/application.h"
 #include "framework/app_const.h"
 #include "framework/assets/i18n_manager.h"
+#include "framework/network/network_manager.h"
 #include "framework/seams/launch_state.h"
 #include "framework/seams/upper_types.h"
 #include "resources/data/localization.h"
@@ -13,7 +13,7 @@ namespace noxa {
 namespace {
 
 void UnloadNetwork() {
-    if (Component* network = View::NetManager<Component>()) DeliverMessage(*network, "Unload", {});
+    if (NetworkManager* network = View::NetManager()) network->Unload();
 }
 
 }  // namespace

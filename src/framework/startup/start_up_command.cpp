@@ -4,6 +4,7 @@
 #include "framework/assets/resource_manager.h"
 #include "framework/facade/app_view.h"
 #include "framework/facade/socket_command.h"
+#include "framework/network/network_manager.h"
 #include "framework/seams/upper_types.h"
 #include "framework/sound/music_manager.h"
 #include "framework/startup/game_manager.h"
@@ -28,9 +29,7 @@ void StartUpCommand::Execute(const IMessage&) {
         facade.AddComponentManager(ManagerName::Panel, *panels);
     }
     facade.AddManager<MusicManager>(ManagerName::Music);
-    if (const Type* network = UpperTypes::Find(ManagerName::Network)) {
-        facade.AddComponentManager(ManagerName::Network, *network);
-    }
+    facade.AddManager<NetworkManager>(ManagerName::Network);
     facade.AddManager<ResourceManager>(ManagerName::Resource);
     facade.AddManager<ThreadManager>(ManagerName::Thread);
     facade.AddManager<LevelLoadManager>(ManagerName::LevelLoadManager);

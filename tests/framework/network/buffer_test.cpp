@@ -20,7 +20,7 @@ TEST_F(Buffers, EachWriteHasItsByteOrderAndItsInverse) {
         {"WriteInt", "ReadInt", "1", "01000000"},
         {"WriteUint", "ReadUint", "0xFFFFFFFE", "feffffff"},
         {"WriteIntToNetwork", "ReadIntFromNetwork", "1", "00000001"},
-        {"WriteLong", "ReadLong", "0x7000000000000001LL", "0100000000000070"},
+        {"WriteLong", "ReadLong", "int64.new('8070450532247928833')", "0100000000000070"},
         {"WriteLongToNetwork", "ReadLongFromNetwork", "258", "0000000000000102"},
         {"WriteFloat", "ReadFloat", "1", "3f800000"},
         {"WriteDouble", "ReadDouble", "-2", "c000000000000000"},
@@ -45,7 +45,9 @@ TEST_F(Buffers, CountsFromTheWireAreNotTrusted) {
 }
 
 TEST_F(Buffers, PackedContentIsAStandardZip) {
-    RunLua("b = ByteBuffer.New() b:WriteRawBuffer('steps') packed = b:EncodeData() c = ByteBuffer.New() c:DecodeData(packed)");
+    RunLua(
+        "b = ByteBuffer.New() b:WriteRawBuffer('steps') packed = b:EncodeData() c = ByteBuffer.New() "
+        "c:DecodeData(packed)");
     EXPECT_EQ(Output({"unzip", "-p", home.Write("packed.zip", AsText(Eval<Bytes>("packed"))), "Recordings"}), "steps");
     EXPECT_EQ(Eval<std::string>("c:ReadRawBuffer(99) .. b:GetPosition()"), "steps5");
     RunLua("c:DecodeData('junk')");

@@ -16,7 +16,8 @@ namespace {
 
 using Playback = EffectTest;
 
-constexpr const char* kNode = R"({"components": [{"type": "NoxaModelEffectNode", "m_ABPath": "Effect/Skills", "m_ABName": "Aura", "m_LocalScale": 2}]})";
+constexpr const char* kNode =
+    R"({"components": [{"type": "NoxaModelEffectNode", "m_ABPath": "Effect/Skills", "m_ABName": "Aura", "m_LocalScale": 2}]})";
 
 TEST_F(Playback, AModelsEffectFollowsTheLevelAndGivesItsAssetBack) {
     LoaderSettings::Get().bundleUnloadDelayFrame = 1;
@@ -65,7 +66,7 @@ TEST_F(Playback, PausingByIdFreezesAnEffectAndItsSuccessor) {
 
 TEST_F(Playback, TimersAndSwitchesReachTheAnimator) {
     SceneObject& effect = Spawn(R"({"name": "E", "components": [
-        {"type": "Animator", "controller": {"parameters": [["Play", "Bool"], ["attack02", "Trigger"]]}},
+        {"type": "Animator", "controller": {"states": [{"name": "idle"}], "parameters": [["Play", "Bool"], ["attack02", "Trigger"]]}},
         {"type": "PlayStopAni", "ani": "#E", "setDelayTime": 0.5}, {"type": "DoSpecialAnimation", "trigger_01": true}],
         "children": [{"active": false, "components": [{"type": "ParticleSystem"}]}]})");
     const Animator& animator = *effect.GetComponent<Animator>();
@@ -82,7 +83,8 @@ TEST_F(Playback, TimersAndSwitchesReachTheAnimator) {
 }
 
 TEST_F(Playback, MaterialComponentsWorkOnTheRightCopies) {
-    SceneObject& object = Spawn(R"({"name": "M", "components": [{"type": "MeshRenderer", "sharedMaterials": ["builtin:DefaultMaterial", {}]},
+    SceneObject& object = Spawn(
+        R"({"name": "M", "components": [{"type": "MeshRenderer", "sharedMaterials": ["builtin:DefaultMaterial", {}]},
         {"type": "NoxaMaterialColorModify", "_color": "red"}, {"type": "NoxaUVScroll"}, {"type": "MeshEffect"},
         {"type": "NoxaUVCurve", "_useVCurve": false, "_uCurve": {"keys": [[0, 0, 0, 2], [1, 2, 2, 0]]}},
         {"type": "SetMeshSortingOrder", "order": 4}, {"type": "ParticleOrder", "_renderList": ["#M", "#M"], "_queueList": [9]},
@@ -111,7 +113,7 @@ TEST_F(Playback, MoversFollowTheirFormulas) {
             {"type": "ModelAroundComponent", "_delay": 0.4, "_rotateAxis": [0, 2, 0], "_rotateSpeed": 180, "_radius": 3}]},
         {"name": "Eye", "components": [{"type": "AlwaysLookAt", "target": [4, 0, 0]}]}]})");
     const auto part = [&](const char* name) -> Transform& { return *root.GetTransform().Find(name); };
-    RunLua("Util.SimulateGravity(Engine.SceneObject.Find('Thrown'), GRAVITYARGS)");
+    RunLua("Util.SimulateGravity(Engine.SceneObject.Find('Thrown'), 0.9)");
     Step(1, 0.5);
     EXPECT_THAT(part("Thrown").Position(), IsAt({0, 4.2f, 0}));
     EXPECT_THAT(part("Eye").Forward(), IsAt({1, 0, 0}));
@@ -125,9 +127,11 @@ TEST_F(Playback, MoversFollowTheirFormulas) {
 TEST_F(Playback, ParallaxShiftsPanelsByDepthWithinItsLimits) {
     Input::Post(GyroscopeEvent{{0, -3, 0}});
     Step();
-    SceneObject& view = Spawn(R"({"components": [{"type": "VRSimulation", "moveSpeed": 1, "allPanels": ["#Near", "#Far"]}],
+    SceneObject& view =
+        Spawn(R"({"components": [{"type": "VRSimulation", "moveSpeed": 1, "allPanels": ["#Near", "#Far"]}],
         "children": [{"name": "Near", "position": [0, 0, 5]}, {"name": "Far", "position": [0, 0, 10]}]})");
-    SceneObject& flat = Spawn(R"({"components": [{"type": "VRSimulation", "allPanels": ["#P"]}], "children": [{"name": "P"}]})");
+    SceneObject& flat =
+        Spawn(R"({"components": [{"type": "VRSimulation", "allPanels": ["#P"]}], "children": [{"name": "P"}]})");
     Step(3);
     EXPECT_THAT(view.GetTransform().Find("Near")->Position(), IsAt({1.25f, 0, 5}));
     EXPECT_THAT(view.GetTransform().Find("Far")->Position(), IsAt({5, 0, 10}));
@@ -140,7 +144,8 @@ TEST_F(Playback, SceneHelpersLookAfterTheirObjects) {
     const char* unique = R"({"components": [{"type": "GOMutex", "mutexKey": "one"}]})";
     const Ref<SceneObject> first = Spawn(unique);
     const Ref<SceneObject> second = Spawn(unique);
-    SceneObject& water = Spawn(R"({"name": "W", "position": [1, 2, 3], "components": [{"type": "MeshRenderer", "sharedMaterials": [{}]},
+    SceneObject& water =
+        Spawn(R"({"name": "W", "position": [1, 2, 3], "components": [{"type": "MeshRenderer", "sharedMaterials": [{}]},
         {"type": "ReflectionProbe", "size": [2, 2, 2]}, {"type": "WaterReflection", "waterPanel": "#W"}]})");
     Spawn(R"({"components": [{"type": "Camera"}, {"type": "ScreenRepresent", "_renderCamera": "#Source"}],
         "children": [{"name": "Source", "components": [{"type": "Camera", "clearMode": "SolidColor", "backgroundColor": "lime"}]}]})");
