@@ -24,6 +24,16 @@ NetworkState& State() {
     return Service<NetworkState>();
 }
 
+bool IsData(int code) {
+    return code == Protocal::NetMessage || code == Protocal::UdpNetMessage;
+}
+
+Function HandlerOf(int code) {
+    if (!IsData(code)) return {};
+    return LuaScriptMgr::Instance().GetLuaFunction(code == Protocal::NetMessage ? kNetMessageFunction
+                                                                                : kUdpNetMessageFunction);
+}
+
 RawAddress ReadToScratch(ByteBuffer& buffer, int length) {
     constexpr size_t kScratchCapacity = 10 << 20;
     if (length > 0 && buffer.GetStream().Remaining() < static_cast<size_t>(length)) {
@@ -57,14 +67,22 @@ int64_t StringToIp(NetworkManager&, const std::string& text) {
 
 void DescribeQueues(TypeBuilder<NetworkManager>& type) {
     static constexpr auto queues = &NetworkQueues::Get;
-    type.Static("AllocSendByteBuffer", [] { return queues().sendBuffers.Alloc(); }, Scripted)
-        .Static("FreeSendByteBuffer", [](SharedBuffer buffer) { queues().sendBuffers.Free(buffer); }, Scripted)
-        .Static("AllocRecvByteBuffer", [] { return queues().tcp.buffers.Alloc(); }, Scripted)
-        .Static("FreeRecvByteBuffer", [](SharedBuffer buffer) { queues().tcp.buffers.Free(buffer); }, Scripted)
-        .Static("AllocRecvByteBufferUdp", [] { return queues().udp.buffers.Alloc(); }, Scripted)
-        .Static("FreeRecvByteBufferUdp", [](SharedBuffer buffer) { queues().udp.buffers.Free(buffer); }, Scripted)
-        .Static("AddEvent", [](int event, SharedBuffer data) { queues().tcp.PostBuffer(event, data); }, Scripted)
-        .Static("AddUdpEvent", [](int event, SharedBuffer data) { queues().udp.PostBuffer(event, data); }, Scripted);
+    type.Static(
+            "AllocSendByteBuffer", [] { return queues().sendBuffers.Alloc(); }, Scripted)
+        .Static(
+            "FreeSendByteBuffer", [](SharedBuffer buffer) { queues().sendBuffers.Free(buffer); }, Scripted)
+        .Static(
+            "AllocRecvByteBuffer", [] { return queues().tcp.buffers.Alloc(); }, Scripted)
+        .Static(
+            "FreeRecvByteBuffer", [](SharedBuffer buffer) { queues().tcp.buffers.Free(buffer); }, Scripted)
+        .Static(
+            "AllocRecvByteBufferUdp", [] { return queues().udp.buffers.Alloc(); }, Scripted)
+        .Static(
+            "FreeRecvByteBufferUdp", [](SharedBuffer buffer) { queues().udp.buffers.Free(buffer); }, Scripted)
+        .Static(
+            "AddEvent", [](int event, SharedBuffer data) { queues().tcp.PostBuffer(event, data); }, Scripted)
+        .Static(
+            "AddUdpEvent", [](int event, SharedBuffer data) { queues().udp.PostBuffer(event, data); }, Scripted);
 }
 
 }  // namespace
@@ -79,17 +97,23 @@ void NetworkManager::Describe(TypeBuilder<NetworkManager>& type) {
         .Method("SendConnect", &N::SendConnect, Scripted)
         .Static("Close", &Close, Scripted)
         .Method("SendMessage", &N::SendMessage, Scripted)
-        .Method("SendUdpConnect", [](N& self) { self.m_UdpSocket.UdpInit(); }, Scripted)
-        .Method("QuitUdpSocket", [](N& self) { self.m_UdpSocket.SocketQuit(); }, Scripted)
-        .Method("UdpSendMessage", [](N& self, ByteBuffer* buffer, int len) { self.m_UdpSocket.UdpSendMessage(buffer, len); }, Scripted)
+        .Method(
+            "SendUdpConnect", [](N& self) { self.m_UdpSocket.UdpInit(); }, Scripted)
+        .Method(
+            "QuitUdpSocket", [](N& self) { self.m_UdpSocket.SocketQuit(); }, Scripted)
+        .Method(
+            "UdpSendMessage",
+            [](N& self, ByteBuffer* buffer, int len) { self.m_UdpSocket.UdpSendMessage(buffer, len); }, Scripted)
         .Static("BrocastUIOperEvent", &BrocastUIOperEvent, Scripted)
-        .Static("ReadRawBuffStringNoGC", [](ByteBuffer& buffer, int len) { return buffer.ReadRawBuffer(len); }, Scripted)
+        .Static(
+            "ReadRawBuffStringNoGC", [](ByteBuffer& buffer, int len) { return buffer.ReadRawBuffer(len); }, Scripted)
         .Static("ReadRawBuffStringNoGC2", &ReadToScratch, Scripted)
         .Static("XXTEA_De", &DecipherCopy, Scripted)
         .Static("XXTEA_En", &EncipherCopy, Scripted)
         .Static("SetXXTEAKey", &SetXXTEAKey, Scripted)
         // Scripts call this spelling too, and it has never installed a key.
-        .Static("SetXXTeaKey", [](ByteSpan) {}, Scripted)
+        .Static(
+            "SetXXTeaKey", [](ByteSpan) {}, Scripted)
         .Static("OnGetCryptInfo", &OnGetCryptInfo, Scripted)
         .Method("IpToString", &IpToString, Scripted)
         .Method("StringToIp", &StringToIp, Scripted);
@@ -121,22 +145,22 @@ void NetworkManager::Update() {
 }
 
 void NetworkManager::Drain(EventQueue& queue) {
+    // Looked up once for each run of data messages, since the look-up costs more than the call.
+    Function handler;
+    int handledCode = 0;
     while (std::optional<SocketCommandBody> event = queue.events.Dequeue()) {
         if (event->byteBuffer) event->byteBuffer->TakeBack();
         const uint32_t loan = event->byteBuffer ? event->byteBuffer->Loans() : 0;
-        RunLogged([&] { Dispatch(*event); });
+        RunLogged([&] {
+            if (std::exchange(handledCode, event->cmd) != event->cmd) handler = HandlerOf(event->cmd);
+            if (IsData(event->cmd)) {
+                handler(event->byteBuffer);
+            } else {
+                GetFacade().SendMessageCommand(NotiConst::DISPATCH_MESSAGE, ToValue(*event));
+            }
+        });
         // The handler may have passed the buffer on, to be sent back for instance; then it is no longer ours to free.
         if (event->byteBuffer && event->byteBuffer->Loans() == loan) queue.buffers.Free(std::move(event->byteBuffer));
-    }
-}
-
-void NetworkManager::Dispatch(const SocketCommandBody& event) {
-    if (event.cmd == Protocal::NetMessage) {
-        Util::CallMethodCacheFunc(kNetMessageFunction, event.byteBuffer);
-    } else if (event.cmd == Protocal::UdpNetMessage) {
-        Util::CallMethodCacheFunc(kUdpNetMessageFunction, event.byteBuffer);
-    } else {
-        GetFacade().SendMessageCommand(NotiConst::DISPATCH_MESSAGE, ToValue(event));
     }
 }
 

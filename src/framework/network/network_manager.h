@@ -51,7 +51,6 @@ private:
     void OnDestroy() override;
 
     void Drain(EventQueue& queue);
-    void Dispatch(const SocketCommandBody& event);
     void RemoveClient();
 
     std::unique_ptr<SocketClient> m_SocketClient;

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/spin_lock.h"
+
 namespace noxa {
 
 /// A queue of fixed capacity for any number of producers and consumers. `T` is a handle whose default means "none".
@@ -14,28 +16,28 @@ public:
 
     /// A full ring drops the value.
     void Enqueue(T value) {
-        const std::scoped_lock lock(m_Mutex);
+        const std::scoped_lock lock(m_Lock);
         if (m_Count == m_Slots.size()) return;
         m_Slots[Wrap(m_Front + m_Count++)] = std::move(value);
     }
 
     /// None if the ring is empty.
     T Dequeue() {
-        const std::scoped_lock lock(m_Mutex);
+        const std::scoped_lock lock(m_Lock);
         if (m_Count == 0) return T();
         --m_Count;
         return std::exchange(m_Slots[std::exchange(m_Front, Wrap(m_Front + 1))], T());
     }
 
     size_t Count() const {
-        const std::scoped_lock lock(m_Mutex);
+        const std::scoped_lock lock(m_Lock);
         return m_Count;
     }
 
 private:
     size_t Wrap(size_t slot) const { return slot < m_Slots.size() ? slot : slot - m_Slots.size(); }
 
-    mutable std::mutex m_Mutex;
+    mutable SpinLock m_Lock;
     std::vector<T> m_Slots;
     size_t m_Front = 0;
     size_t m_Count = 0;

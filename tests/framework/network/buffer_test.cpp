@@ -20,7 +20,7 @@ TEST_F(Buffers, EachWriteHasItsByteOrderAndItsInverse) {
         {"WriteInt", "ReadInt", "1", "01000000"},
         {"WriteUint", "ReadUint", "0xFFFFFFFE", "feffffff"},
         {"WriteIntToNetwork", "ReadIntFromNetwork", "1", "00000001"},
-        {"WriteLong", "ReadLong", "int64.new('8070450532247928833')", "0100000000000070"},
+        {"WriteLong", "ReadLong", "Engine.Int64.New('8070450532247928833')", "0100000000000070"},
         {"WriteLongToNetwork", "ReadLongFromNetwork", "258", "0000000000000102"},
         {"WriteFloat", "ReadFloat", "1", "3f800000"},
         {"WriteDouble", "ReadDouble", "-2", "c000000000000000"},
