@@ -14,6 +14,9 @@ noxa_import(Curl libcurl)
 noxa_import(Tls libssl)
 noxa_import(Sqlite sqlite3)
 noxa_import(Lua luajit)
+# Linked statically: a bound call makes several calls into it, and each would take a detour through the loader's table.
+find_library(LUAJIT_STATIC libluajit-5.1.a REQUIRED)
+set_property(TARGET PkgConfig::Lua PROPERTY INTERFACE_LINK_LIBRARIES ${LUAJIT_STATIC} ${CMAKE_DL_LIBS} m)
 noxa_import(Protobuf protobuf)
 noxa_import(Benchmark benchmark)
 
