@@ -115,15 +115,15 @@ int LuaState::MemoryCount() {
 }
 
 void LuaState::StepCollector(int size) {
-    m_Interpreter->Protect([size](lua_State* lua) { lua_gc(lua, LUA_GCSTEP, size); });
+    m_Interpreter->ProtectUnlessBusy([size](lua_State* lua) { lua_gc(lua, LUA_GCSTEP, size); });
 }
 
 void LuaState::CollectGarbage() {
     m_Interpreter->Protect([](lua_State* lua) { lua_gc(lua, LUA_GCCOLLECT, 0); });
 }
 
-void LuaState::AllowCollectorThread() {
-    m_Interpreter->AllowCollectorThread();
+bool LuaState::AllowCollectorThread() {
+    return m_Interpreter->AllowCollectorThread();
 }
 
 lua_State* LuaState::Native() {

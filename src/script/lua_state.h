@@ -50,8 +50,9 @@ public:
     void StepCollector(int size);
     void CollectGarbage();
     /// From now on another thread may call `StepCollector`; the owner's calls wait for a running step. Host objects
-    /// that such a step frees are destroyed by the owner, in its next call.
-    void AllowCollectorThread();
+    /// that such a step frees are destroyed by the owner, in its next call. A step that would have to wait for the
+    /// owner is left out. The first time it is refused, and answers false, from inside a script's call.
+    bool AllowCollectorThread();
 
     /// For code that has to use Lua's own interface. It must leave the stack as it found it.
     lua_State* Native();

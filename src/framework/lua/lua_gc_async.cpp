@@ -59,8 +59,7 @@ void LuaGCAsync::OnDisable() {
 
 void LuaGCAsync::BeginStep() {
     LuaState* state = LuaScriptMgr::Instance().GetLuaState();
-    if (!state) return;
-    state->AllowCollectorThread();
+    if (!state || !state->AllowCollectorThread()) return;
     Service<CollectorThread>().Request();
     needWait = true;
 }

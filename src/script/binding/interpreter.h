@@ -53,7 +53,13 @@ public:
         }
     }
 
-    void AllowCollectorThread() { m_Shared = true; }
+    /// A call that is running has not taken its turn, so the first time must be outside all calls.
+    bool AllowCollectorThread() { return m_Shared || (m_Shared = m_Depth == 0); }
+    /// `Protect`, but another thread does nothing while the owner is in Lua: the owner may be waiting for it.
+    void ProtectUnlessBusy(const std::function<void(lua_State*)>& body) {
+        std::unique_lock turn(m_Turn, std::defer_lock);
+        if (OnOwnerThread() || turn.try_lock()) Protect(body);
+    }
 
 private:
     class Visit;

@@ -1,0 +1,137 @@
+#include "engine/gfx/cameras/camera.h"
+#include "engine/gfx/pipeline/render_pipeline.h"
+#include "engine/physics/collider.h"
+#include "framework/lua/lua_component.h"
+#include "framework/lua/lua_gc_async.h"
+#include "framework/seams/platform_links.h"
+#include "framework/startup/game_manager.h"
+#include "framework/util/util.h"
+#include "support/framework/framework_test.h"
+
+namespace noxa::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Optional;
+
+class LuaHostTest : public FrameworkTest {
+protected:
+    LuaScriptMgr& host = LuaScriptMgr::Instance();
+};
+
+TEST_F(LuaHostTest, ScriptsAreFoundInAnyCaseAndAMissingOneIsEmpty) {
+    Boot({{"ui/login.lua", "return 'login'"}, {"removed.lua", ""}, {"proto/a.pb", std::string("a\0b", 3)}});
+    EXPECT_EQ(Eval<std::string>("require 'UI/Login'"), "login");
+    EXPECT_TRUE(Eval<bool>("require 'removed'"));
+    EXPECT_EQ(Eval<int>("#Util.GetFileBuffer('Proto/A.pb')"), 3);
+    EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
+
+    EXPECT_TRUE(Eval<bool>("require 'Nowhere' and Util.GetFileBuffer('b.pb') == ''"));
+    EXPECT_THAT(log.TakeErrors(), ElementsAre("No File :Nowhere.lua", "No File :b.pb"));
+}
+
+TEST_F(LuaHostTest, TheProfilerSeesEachScriptBeforeItIsCompiled) {
+    struct Profiler : IScriptProfiler {
+        Bytes InsertProfilerCode(Bytes source, std::string_view path) override {
+            return ToBytes(Format("last = '{0}' {1}", path, AsText(source)));
+        }
+    };
+    Seam<IScriptProfiler>::Fill(std::make_unique<Profiler>());
+    Boot();
+    EXPECT_EQ(Eval<std::string>("last"), "system/main");
+}
+
+TEST_F(LuaHostTest, CallsByNameGiveAllResultsOrLogWhyNot) {
+    Boot();
+    RunLua("Shop = {Buy = function(n) return n, n * 2 end, Fail = function() error('sold out') end}");
+    EXPECT_THAT(Util::CallMethod("Shop(Clone)", "Buy", 4), Optional(ElementsAre(4, 8)));
+    EXPECT_EQ(Eval<int>("Util.CallMethod('Shop', 'Buy', 4)[1] + Util.CallMethod('Shop.Buy', 1)[0]"), 9);
+
+    EXPECT_FALSE(Util::CallMethodFullName("Shop(Clone).Buy", 4));
+    EXPECT_TRUE(log.Contains("Lua function Shop(Clone).Buy not exists"));
+    EXPECT_FALSE(Util::CallMethod("Shop", "Fail"));
+    EXPECT_TRUE(log.TakeError("sold out"));
+
+    EXPECT_FALSE(Util::DoString(""));
+    EXPECT_THAT(Util::DoString("local silent"), Optional(ElementsAre(Value())));
+    EXPECT_FALSE(Util::DoString("error('typed')"));
+    EXPECT_TRUE(log.TakeError("typed"));
+    EXPECT_THROW(host.DoString("error('typed')"), ScriptError);
+}
+
+TEST_F(LuaHostTest, NothingIsCalledOnceAScriptHasDestroyedTheGameManager) {
+    Boot();
+    const Function kept = Eval<Function>("function() print('too late') end");
+    SetGlobal("game", GameManager::instance->Owner());
+    RunLua("function MainUpdate() Engine.Object.DestroyImmediate(game) end");
+    host.GetLuaFunction("MainUpdate")();
+
+    EXPECT_FALSE(host.Inited());
+    kept();
+    host.Update();
+    EXPECT_FALSE(host.CallLuaFunction("print", std::array{Value("too late")}));
+    EXPECT_FALSE(log.Contains("too late"));
+}
+
+TEST_F(LuaHostTest, OnlyExceptionsReachTheScriptsLogHookAndOnTheMainThread) {
+    Boot();
+    RunLua("texts = {}; function OnFault(text) table.insert(texts, text) end");
+    RunLua("Util.RegisterLogCallBack('OnFault'); Util.RegisterLogCallBack('OnFault')");
+    Log::Error("plain");
+    std::jthread([] { Log::Write({LogType::Exception, "boom", "at Somewhere"}); }).join();
+    EXPECT_EQ(Eval<int>("#texts"), 0);
+    Step();
+    EXPECT_THAT(Eval<std::vector<std::string>>("texts"), ElementsAre("boom\nat Somewhere\n"));
+    log.TakeErrors();
+}
+
+TEST_F(LuaHostTest, CamerasDriveTheCollectorEvenWhenAScriptDrawsOne) {
+    Boot();
+    Ref<Camera> camera = SceneObject::Create().AddComponent<Camera>();
+    SceneObject::Create().AddComponent<LuaGCAsync>();
+    SetGlobal("camera", camera);
+    RunLua("camera:Render()");
+
+    RunLua("collectgarbage('stop'); weak = setmetatable({{}}, {__mode = 'v'})");
+    const Function isCollected = Eval<Function>("function() collectgarbage('stop'); return weak[1] == nil end");
+    StepUntil([&] { return isCollected().IsTruthy(); });
+    RunLua("camera:Render()");
+}
+
+TEST_F(LuaHostTest, AComponentPassesItsEventsOnWithTheCustomValues) {
+    Boot();
+    SceneObject& object = SceneObject::Create("Lamp");
+    object.SetActive(false);
+    SetGlobal("lamp", object.AddComponent<LuaComponent>());
+    RunLua(R"(
+        calls = {}
+        for _, event in ipairs {"Awake", "OnEnable", "Start", "Update", "OnTriggerEnter", "OnDisable"} do
+            lamp["SetLua" .. event .. "Func"](lamp, function(transform, ...)
+                local count = select("#", ...)
+                table.insert(calls, table.concat({event, transform.name, count, select(count - 2, ...)}, " "))
+            end)
+        end
+        lamp:SetCustomType(1)
+        lamp:SetCustomString("on")
+    )");
+    object.SetActive(true);
+    Step();
+    object.SendMessage("OnTriggerEnter", std::array{ToValue(SceneObject::Create().AddComponent<BoxCollider>())});
+    object.SetActive(false);
+    EXPECT_THAT(Eval<std::vector<std::string>>("calls"),
+                ElementsAre("Awake Lamp 3 1 0 on", "OnEnable Lamp 3 1 0 on", "Start Lamp 3 1 0 on",
+                            "Update Lamp 4 1 0 on", "OnTriggerEnter Lamp 4 1 0 on", "OnDisable Lamp 3 1 0 on"));
+}
+
+TEST_F(LuaHostTest, TheHelperKnowsTheGamesClassesAndPassesBytesWhole) {
+    Boot();
+    EXPECT_TRUE(Eval<bool>("LuaHelper.GetType('HalvFramework.LuaComponent') and not LuaHelper.GetType('Camera')"));
+    RunLua(R"(LuaHelper.OnCallLuaFunc("a\0b", function(data) got = data end))");
+    EXPECT_EQ(Eval<int>("#got"), 3);
+    EXPECT_THAT(LuaError("LevelLoadManager.Instance:LoadLevel('a', true, true, true)"),
+                HasSubstr("invalid arguments to method: HalvFramework.Manager.LevelLoadManager.LoadLevel"));
+}
+
+}  // namespace
+}  // namespace noxa::test
