@@ -3,6 +3,7 @@
 #include "engine/core/scope_exit.h"
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/enabled_list.h"
+#include "engine/gfx/renderers/sorting_layers.h"
 #include "engine/gui/canvas/canvas.h"
 #include "engine/gui/canvas/graphic_raycaster.h"
 #include "engine/gui/events/dispatch.h"
@@ -36,7 +37,7 @@ void CollectHits(Vector2 screenPoint, std::vector<RankedHit>& ranked) {
         for (const GraphicHit& hit : hits) {
             if (!hit.graphic) continue;
             ranked.push_back({{hit.graphic->Owner(), camera, hit.worldPosition, hit.distance},
-                              {camera ? camera->depth : kInfinity, canvas->SortingLayerId(), canvas->SortingOrder(),
+                              {camera ? camera->depth : kInfinity, SortingLayers::Rank(canvas->SortingLayerId()), canvas->SortingOrder(),
                                -std::round(distance * 1000), static_cast<int>(i), hit.depth}});
         }
     }

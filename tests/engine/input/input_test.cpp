@@ -1,0 +1,97 @@
+#include "engine/input/input.h"
+
+#include <SDL2/SDL_events.h>
+
+#include "engine/gfx/device/screen.h"
+#include "engine/input/replay.h"
+#include "engine/input/window_input.h"
+#include "engine/os/environment.h"
+#include "support/engine_test.h"
+
+namespace noxa::test {
+namespace {
+
+using namespace testing;
+using enum TouchPhase;
+
+class InputTest : public EngineTest {
+protected:
+    /// The phase and place of the first finger in each of the next frames.
+    std::vector<std::pair<TouchPhase, float>> FingerStory(int frames) {
+        std::vector<std::pair<TouchPhase, float>> story;
+        for (int frame = 0; frame < frames; ++frame) {
+            Step();
+            if (Input::TouchCount() > 0) story.emplace_back(Input::GetTouch(0).phase, Input::GetTouch(0).position.x);
+        }
+        return story;
+    }
+};
+
+TEST_F(InputTest, AWholeClickWithinOneFrameIsSpreadOverFrames) {
+    for (const InputEvent& event : {InputEvent(MouseMoveEvent{{10, 0}}), InputEvent(MouseButtonEvent{MouseButton::Left, true}),
+                                    InputEvent(MouseMoveEvent{{30, 0}}), InputEvent(MouseButtonEvent{MouseButton::Left, false}),
+                                    InputEvent(MouseMoveEvent{{90, 0}})}) {
+        Input::Post(event);
+    }
+    EXPECT_THAT(FingerStory(4), ElementsAre(Pair(Began, 10), Pair(Ended, 30)));
+    EXPECT_EQ(Input::MousePosition().x, 90);
+}
+
+TEST_F(InputTest, TheMouseIsAFingerOnlyOnAMobilePlatform) {
+    Environment::Get().platform = Platform::Windows;
+    Replay::Parse("1 down 5 5\n2 move 25 0\n2 wheel -1\n3 up 25 0", "test").Play();
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::TouchCount(), 0);
+    Step();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 2);
+    EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), -1);
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0);
+    EXPECT_THROW(Input::GetAxis("Sideways"), Error);
+}
+
+TEST_F(InputTest, AReplayPlaysFingersKeysAndTheGyroscopeInTheirFrames) {
+    Replay::Parse("# A comment\n5 finger 3 cancel 8 0\n1 finger 3 down 2 0\n3 finger 3 move 8 0\n6 key f2\n6 gyro 0 2 0", "test").Play();
+    EXPECT_THAT(FingerStory(6), ElementsAre(Pair(Began, 2), Pair(Stationary, 2), Pair(Moved, 8), Pair(Stationary, 8), Pair(Canceled, 8)));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::F2));
+    EXPECT_FALSE(Input::GetKey(KeyCode{-5}) || Input::GetKey(KeyCode{9999}));
+    EXPECT_EQ(Gyroscope::RotationRate().y, 0);
+    Gyroscope::SetEnabled(true);
+    EXPECT_EQ(Gyroscope::RotationRate().y, 2);
+    Step();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::F2));
+}
+
+TEST_F(InputTest, ABadReplayLineIsNamed) {
+    for (const char* line : {"0 move 1 1", "1 jump", "1 move 1", "1 move 1 x", "1 key Nope", "1 click 1 1 fourth", "1 wheel 1 2"}) {
+        EXPECT_THAT([&] { Replay::Parse(std::string("\n") + line, "tour"); }, ThrowsMessage<Error>(StartsWith("tour, line 2: "))) << line;
+    }
+}
+
+TEST_F(InputTest, WindowEventsArriveWithOurOriginCodesAndFingerIds) {
+    ListenToWindowInput();
+    const auto send = [](const SDL_Event& event) { Screen::WindowEvents().Fire(event); };
+    send({.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_LSHIFT}}});
+    send({.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_w}}});
+    send({.text = {.type = SDL_TEXTINPUT, .text = "剑"}});
+    send({.motion = {.type = SDL_MOUSEMOTION, .x = 7, .y = 0}});
+    Step();
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+    EXPECT_THAT(Input::Keystrokes(), SizeIs(3));
+    EXPECT_TRUE(Input::Keystrokes()[1].shift);
+    EXPECT_EQ(Input::Keystrokes()[2].text, "剑");
+    EXPECT_EQ(Input::MousePosition(), Vector2(7, 719));
+
+    send({.tfinger = {.type = SDL_FINGERDOWN, .fingerId = 900, .x = 0.5f, .y = 0.25f}});
+    send({.tfinger = {.type = SDL_FINGERDOWN, .fingerId = 901}});
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(640, 540));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
+}  // namespace
+}  // namespace noxa::test
