@@ -1,8 +1,17 @@
 #include "ui/types.h"
 
+#include "ui/hud/types.h"
+#include "ui/input/types.h"
+#include "ui/lists/types.h"
+#include "ui/tween/types.h"
+
 namespace noxa {
 
-void RegisterUiTypes([[maybe_unused]] TypeRegistry& registry) {
+void RegisterUiTypes(TypeRegistry& registry) {
+    RegisterUiInputTypes(registry);
+    RegisterUiTweenTypes(registry);
+    RegisterListTypes(registry);
+    RegisterHudTypes(registry);
 }
 
 }  // namespace noxa

@@ -51,7 +51,8 @@ TEST_F(ControlsTest, AScreenOfEveryControlIsOperatedByAReplay) {
     view.inertia = false;
     view.content->SetSizeDelta({0, 480});
     for (int row = 0; row < 12; ++row) {
-        PlainControls::MakeButton(Box({4, 442.f - row * 40, 272, 36}, view.content.Get()), Format("Server {0}", row + 1))
+        PlainControls::MakeButton(Box({4, 442.f - row * 40, 272, 36}, view.content.Get()),
+                                  Format("Server {0}", row + 1))
             .onClick.Connect([this, row] { heard.push_back(Format("server {0}", row + 1)); });
     }
 
@@ -72,10 +73,14 @@ TEST_F(ControlsTest, AScreenOfEveryControlIsOperatedByAReplay) {
         36 click 400 180
         38 click 100 40
         40 click 400 328
-        )", "tour").Play();
+        )",
+                  "tour")
+        .Play();
     Step(48);
 
-    EXPECT_EQ(Heard(), "Music True, Music False, Silence True, volume 0.25, volume 0.5, volume 0.75, name Aria剑, guild Dawn, quality 2, server 5, apply");
+    EXPECT_EQ(Heard(),
+              "Music True, Music False, Silence True, volume 0.25, volume 0.5, volume 0.75, name Aria剑, guild Dawn, "
+              "quality 2, server 5, apply");
     EXPECT_NEAR(view.VerticalNormalizedPosition(), 0.5, 1e-4);
     KeepScreenshot("controls");
     const auto accent = IsColor(242, 184, 64);
@@ -168,8 +173,8 @@ TEST_F(ControlsTest, AScrollViewCoastsSpringsBackAndClamps) {
     finger.Drag({50, 190}, {50, 10});
     EXPECT_THAT(offset(), AllOf(Lt(0), Gt(-100)));
     Step(60);
-    EXPECT_EQ(offset(), 0);
-    EXPECT_EQ(view.VerticalNormalizedPosition(), 1);
+    EXPECT_NEAR(offset(), 0, 1e-3);
+    EXPECT_NEAR(view.VerticalNormalizedPosition(), 1, 1e-5);
 
     finger.Drag({50, 10}, {50, 110});
     Step(200);

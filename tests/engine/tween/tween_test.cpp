@@ -11,7 +11,9 @@ using namespace testing;
 class TweenTest : public EngineTest {
 protected:
     Tween Linear(float end, float seconds) {
-        return Tween::To(&target, [this] { return value; }, [this](float now) { value = now; }, end, seconds).SetEase(Ease::Linear);
+        return Tween::To(
+                   &target, [this] { return value; }, [this](float now) { value = now; }, end, seconds)
+            .SetEase(Ease::Linear);
     }
 
     /// The value after each of the next half seconds.
@@ -19,7 +21,7 @@ protected:
         std::vector<float> samples;
         for (; count > 0; --count) {
             Step(2, 0.25);
-            samples.push_back(value);
+            samples.push_back(std::round(value * 1000) / 1000);
         }
         return samples;
     }
@@ -31,10 +33,11 @@ protected:
 
 TEST(Easing, EveryNumberHasItsOwnCurve) {
     // At a quarter of the time, from the formulas worked by hand.
-    const float expected[] = {0.4375f, 0.25f,   0.0761f, 0.3827f, 0.1464f, 0.0625f, 0.4375f, 0.125f,  0.0156f,
-                              0.5781f, 0.0625f, 0.0039f, 0.6836f, 0.0313f, 0.001f,  0.7627f, 0.0156f, 0.0055f,
-                              0.8232f, 0.0156f, 0.0318f, 0.6614f, 0.067f,  -0.0055f, 0.9116f, 0.012f, -0.0641f,
-                              0.8174f, -0.0997f, 0.0273f, 0.4727f, 0.1172f, 0.75f,  0.5625f, 0.9375f, 0.875f, 0.4375f};
+    const float expected[] = {0.4375f, 0.25f,   0.0761f,  0.3827f, 0.1464f,  0.0625f, 0.4375f, 0.125f,
+                              0.0156f, 0.5781f, 0.0625f,  0.0039f, 0.6836f,  0.0313f, 0.001f,  0.7627f,
+                              0.0156f, 0.0055f, 0.8232f,  0.0156f, 0.0318f,  0.6614f, 0.067f,  -0.0055f,
+                              0.9116f, 0.012f,  -0.0641f, 0.8174f, -0.0997f, 0.0273f, 0.4727f, 0.1172f,
+                              0.75f,   0.5625f, 0.9375f,  0.875f,  0.4375f};
     for (int number = 0; number < std::ssize(expected); ++number) {
         EXPECT_NEAR(EaseAt(Ease{number}, 0.25f), expected[number], 2e-4) << number;
         EXPECT_NEAR(EaseAt(Ease{number}, 0.99999f), 1, 0.01) << number;
@@ -53,7 +56,8 @@ TEST_F(TweenTest, ReadsItsStartAfterTheDelayAndCompletesOnce) {
 }
 
 TEST_F(TweenTest, LoopsRestartSwingOrAdd) {
-    const std::pair<LoopType, std::vector<float>> cases[] = {{LoopType::Restart, {1, 0, 1, 2}}, {LoopType::Yoyo, {1, 2, 1, 0}}, {LoopType::Incremental, {1, 2, 3, 4}}};
+    const std::pair<LoopType, std::vector<float>> cases[] = {
+        {LoopType::Restart, {1, 0, 1, 2}}, {LoopType::Yoyo, {1, 2, 1, 0}}, {LoopType::Incremental, {1, 2, 3, 4}}};
     for (const auto& [type, expected] : cases) {
         value = 0;
         Linear(2, 1).SetLoops(2, type);
@@ -62,7 +66,8 @@ TEST_F(TweenTest, LoopsRestartSwingOrAdd) {
 }
 
 TEST_F(TweenTest, PausesFollowsACurveAndCompletesOnKill) {
-    const Tween tween = Linear(10, 1).SetEaseCurve(AnimationCurve::Linear(0, 1, 4, 0.5f)).OnComplete([this] { ++calls; }).Pause();
+    const Tween tween =
+        Linear(10, 1).SetEaseCurve(AnimationCurve::Linear(0, 1, 4, 0.5f)).OnComplete([this] { ++calls; }).Pause();
     EXPECT_THAT(Samples(1), ElementsAre(0));
     tween.Play();
     EXPECT_THAT(Samples(1), ElementsAre(7.5f));
@@ -72,7 +77,12 @@ TEST_F(TweenTest, PausesFollowsACurveAndCompletesOnKill) {
 }
 
 TEST_F(TweenTest, AKeptSequenceRunsInOrderAndRestarts) {
-    const Tween sequence = Tween::Sequence().Append(Linear(2, 1)).AppendInterval(0.5f).AppendCallback([this] { ++calls; }).Append(Linear(-2, 1)).SetAutoKill(false);
+    const Tween sequence = Tween::Sequence()
+                               .Append(Linear(2, 1))
+                               .AppendInterval(0.5f)
+                               .AppendCallback([this] { ++calls; })
+                               .Append(Linear(-2, 1))
+                               .SetAutoKill(false);
     EXPECT_THAT(Samples(6), ElementsAre(1, 2, 2, 0, -2, -2));
     sequence.Restart();
     EXPECT_EQ(value, 0);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/gui/ui_component.h"
+
+namespace noxa {
+
+class Camera;
+class Canvas;
+class CanvasGroup;
+class HudController;
+
+/// The root of a marker in the world. After the updates it follows its node, faces its camera, keeps its size on the
+/// screen, and hides behind the camera, each as far as its flags said when it was created.
+class HudBase : public UiComponent {
+public:
+    static void Describe(TypeBuilder<HudBase>& type);
+
+    /// Makes it a child of `parent`, with which it then dies. Does nothing without one.
+    void Bind(Ref<Transform> parent, Vector3 localPosition, Quaternion localRotation, Vector3 localScale);
+    /// Its world scale for each unit of depth.
+    void SetBindScale(float scale) { m_BaseScale = scale; }
+    /// The node that it follows without being its child; the offset is in world space.
+    void SetBindInfo(Ref<Transform> node, Vector3 offset);
+    /// Hands it back to its controller.
+    void RemoveSelf();
+
+    Camera* GameCamera() const;
+    void SetGameCamera(Ref<Camera> camera);
+
+    bool SyncPosition = false;
+    bool SyncRotation = false;
+    bool SyncScale = false;
+    bool CheckVisible = false;
+    Ref<Canvas> m_Canvas;
+    Ref<CanvasGroup> m_CanvasGroup;
+    std::vector<int> Tag;  ///< Its main type and sub type.
+    Ref<HudController> Controller;
+
+protected:
+    void OnCreate() override { m_Steps = {SyncPosition, SyncRotation, SyncScale, CheckVisible}; }
+    void OnEnable() override { m_InArea = true; }
+
+private:
+    friend class HudController;
+
+    void LateUpdate() override;
+    void KeepSize(float depth);
+    void SetShown(bool shown);
+
+    struct {
+        bool position = false, rotation = false, scale = false, visibility = false;
+    } m_Steps;
+    Ref<Camera> m_GameCamera;
+    Ref<Transform> m_BindNode;
+    Vector3 m_BindOffset;
+    float m_BaseScale = 0;
+    bool m_InArea = true;
+    uint32_t m_Uses = 0;  // How often it has been handed out.
+};
+
+/// Shows a node only between 5 and 30 units in front of the main camera, facing it and growing with the depth up to 10.
+class HudAdjust final : public Component {
+public:
+    static void Describe(TypeBuilder<HudAdjust>& type);
+
+    Ref<Transform> adjustNode;
+    Vector3 baseScale{0.01f};
+
+private:
+    void LateUpdate() override;
+};
+
+}  // namespace noxa

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/hud/hud_mesh_base.h"
+
+namespace noxa {
+
+class Font;
+
+/// One line of text, centred on its object, with a shadow on all four sides. The renderer's material must draw the
+/// font's texture; a renderer without one gets the font's own. A change does not make the layout above it dirty.
+class HudTextMesh final : public HudMeshBase {
+public:
+    static void Describe(TypeBuilder<HudTextMesh>& type);
+
+    /// One blank in place of the empty text.
+    std::string GetText() const { return m_Text.empty() ? " " : m_Text; }
+    void SetText(std::string text) { Change(m_Text, std::move(text)); }
+    void SetFont(Ref<Font> font);
+
+    void UpdateDirty() override;
+
+private:
+    void OnCreate() override;
+    void Build(MeshData& mesh);
+
+    std::string m_Text;
+    Ref<Font> m_Font;
+    int m_FontSize = 32;
+    int m_CharacterSpace = 0;
+};
+
+}  // namespace noxa
