@@ -96,6 +96,10 @@ TEST_F(StartUpTest, TheSingletonsAndTheFacadesManagersStandSideBySide) {
     EXPECT_TRUE(log.TakeError("Main 未初始化！"));
 
     Boot();
+    std::vector<std::string> added;
+    for (const Component* each : Facade::AppGameManager()->Components()) added.push_back(each->GetType().Name());
+    EXPECT_THAT(added, ElementsAre("Transform", "MusicManager", "AudioSource", "NetworkManager", "ResourceManager",
+                                   "ThreadManager", "LevelLoadManager", "GameManager"));
     EXPECT_EQ(Eval<std::string>("ResourceManager.Instance.name"), "==== Main ====");
     EXPECT_EQ(Eval<std::string>("LuaHelper.GetResManager().name"), "GameManager");
     EXPECT_NE(View::GetLevelLoadManager()->GetLevelInfo("a"), LuaHelper::GetLevelLoadManager()->GetLevelInfo("a"));
