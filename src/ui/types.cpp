@@ -4,6 +4,9 @@
 #include "ui/input/types.h"
 #include "ui/lists/types.h"
 #include "ui/tween/types.h"
+#include "ui/panels/types.h"
+#include "ui/sprites/types.h"
+#include "ui/text/types.h"
 
 namespace noxa {
 
@@ -12,6 +15,9 @@ void RegisterUiTypes(TypeRegistry& registry) {
     RegisterUiTweenTypes(registry);
     RegisterListTypes(registry);
     RegisterHudTypes(registry);
+    RegisterPanelTypes(registry);
+    RegisterSpriteTypes(registry);
+    RegisterUiTextTypes(registry);
 }
 
 }  // namespace noxa

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/core/task.h"
+#include "engine/gfx/resources/picture.h"
+
+namespace noxa {
+
+/// Gets a picture from a folder of earlier downloads, or else from its address, decoding it on the pool. Only what
+/// decodes is kept in the folder. A failure is logged and gives none.
+Task<std::optional<Picture>> FetchWebPicture(std::string url, std::string cacheFolder);
+
+}  // namespace noxa
