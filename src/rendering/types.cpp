@@ -18,6 +18,8 @@
 #include "rendering/shadows/dynamic_shadow_partner.h"
 #include "rendering/shadows/planar_shadows.h"
 #include "rendering/shadows/projector_shadows.h"
+#include "rendering/features/types.h"
+#include "rendering/instancing/gpu_instance.h"
 
 namespace noxa {
 
@@ -31,6 +33,8 @@ void RegisterRenderingTypes(TypeRegistry& registry) {
     RegisterEffectTypes(registry);
     registry.Add<ShaderManager, AutoChangeMaterial, EffectLodManager, EffectLodAgent, EffectEnvSetting>();
     registry.Add<CameraExtensionData, GameCameraType, RenderQuality, ScenePerformance, ScenePerformanceManager>("NOXA");
+    registry.Add<GPUInstance, GPUInstanceDebug>("NOXA");
+    RegisterRenderFeatureTypes(registry);
 }
 
 }  // namespace noxa
