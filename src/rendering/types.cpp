@@ -7,9 +7,11 @@
 #include "rendering/cameras/scene_view_camera_cull.h"
 #include "rendering/dont_destory_self.h"
 #include "rendering/effects/types.h"
+#include "rendering/features/types.h"
 #include "rendering/globals/shader_cache_manager.h"
 #include "rendering/globals/shader_common_res.h"
 #include "rendering/globals/shader_variable_manager.h"
+#include "rendering/instancing/gpu_instance.h"
 #include "rendering/lights/point_lights.h"
 #include "rendering/quality/effect_lod.h"
 #include "rendering/quality/render_quality.h"
@@ -18,8 +20,6 @@
 #include "rendering/shadows/dynamic_shadow_partner.h"
 #include "rendering/shadows/planar_shadows.h"
 #include "rendering/shadows/projector_shadows.h"
-#include "rendering/features/types.h"
-#include "rendering/instancing/gpu_instance.h"
 
 namespace noxa {
 
@@ -30,11 +30,11 @@ void RegisterRenderingTypes(TypeRegistry& registry) {
     registry.Add<ShadowScript, ShadowFollowCom>();
     registry.Add<CameraEffect, CameraDepthSettings, CameraOcclusionTrans, CameraOcclusionTranslucency>();
     registry.Add<SceneViewCameraCull, SceneViewCameraFollower>();
-    RegisterEffectTypes(registry);
     registry.Add<ShaderManager, AutoChangeMaterial, EffectLodManager, EffectLodAgent, EffectEnvSetting>();
     registry.Add<CameraExtensionData, GameCameraType, RenderQuality, ScenePerformance, ScenePerformanceManager>("NOXA");
     registry.Add<GPUInstance, GPUInstanceDebug>("NOXA");
     RegisterRenderFeatureTypes(registry);
+    RegisterEffectTypes(registry);
 }
 
 }  // namespace noxa

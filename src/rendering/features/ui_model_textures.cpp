@@ -151,7 +151,7 @@ RenderTexture* UIRenderTextureRenderer::RequestRenderTexture() {
 void UIRenderTextureRenderer::ReleaseRenderTexture() {
     if (!m_Texture) return;
     RenderTexture::ReleaseTemporary(std::exchange(m_Texture, nullptr).Get());
-    if (m_RawImage) m_RawImage->SetTexture(ShaderDefine::BlackTexture());
+    if (m_RawImage) m_RawImage->SetTexture(UIProcessRF::DefaultTexture());
 }
 
 UIModelStage& UIModelStage::Get() {
@@ -165,7 +165,7 @@ void UIModelStage::AddModelRenderer(UIRenderTextureRenderer& view) {
     if (!m_Camera) InitModelCamera(settings);
 
     view.m_RawImage->SetMaterial(settings.material);
-    view.m_RawImage->SetTexture(ShaderDefine::BlackTexture());
+    view.m_RawImage->SetTexture(UIProcessRF::DefaultTexture());
     view.m_Node = TakeNode();
 }
 

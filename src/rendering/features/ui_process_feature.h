@@ -3,6 +3,7 @@
 #include "engine/gfx/pipeline/render_context.h"
 #include "rendering/features/ui_blur.h"
 #include "rendering/features/ui_model_textures.h"
+#include "rendering/globals/shader_define.h"
 
 namespace noxa {
 
@@ -22,6 +23,9 @@ public:
     static RenderTexture& RequestUIBlurTexture();
     static void ReleaseUIBlurTexture();
     static int UIBlurReference() { return s_BlurUsers; }
+
+    /// What the raw image of a model shows while it has no texture of its own.
+    static Texture2D& DefaultTexture() { return ShaderDefine::BlackTexture(); }
 
     Ref<RendererData> forwardRendererData;  ///< Whose bloom shader blurs; empty: the pipeline's.
     UIRawImageRenderer rawImageRenderer;
