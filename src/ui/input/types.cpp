@@ -5,6 +5,7 @@
 #include "ui/input/pass_button_event.h"
 #include "ui/input/pointer_forwarders.h"
 #include "ui/input/ui_click_com.h"
+#include "ui/input/ui_drag_component.h"
 #include "ui/input/ui_function_open_limit.h"
 #include "ui/input/ui_input_field_extend.h"
 #include "ui/input/ui_item_event.h"
@@ -17,9 +18,8 @@
 namespace noxa {
 
 void RegisterUiInputTypes(TypeRegistry& registry) {
-    registry.Add<EnTouchEventType, UITouchComponent, UIMiniTouchComponent, UITouchInArea, UITouchRound, UIItemEvent,
-                 UIPointerEventHandler, UISimpleDrag, ButtonAnimator>();
-    registry.Add<PassButtonEvent, UITouchEffectComponent>();
+    registry.Add<EnTouchEventType, UITouchComponent, UIMiniTouchComponent, UITouchInArea, UITouchRound, UIItemEvent, UIPointerEventHandler, UISimpleDrag, ButtonAnimator>();
+    registry.Add<UIDragComponent, PassButtonEvent, UITouchEffectComponent>();
     registry.Add<UIClickCom, UIFunctionOpenLimit, UIInputFieldExtend, UIToggleExtend>();
 }
 
