@@ -15,9 +15,12 @@ struct Programs : testing::Test {
         folder.Write("source/bundles/props/wood/Oak.asset", R"({"type": "Material", "shader": "builtin:Lit"})");
     }
 
-    ProgramResult Pack() { return test::Run({ProgramPath("noxa-pack"), folder / "source", "--package", folder / "package"}); }
+    ProgramResult Pack() {
+        return test::Run({ProgramPath("noxa-pack"), folder / "source", "--package", folder / "package"});
+    }
     ProgramResult Client(std::vector<std::string> options) {
-        options.insert(options.begin(), {ProgramPath("noxa"), "--headless", "--home", folder / "home", "--package", folder / "package"});
+        options.insert(options.begin(),
+                       {ProgramPath("noxa"), "--headless", "--home", folder / "home", "--package", folder / "package"});
         return test::Run(std::move(options));
     }
 
@@ -26,17 +29,37 @@ struct Programs : testing::Test {
 
 TEST_F(Programs, APackedSourceRunsAndQuitsCleanly) {
     ASSERT_EQ(Pack().errors, "");
-    const ProgramResult run = Client({"--size", "32x16", "--frames", "2", "--fixed-step", "--screenshot", folder / "shot.png"});
+    const ProgramResult run =
+        Client({"--size", "32x16", "--frames", "2", "--fixed-step", "--screenshot", folder / "shot.png"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(folder.Read("shot.png").substr(12, 12), std::string("IHDR\0\0\0\x20\0\0\0\x10", 12));
 }
 
+TEST_F(Programs, AReplayOperatesTheInterface) {
+    folder.Write("source/resources/first.scene", R"({"objects": [{"name": "Cover", "components": [
+        {"type": "EventSystem"}, {"type": "RectTransform"}, {"type": "Canvas"}, {"type": "GraphicRaycaster"}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": "#Cover", "method": "SetActive", "argument": false}]}]}]})");
+    ASSERT_EQ(Pack().errors, "");
+    const auto pictureAfter = [&](const std::string& replay) {
+        folder.Write("replay.txt", replay);
+        const ProgramResult run = Client({"--size", "32x16", "--frames", "4", "--fixed-step", "--input",
+                                          folder / "replay.txt", "--screenshot", folder / "shot.png"});
+        return run.status == 0 ? folder.Read("shot.png") : run.errors;
+    };
+    const std::string untouched = pictureAfter("");
+    EXPECT_EQ(pictureAfter("2 click 99 99"), untouched);
+    EXPECT_THAT(pictureAfter("2 click 8 8"), testing::AllOf(HasSubstr("IHDR"), testing::Ne(untouched)));
+    EXPECT_THAT(pictureAfter("2 clack"), HasSubstr("replay.txt, line 1"));
+}
+
 TEST_F(Programs, ThePackerNamesTheFileAndTheFieldAndWritesNothing) {
-    folder.Write("source/bundles/town/Hut.template", R"({"name": "Hut", "components": [{"type": "MeshFilter", "colour": 1}],
+    folder.Write("source/bundles/town/Hut.template",
+                 R"({"name": "Hut", "components": [{"type": "MeshFilter", "colour": 1}],
         "children": [{"template": "door@props/wood"}]})");
     const ProgramResult result = Pack();
     EXPECT_NE(result.status, 0);
-    EXPECT_THAT(result.errors, HasSubstr("town/Hut.template: Hut: MeshFilter: MeshFilter has no stored field \"colour\""));
+    EXPECT_THAT(result.errors,
+                HasSubstr("town/Hut.template: Hut: MeshFilter: MeshFilter has no stored field \"colour\""));
     EXPECT_THAT(result.errors, HasSubstr("there is no SceneObject \"door@props/wood\""));
     EXPECT_FALSE(folder.Has("package"));
 }

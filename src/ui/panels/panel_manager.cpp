@@ -12,6 +12,7 @@
 #include "framework/lua/lua_behaviour.h"
 #include "resources/base/cache_pool.h"
 #include "ui/input/ui_sound.h"
+#include "ui/lists/list_count_routines.h"
 #include "ui/panels/canvas_order_modifier.h"
 #include "ui/text/styles/sdf_underlay_settings.h"
 
@@ -76,6 +77,12 @@ void PanelManager::Describe(TypeBuilder<PanelManager>& type) {
         .Method("CreatePanel", &Self::CreatePanel, Scripted)
         .Defaults(true, nullptr)
         .Method("OnPanelSiblingIndexChanged", &Self::OnPanelSiblingIndexChanged, Scripted)
+        .Method("SetUIWidgetListActiveNum", &ListCountRoutines::Set, Scripted)
+        .Defaults(nullptr, nullptr)
+        .Method("SetUIWidgetListActiveNumEx", &ListCountRoutines::SetEach, Scripted)
+        .Defaults(nullptr, nullptr)
+        .Method("IncreaseUIWidgetListActiveNum", &ListCountRoutines::Increase, Scripted)
+        .Defaults(nullptr, nullptr)
         .Method("GetLayer", &Self::GetLayer, Scripted)
         .Method("ToTop", &Self::ToTop, Scripted)
         .Method("ToBottom", &Self::ToBottom, Scripted);

@@ -62,7 +62,7 @@ TEST_F(DragAndDropTest, AnObjectIconDiesWithoutBeingHitAndNoIconStillEnds) {
 
 TEST_F(DragAndDropTest, TheSamplesInventoryDescribesAndSwapsItems) {
     Spawn(R"({"name": "UIRoot", "children": [{"name": "Back"}, {"name": "Windows"}]})");
-    Spawn(R"({"name": "UICamera", "components": [{"type": "Camera", "orthographic": true}]})");
+    Spawn(R"({"name": "UICamera", "components": [{"type": "Camera", "orthographic": true, "farClipPlane": 20000}]})");
     AppFacade::Instance().AddManager(ManagerName::Panel, SceneObject::Create().AddComponent<PanelManager>());
     Application::SetTargetFrameRate(30);
     LoadScript("inventory.lua", "Inventory");

@@ -4,6 +4,7 @@
 #include "support/ui/scripted_controls_test.h"
 #include "ui/lists/ui_card_list.h"
 #include "ui/lists/ui_widget_list_ex.h"
+#include "ui/panels/panel_manager.h"
 
 namespace noxa::test {
 namespace {
@@ -13,7 +14,7 @@ using namespace testing;
 class ItemListsTest : public ScriptedControlsTest {
 protected:
     ItemListsTest() {
-        AppFacade::Instance().AddManager(ManagerName::Panel, SceneObject::Create().GetTransform());
+        AppFacade::Instance().AddManager(ManagerName::Panel, SceneObject::Create().AddComponent<PanelManager>());
         list._uiTemplate = Touchable<Image>({}, nullptr, "Item").Owner();
         list._uiTemplate->SetActive(false);
         SetGlobal("list", list);
@@ -42,7 +43,7 @@ TEST_F(ItemListsTest, ANewerCountCancelsTheOlderButNoIncrease) {
 }
 
 TEST_F(ItemListsTest, ItemsAreFilledAtOnceOrOneAFrame) {
-    RunLua("list:DoSetActiveItemNum(10); list:SetActiveItemNumEx(4, Index)");
+    RunLua("list:DoSetActiveItemNum(10); LuaHelper.GetPanelManager():SetUIWidgetListActiveNumEx(list, 4, Index)");
     EXPECT_EQ(ActiveItems(), 4);
     EXPECT_EQ(Notes(), "0, 1, 2, 3");
     Application::SetTargetFrameRate(-1);
