@@ -1,0 +1,101 @@
+#include "engine/core/waits.h"
+#include "engine/os/device.h"
+#include "engine/os/files.h"
+#include "engine/os/shell.h"
+#include "launcher/launcher.h"
+#include "launcher/platform/platform.h"
+#include "launcher/screen/launcher_ui.h"
+#include "resources/base/patcher_log.h"
+#include "resources/base/patcher_util.h"
+#include "resources/download/http_connection.h"
+
+namespace noxa {
+namespace {
+
+Routine ShowProgressOf(std::shared_ptr<HttpRequest> request) {
+    while (!request->IsDone()) {
+        GP_LauncherUI::ProgressData().SetValue({static_cast<float>(request->ProgressX), static_cast<float>(request->ProgressY)});
+        co_await RealSeconds(1);
+    }
+}
+
+}  // namespace
+
+Task<> GP_Platform::UpdateAppAsync() {
+    GP_Launcher& launcher = GP_Launcher::Instance();
+    if (!CanUpdateApp(launcher)) {
+        co_await GP_LauncherUI::DisplayError(GP_CODE::Prompt_AppVersionTooLow);
+        QuitApplication();
+        co_return;
+    }
+    GP_LauncherUI::ProgressData().ResetMessage(GP_CODE::Outer_UpdateApp);
+    co_await CorUpdateApp(launcher);
+}
+
+bool GP_Platform::CanUpdateApp(GP_Launcher& launcher) {
+    OldVersion = launcher.ClientAppVersion();
+    NewVersion = launcher.ServerAppVersion();
+    BaseURLs = launcher.ServerVersion()->AppPatchCDNs();
+    return !BaseURLs.empty() || CanUpdateAppFromMarket(launcher);
+}
+
+bool GP_Platform::CanUpdateAppFromMarket(GP_Launcher& launcher) const {
+    GP_VersionHandle& client = *launcher.ClientVersion();
+    return client.IsValidChannel() && !client.MarketUrl().empty();
+}
+
+Task<> GP_Platform::CorUpdateApp(GP_Launcher& launcher) {
+    if (CanUpdateAppFromMarket(launcher)) {
+        const std::string market = launcher.ClientVersion()->MarketUrl();
+        co_await GP_LauncherUI::DisplayError(GP_CODE::Prompt_AppVersionTooLow);
+        JumpToTheMarket(Device::ApplicationIdentifier(), market);
+        QuitApplication();
+    } else if (launcher.ServerVersion()->UpdateAppByBrowser() == GP_Util::JsonTrue) {
+        co_await GP_LauncherUI::DisplayError(GP_CODE::Prompt_AppVersionTooLow);
+        const std::string page = FirstAppMirror();
+        Shell::Get().OpenAddress(page);
+        GP_Debug::Log("Update app from web. Url = {0}", page);
+        QuitApplication();
+    }
+}
+
+Task<> GP_Platform::DownloadAndInstall() {
+    co_await CheckNetStateBeforeUpdate();
+    const std::string path = PackagePath();
+    co_await DownloadPackage(path);
+    while (!Install(path)) {
+        GP_Debug::Log("Install APK Failed. Path = {0}", path);
+        co_await DisplayUpdateFailedInfo(GP_CODE::Prompt_UpdateAppFailed);
+        if (!FileExists(path)) co_await DownloadPackage(path);
+    }
+    co_await NextFrame();
+    RestartApplication();
+}
+
+std::string GP_Platform::FirstAppMirror() const {
+    if (BaseURLs.empty()) throw Error("The server lists no mirror of the application");
+    return BaseURLs.front();
+}
+
+std::string GP_Platform::PackagePath() const {
+    const std::string address = FirstAppMirror();
+    const std::string name = address.substr(address.find_last_of("/\\") + 1);
+    if (name.empty() || name == "." || name == "..") throw Error(Format("{0} does not name a package file", address));
+    return GP_Util::CombinePath(GP_Util::TemporaryCachePath(), name);
+}
+
+Task<> GP_Platform::DownloadPackage(std::string path) {
+    const std::vector<std::string> addresses = GetAppDownloadUri();
+    MakeParentFolders(path);
+    for (size_t turn = 0;; ++turn) {
+        const auto request = HttpConnection::Get(addresses[turn % addresses.size()], path, /*continueDownload=*/true);
+        const auto transfer = request->Send();
+        ShowProgressOf(request).Start();
+        co_await transfer;
+        if (!request->IsError()) co_return;
+        GP_Debug::LogException(request->Exception());
+        co_await DisplayUpdateFailedInfo(GP_CODE::Prompt_UpdateAppFailed);
+    }
+}
+
+}  // namespace noxa
