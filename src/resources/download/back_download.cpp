@@ -219,6 +219,14 @@ Task<> GP_BackDownload::InitializeAsync(std::string cacheFolder, std::vector<std
     return downloader.initialization;
 }
 
+void GP_BackDownload::ForgetPlan() {
+    Downloader& downloader = Service<Downloader>();
+    if (downloader.workersStarted > 0) return;
+    downloader.isInitialized = false;
+    downloader.plan = DownloadPlan();
+    downloader.queue.Clear();
+}
+
 void GP_BackDownload::StartDownload() {
     Downloader& downloader = Service<Downloader>();
     if (!downloader.isInitialized) throw Error("The background download has not been initialised");

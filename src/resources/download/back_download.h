@@ -26,6 +26,9 @@ public:
     /// fails the task. Once it has succeeded, further calls do nothing. The variants have their dot.
     static Task<> InitializeAsync(std::string cacheFolder, std::vector<std::string> downloadUrls,
                                   std::string currentVariant, std::string defaultVariant);
+    /// Call it when the file list has been replaced: the next `InitializeAsync` then looks at it again. It does
+    /// nothing once the download has started.
+    static void ForgetPlan();
     static void StartDownload();
     /// `workers` counts the dispatcher, so the default of 1 downloads nothing; each of the others has up to
     /// `filesEach` files in flight. A worker that is no longer wanted ends for good.

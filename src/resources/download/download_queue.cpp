@@ -26,6 +26,11 @@ std::optional<DownloadQueue::Claim> DownloadQueue::GetNextRequest(
     return std::nullopt;
 }
 
+void DownloadQueue::Clear() {
+    const std::lock_guard lock(m_Mutex);
+    m_Stacks = {};
+}
+
 void DownloadQueue::Return(const Claim& claim) {
     claim.task->DownloadSize = 0;
     claim.task->ThreadIndex = GP_BackDownloadRequest::kNoWorker;

@@ -25,6 +25,7 @@ public:
     std::optional<Claim> GetNextRequest(int threadIndex, std::vector<std::shared_ptr<GP_BackDownloadRequest>>& dropped);
     /// Frees a task after a failure, and puts it back where it came from.
     void Return(const Claim& claim);
+    void Clear();
 
     /// Idle workers sleep on the count of changes: read it, look for work, then wait for it to move on.
     uint64_t Changes() const;
