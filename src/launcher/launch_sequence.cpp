@@ -7,7 +7,7 @@
 #include "engine/os/shell.h"
 #include "engine/scene/application.h"
 #include "engine/video/video_player.h"
-#include "LEVEL_LOAD_H"
+#include "framework/assets/level_load_manager.h"
 #include "launcher/launcher.h"
 #include "launcher/platform/platform.h"
 #include "launcher/screen/launcher_ui.h"
@@ -15,7 +15,7 @@
 #include "resources/base/patcher_util.h"
 #include "resources/loader/instance.h"
 #include "resources/loader/resource_manager.h"
-#include "SPRITE_MANAGER_H"
+#include "ui/sprites/sprite_manager.h"
 
 namespace noxa {
 namespace {
@@ -242,7 +242,8 @@ Task<> GP_Launcher::StartApplication() {
     co_await GP_LauncherUI::WaitForPrepareVideo();
     LaunchState::Get().IsInGame = true;
     GP_Debug::Log("LoadScene: " + FirstSceneName);
-    LEVEL_LOADER.LoadLevelAsync(FirstSceneName, /*additive=*/false, /*autoActive=*/false);
+    const Ref<LevelLoadManager> levels = LevelLoadManager::Instance();
+    levels->LoadLevelAsync(FirstSceneName, /*additive=*/false, /*autoActive=*/false);
 }
 
 Task<> GP_Launcher::StartCheckVersion() {

@@ -77,6 +77,8 @@ GP_Platform& GP_Launcher::Platform() { return GP_Platform::Instance(); }
 void GP_Launcher::OnCreate() {
     m_SimulateMode = m_SimulateMode && Environment::Get().isEditor;
     PublishSettings();
+    LaunchState::Get().ServerVersion = m_ServerVersion;
+    LaunchState::Get().beginUpdateLua.Connect(this, [this] { ReportPoint(REPORT_POINT::BeginUpdateLua); });
     GP_Define::Init();
     Owner().KeepAcrossScenes();
     MainThreadQueue::Initialize();
@@ -94,7 +96,6 @@ void GP_Launcher::PublishSettings() const {
     loader.CurrentVariant = "." + LangsCode();
     loader.DefaultVariant = GP_Define::DefaultVariant;
     loader.CacheFileList = m_CacheFileList;
-    //PUBLISH_STATE
 }
 
 void GP_Launcher::Update() {

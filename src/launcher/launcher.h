@@ -5,8 +5,9 @@
 
 #include "engine/core/task.h"
 #include "engine/reflect/event.h"
-#include "LAUNCH_STATE_H"
+#include "framework/seams/launch_state.h"
 #include "launcher/prefs.h"
+#include "launcher/report_point.h"
 #include "resources/base/loader_settings.h"
 #include "resources/data/file_list.h"
 #include "resources/data/localization.h"

@@ -10,7 +10,7 @@
 namespace noxa {
 
 void RegisterLauncherTypes(TypeRegistry& registry) {
-    registry.Add<MonoSingletion<GP_Launcher>, GP_Launcher, GP_LauncherUI, GP_RuntimeTest>("GamePatcher");
+    registry.Add<REPORT_POINT, MonoSingletion<GP_Launcher>, GP_Launcher, GP_LauncherUI, GP_RuntimeTest>("GamePatcher");
     registry.Add<DecompressManager, BigFileDownloader>();
 }
 

@@ -10,9 +10,9 @@
 #include "engine/os/java/java.h"
 #include "engine/os/web/web_request.h"
 #include "engine/scene/application.h"
-#include "APP_CONST_H"
-#include "I18N_H"
-#include "UTIL_H"
+#include "framework/app_const.h"
+#include "framework/assets/i18n_manager.h"
+#include "framework/util/util.h"
 #include "launcher/extractor/extraction_queue.h"
 #include "resources/base/patcher_util.h"
 

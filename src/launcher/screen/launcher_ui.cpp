@@ -5,7 +5,7 @@
 #include "engine/math/random.h"
 #include "engine/os/files.h"
 #include "engine/scene/scene.h"
-#include "NOTI_CONST_H"
+#include "framework/facade/names.h"
 #include "launcher/launcher.h"
 #include "resources/base/patcher_util.h"
 
@@ -20,7 +20,7 @@ struct LiveScreen {
     GP_ProgressData progress;
 };
 
-std::vector<std::string> AnsweredMessages() { return {NotiConst::LAUNCH_SHOW_MESSAGE, NotiConst::LAUNCH_CHANGE_PROGRESS}; }
+MessageNames AnsweredMessages() { return {NotiConst::LAUNCH_SHOW_MESSAGE, NotiConst::LAUNCH_CHANGE_PROGRESS}; }
 
 /// Two ranges of channels each share one look.
 std::string VariantIdOf(const std::string& channel) {
@@ -127,7 +127,7 @@ void GP_LauncherUI::UpdateTips() {
     updatingTips += Time::Delta();
     if (updatingTips <= kSecondsPerTip) return;
     updatingTips = 0;
-    if (LaunchProgress.Tips) LaunchProgress.Tips->SetText(tipsList[RANDOM_RANGE(0, static_cast<int>(tipsList.size()))]);
+    if (LaunchProgress.Tips) LaunchProgress.Tips->SetText(tipsList[Random::Shared().Range(0, static_cast<int>(tipsList.size()))]);
 }
 
 void GP_LauncherUI::ShowProgress(GP_ProgressUI& progress) {
@@ -142,7 +142,7 @@ void GP_LauncherUI::HideProgress(GP_ProgressUI& progress) {
     updatingTips = kTipsStopped;
 }
 
-void GP_LauncherUI::OnMessage(MESSAGE_PARAM message) {
+void GP_LauncherUI::OnMessage(const IMessage& message) {
     if (message.Name() == NotiConst::LAUNCH_SHOW_MESSAGE) {
         ShowMessage(message.Body().ToString());
     } else if (message.Name() == NotiConst::LAUNCH_CHANGE_PROGRESS) {

@@ -6,11 +6,11 @@
 #include "engine/core/task.h"
 #include "engine/gui/controls/slider.h"
 #include "engine/video/video_player.h"
-#include "VIEW_H"
+#include "framework/facade/view.h"
 #include "launcher/screen/message_box.h"
 #include "resources/base/error_data.h"
 #include "resources/base/progress_data.h"
-#include "AS_IMAGE_H"
+#include "ui/sprites/as_image.h"
 
 namespace noxa {
 
@@ -70,7 +70,7 @@ public:
     /// The overlay shows what the listeners of `LoaderSettings::OnUpdateDebugInfoEvent` write.
     static void ShowDebugInfo(bool state);
 
-    void OnMessage(MESSAGE_PARAM message) override;
+    void OnMessage(const IMessage& message) override;
     /// Takes the progress line over from `ProgressData`, and stops the tips.
     void ShowMessage(std::string strMessage);
     /// From 0 to 1; the percentage follows the last message.

@@ -3,7 +3,7 @@
 #include "engine/core/text.h"
 #include "engine/core/waits.h"
 #include "engine/os/files.h"
-#include "FILE_PACKAGE_H"
+#include "framework/data/file_package.h"
 #include "launcher/database/sqlite_helper.h"
 #include "launcher/launcher.h"
 #include "launcher/screen/launcher_ui.h"
