@@ -4,4 +4,28 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/setup/build.sh release noxa sample
-build/release/bin/noxa --package build/sample/package --home build/sample/home "$@"
+sample=build/sample
+
+# A repacked sample keeps its version numbers, so the client would not notice it.
+[[ $sample/home -nt $sample/package/version.json ]] || rm -rf "$sample/home"
+
+servers=()
+trap 'kill "${servers[@]}" 2>/dev/null' EXIT
+
+# start_server COMMAND...: starts it, and sets $address to the first line that it prints.
+start_server() {
+    local output
+    exec {output}< <(exec "$@")
+    servers+=($!)
+    read -r -u "$output" address
+}
+
+# Slow enough for the update to be seen.
+start_server tools/servers/content_server.py "$sample/server" --rate 30000
+options=(--package "$sample/package" --home "$sample/home" --set "DeployUrls=$address")
+
+if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
+    options+=(--headless --frames 360 --screenshot "$sample/screenshot.png")
+    echo "There is no display: playing for a while without one. The last frame goes to $sample/screenshot.png."
+fi
+build/release/bin/noxa "${options[@]}" "$@"

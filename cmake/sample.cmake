@@ -4,11 +4,22 @@ if(NOXA_SANITIZE)
     set(NOXA_SAMPLE ${PROJECT_BINARY_DIR}/sample)
 endif()
 
-file(GLOB_RECURSE content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/sample/*)
+set(source ${PROJECT_SOURCE_DIR}/sample)
+file(GLOB_RECURSE content CONFIGURE_DEPENDS ${source}/*)
 add_custom_command(
     OUTPUT ${NOXA_SAMPLE}/package/version.json
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/package ${NOXA_SAMPLE}/server
-    COMMAND noxa-pack ${PROJECT_SOURCE_DIR}/sample --package ${NOXA_SAMPLE}/package --server ${NOXA_SAMPLE}/server
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/package
+    COMMAND noxa-pack ${source} --package ${NOXA_SAMPLE}/package
     DEPENDS noxa-pack ${content}
     COMMENT "Packing the sample")
-add_custom_target(sample ALL DEPENDS ${NOXA_SAMPLE}/package/version.json)
+
+# One server serves both builds, so its lists say what the partial one needs first. It offers the second version.
+add_custom_command(
+    OUTPUT ${NOXA_SAMPLE}/server/version.json
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/partial ${NOXA_SAMPLE}/server
+    COMMAND noxa-pack ${source} ${source}/partial --package ${NOXA_SAMPLE}/partial --server ${NOXA_SAMPLE}/server
+    COMMAND noxa-pack ${source} ${source}/partial ${source}/update --server ${NOXA_SAMPLE}/server
+    DEPENDS noxa-pack ${content}
+    COMMENT "Packing the sample's partial build and its update")
+
+add_custom_target(sample ALL DEPENDS ${NOXA_SAMPLE}/package/version.json ${NOXA_SAMPLE}/server/version.json)

@@ -8,6 +8,8 @@
 #include "engine/os/files.h"
 #include "engine/scene/scene_object.h"
 #include "pack/scripts.h"
+#include "pack/table_database.h"
+#include "resources/base/path_sets.h"
 
 namespace noxa {
 namespace {
@@ -45,6 +47,16 @@ std::string WithoutVariant(const std::string& folder) {
     return folder.substr(0, folder.rfind('.'));
 }
 
+/// "delivery.json" lists the beginnings of the names of the bundles that a partial build leaves out.
+Delivery DeliveryOf(const std::string& bundle, const Json& deliveries) {
+    const auto isListed = [&](std::string_view key) {
+        const Json* prefixes = deliveries.Find(key);
+        return prefixes && std::ranges::any_of(prefixes->Items(), [&](const Json& prefix) { return bundle.starts_with(prefix.AsString()); });
+    };
+    if (isListed("BaseResource")) return Delivery::BaseResource;
+    return isListed("Background") ? Delivery::Background : Delivery::Shipped;
+}
+
 void LoadEverything(Bundle& bundle) {
     BundleContent& content = bundle.Content();
     const auto& files = content.Archive().Files();
@@ -67,20 +79,35 @@ Packer::Packer(const SourceFolder& source)
     : m_Release(VersionText(source)), m_Settings(source.ReadJson("settings.json")) {
     const std::string resources(kResourcesBundle);
     m_Resources = BundleArchive::Write(resources, {}, BakeNavigation(resources, source.Below(resources)));
+    AddTables(source);
     AddBundles(source);
     m_Scripts = source.Below("lua");
     AddScripts(m_Release, m_Scripts);
     AddPlainFiles(source);
 }
 
+/// A device gets the database with the package, and from then on only the tables that change.
+void Packer::AddTables(const SourceFolder& source) {
+    const FileSet tables = source.Below(PatchNames::ConfigFolderName);
+    if (tables.empty()) return;
+    for (const auto& [name, content] : tables) {
+        m_Release.AddFile(Format("{0}/{1}", PatchNames::ConfigFolderName, name),
+                          {.content = content, .delivery = Delivery::Patch, .compressed = true});
+    }
+    m_Release.AddFile(Format("{0}/{1}", PatchNames::GameFolderName, PatchNames::CfgDBFileName),
+                      {.content = MakeTableDatabase(tables), .compressed = true, .updated = false});
+}
+
 void Packer::AddBundles(const SourceFolder& source) {
     const auto folders = source.Bundles();
+    const Json deliveries = source.ReadJson("delivery.json");
     std::set<std::string> names;
     for (const auto& [folder, files] : folders) names.insert(WithoutVariant(folder));
 
     for (const auto& [folder, files] : folders) {
         Release::BundleFile bundle{.name = WithoutVariant(folder)};
         if (bundle.name != folder) bundle.variant = folder.substr(bundle.name.size() + 1);
+        bundle.delivery = DeliveryOf(bundle.name, deliveries);
         // A text that only looks like a reference names no bundle; a real one that does not is found by Check.
         bundle.dependencies = BundleArchive::ReferencedBundles(files);
         std::erase_if(bundle.dependencies,

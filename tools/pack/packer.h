@@ -21,6 +21,7 @@ public:
     void Write(const std::string& packageFolder, const std::string& serverFolder);
 
 private:
+    void AddTables(const SourceFolder& source);
     void AddBundles(const SourceFolder& source);
     void AddPlainFiles(const SourceFolder& source);
 

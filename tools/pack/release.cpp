@@ -69,6 +69,7 @@ void Release::AddFile(const std::string& path, File file) {
 
 void Release::AddBundle(BundleFile bundle) {
     bundle.name = text::ToLower(bundle.name);
+    std::erase_if(m_Bundles, [&](const auto& old) { return old.name == bundle.name && old.variant == bundle.variant; });
     m_Bundles.push_back(std::move(bundle));
 }
 

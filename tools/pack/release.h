@@ -45,7 +45,7 @@ public:
     explicit Release(std::string_view versionText);
 
     GP_VersionHandle& Version() { return m_Version; }
-    /// `path` is relative to the package, such as "game/config.ini". A file that is added again is replaced.
+    /// `path` is relative to the package, such as "game/config.ini". A file or a bundle that is added again is replaced.
     void AddFile(const std::string& path, File file);
     void AddBundle(BundleFile bundle);
     void AddDownloadPackage(std::string name, std::vector<std::string> bundleNames);

@@ -1,5 +1,6 @@
 #include "launcher/side/patch_list_manager.h"
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
 #include "engine/os/files.h"

@@ -1,0 +1,208 @@
+#include "engine/assets/asset.h"
+#include "framework/data/file_package.h"
+#include "launcher_test.h"
+#include "pack/table_database.h"
+#include "resources/download/http_connection.h"
+#include "resources/loader/assets.h"
+#include "support/unruly_server.h"
+
+namespace noxa::test {
+namespace {
+
+using enum GP_CODE;
+using testing::Each, testing::ElementsAre, testing::UnorderedElementsAre;
+
+class ResourceUpdate : public LauncherTest {
+protected:
+    /// Version 1.0.1 changes a bundle, a file, a table and two scripts, and removes a table and a script.
+    Release Version(int minor, const Files& fields = {}, const std::string& extraSql = {}) {
+        const std::string tag = Format("v{0}", minor);
+        FileSet tables{{"item.txt", ToBytes(Format("CREATE TABLE item(name);\nINSERT INTO item VALUES('{0}');\n", tag))},
+                       {"kept.txt", ToBytes("CREATE TABLE kept(a);")}};
+        std::vector<std::pair<std::string, Bytes>> scripts{{"ui/main.lua", ToBytes(tag)}, {"packed.lua", ToBytes(tag)}};
+        if (minor == 0) {
+            tables["retired.txt"] = ToBytes("CREATE TABLE retired(a);");
+            scripts.emplace_back("retired.lua", ToBytes("old"));
+        }
+
+        Release game = Game(Format("1.0.{0}", minor), fields);
+        AddBundle(game, "notes", {{"note.txt", tag}});
+        game.AddFile("game/data.bin", {.content = ToBytes(std::string(5000, 'x') + tag), .compressed = true});
+        game.AddFile("game/dbconfig.txt", {.content = MakeTableDatabase(tables), .updated = false});
+        game.AddFile("game/l64.pak", {.content = FilePackage::Build(scripts), .updated = false});
+        for (const auto& [name, sql] : tables) {
+            const std::string content = std::string(AsText(sql)) + (name == "item.txt" ? extraSql : "");
+            game.AddFile("cfg/" + name, {ToBytes(content), Delivery::Patch, true});
+        }
+        for (const auto& [id, body] : scripts) {
+            game.AddFile(id == "ui/main.lua" ? "l64/UI/Main.lua" : "l64/" + id, {body, Delivery::Patch, id == "packed.lua"});
+        }
+        return game;
+    }
+
+    /// The tables, and the one row.
+    std::string Database() {
+        return Output({"sqlite3", home / "data/game/dbconfig.txt", "select name from sqlite_master order by 1; select * from item"});
+    }
+
+    std::string Script(const std::string& id) {
+        return std::string(AsText(FilePackage(home / "data/game/l64.pak", FileAccess::Read).ReadFile(id).value()));
+    }
+
+    void ExpectUpdated() {
+        EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.1");
+        EXPECT_EQ(Database(), "item\nkept\nv1\n");
+        EXPECT_EQ(Script("ui/main.lua"), "v1");
+        EXPECT_EQ(Script("packed.lua"), "v1");
+        EXPECT_EQ(Script("retired.lua"), "");
+        EXPECT_TRUE(Installed("game/data.bin").ends_with("xv1"));
+        for (const char* folder : {"DCache", "cfg", "l64"}) EXPECT_FALSE(IsInstalled(folder)) << folder;
+    }
+};
+
+TEST_F(ResourceUpdate, FetchesEachChangeOnceAndAppliesIt) {
+    ExpectErrors();
+    Ship(Version(0));
+    Publish(Version(1, {{"ResPatchCDNs", UnusedUrl() + ";" + server.Url()}}));
+    const auto list = Launch().CacheFileList();
+    int mostAtOnce = 0;
+    StepUntil([&] {
+        mostAtOnce = std::max(mostAtOnce, HttpConnection::curConnection());
+        return GP_Launcher::IsInGame();
+    });
+    AwaitHandOver();
+
+    ExpectUpdated();
+    EXPECT_LE(mostAtOnce, 2);
+    EXPECT_THAT(Fetched(), UnorderedElementsAre("/1.0.1/cfg/item.txt", "/1.0.1/game/data.bin", "/1.0.1/game/manifest.ini",
+                                                "/1.0.1/l64/UI/Main.lua", "/1.0.1/l64/packed.lua", testing::StartsWith("/1.0.1/res/")));
+    EXPECT_THAT(progressValues, testing::AllOf(testing::Not(testing::IsEmpty()), Each(testing::AllOf(testing::Ge(0), testing::Le(1)))));
+    EXPECT_EQ(list->Find("cfg/item.txt")->V, "1.0.1");
+    EXPECT_EQ(Installed("filelist.json"), AsText(list->SaveToBytes()));
+    EXPECT_EQ(GP_Assets::Doload<TextAsset>("note@notes", false)->GetAsset<TextAsset>()->Text(), "v1");
+}
+
+TEST_F(ResourceUpdate, DropsATableEvenIfNothingElseChanges) {
+    Ship(Version(0));
+    Publish(Version(0, {{"ResVersion", "1.0.1"}}));
+    GP_FileListHandle list(server.files / "1.0.1/filelist.json", false);
+    list.Content.erase("cfg/retired.txt");
+    list.SaveToFile();
+    Launch();
+    AwaitHandOver();
+    EXPECT_EQ(Database(), "item\nkept\nv0\n");
+    EXPECT_THAT(Fetched(), ElementsAre());
+}
+
+enum class Fault { Missing, Outage, WrongBytes, UnsafePath };
+
+class BadServer : public ResourceUpdate, public testing::WithParamInterface<Fault> {
+protected:
+    void Break() {
+        const std::string file = "1.0.1/game/data.bin";
+        GP_FileListHandle list(server.files / "1.0.1/filelist.json", false);
+        switch (GetParam()) {
+            case Fault::Missing: std::filesystem::remove(server.files / file); break;
+            case Fault::Outage: server.files.Write(kOutageFlag, ""); break;
+            case Fault::WrongBytes: server.files.Write(file, server.files.Read("1.0.0/game/data.bin")); break;
+            case Fault::UnsafePath:
+                list.Content["../escaped"] = std::make_shared<GP_FileListItem>("../escaped", "1.0.1", 16, true, false, false, true, true);
+                list.SaveToFile();
+                server.files.Write("escaped", "");
+        }
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, BadServer, testing::Values(Fault::Missing, Fault::Outage, Fault::WrongBytes, Fault::UnsafePath));
+
+TEST_P(BadServer, ChangesNothingUntilARetryFindsItMended) {
+    ExpectErrors();
+    Ship(Version(0));
+    Publish(Version(1));
+    Break();
+    Launch();
+    AwaitPrompt(Prompt_UpdateResFailed);
+    EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
+    EXPECT_EQ(Database(), "item\nkept\nretired\nv0\n");
+    EXPECT_TRUE(Installed("game/data.bin").ends_with("xv0"));
+    EXPECT_FALSE(home.Has("escaped"));
+
+    std::filesystem::remove(server.files / kOutageFlag);
+    Publish(Version(0));
+    Publish(Version(1));
+    Answer(Prompt_UpdateResFailed, true);
+    AwaitHandOver();
+    ExpectUpdated();
+}
+
+TEST_F(ResourceUpdate, ABadStatementLeavesTheDatabaseAndTheFirstButtonQuits) {
+    ExpectErrors();
+    Ship(Version(0));
+    Publish(Version(1, {}, "INSERT INTO nowhere VALUES(1);"));
+    Launch();
+    Answer(Prompt_UpdateResFailed, false);
+    EXPECT_TRUE(Application::QuitRequested());
+    ShutDown();
+    EXPECT_EQ(Database(), "item\nkept\nretired\nv0\n");
+    EXPECT_THAT(home.Read("prefs.json"), testing::Not(testing::HasSubstr("1.0.1")));
+    EXPECT_FALSE(log.Contains("UpdateLocalDB success!"));
+}
+
+TEST_F(ResourceUpdate, AMirrorWithWrongBytesIsPassedOver) {
+    ExpectErrors();
+    UnrulyServer stale;
+    Ship(Version(0));
+    Publish(Version(1, {{"ResPatchCDNs", stale.Url() + ";" + server.Url()}}));
+    stale.Serve("1.0.1/l64/UI/Main.lua", {.body = "v9"});
+    Launch();
+    AwaitHandOver();
+    ExpectUpdated();
+}
+
+TEST_F(ResourceUpdate, ALeftoverIsReusedOnlyIfItIsSound) {
+    Ship(Version(0));
+    Publish(Version(1));
+    GP_FileListHandle list(server.files / "1.0.1/filelist.json", false);
+    for (const std::string path : {"l64/UI/Main.lua", "game/data.bin"}) {
+        list.Find(path)->V = "1.0.0";
+        server.files.Write("1.0.0/" + path, server.files.Read("1.0.1/" + path));
+    }
+    list.SaveToFile();
+    home.Write("data/DCache/game/data.bin", server.files.Read("1.0.1/game/data.bin"));
+    home.Write("data/DCache/l64/UI/Main.lua", "v7");
+    Launch();
+    AwaitHandOver();
+    ExpectUpdated();
+    EXPECT_THAT(Fetched(), testing::Not(testing::Contains("/1.0.0/game/data.bin")));
+}
+
+TEST_F(ResourceUpdate, FinishesAfterBeingKilledBetweenTheManifestAndTheScreensBundle) {
+    ExpectErrors();
+    Release old = Version(0);
+    old.Write(home / "data", {});
+    Ship(Version(0));
+    Release next = Version(1);
+    Files screen = SourceFiles("sample/bundles/launcher");
+    screen["extra.txt"] = "new";
+    AddBundle(next, "launcher", screen);
+    Publish(std::move(next));
+    home.Write("data/game/manifest.ini", server.files.Read("1.0.1/game/manifest.ini"));
+    home.Write("data/DCache/game/manifest.ini", "");
+    GP_Prefs::SetAppVersion("1.0.0");
+    GP_Prefs::SetResVersion("1.0.0");
+    Launch();
+    AwaitHandOver();
+    ExpectUpdated();
+    EXPECT_NE(SceneObject::Find("LauncherPanel"), nullptr);
+}
+
+TEST_F(ResourceUpdate, WithoutAMirrorItQuits) {
+    Ship(Version(0));
+    Publish(Version(1, {{"ResPatchCDNs", ""}}));
+    Launch();
+    Answer(Prompt_CannotUpdateRes, true);
+    AwaitQuit();
+    EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
+}
+
+}  // namespace
+}  // namespace noxa::test
