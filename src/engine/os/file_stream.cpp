@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "engine/core/format.h"
+#include "engine/os/drafts.h"
 #include "engine/os/files.h"
+#include "engine/os/paths.h"
 #include "engine/os/system_error.h"
 
 namespace noxa {
@@ -37,6 +39,13 @@ FileStream OpenDraftBeside(const fs::path& target) {
 }
 
 }  // namespace
+
+void DeleteAbandonedDrafts(std::string_view folder) {
+    const std::string own = Format(".draft-{0}-", getpid());
+    for (const fs::path draft : FindFiles(folder, ".draft-*", SearchDepth::AllFolders)) {
+        if (!draft.filename().native().starts_with(own)) unlink(draft.c_str());
+    }
+}
 
 FileStream::FileStream(fs::path path, Mode mode) : m_Path(std::move(path)) {
     // The system would stop reading the name there, and open another file.

@@ -1,3 +1,4 @@
+#include "engine/os/drafts.h"
 #include "launcher/install/package_release.h"
 #include "launcher/launcher.h"
 #include "launcher/screen/launcher_ui.h"
@@ -65,6 +66,7 @@ Task<> GP_Launcher::CleanApplicationForFirstInstall(std::shared_ptr<GP_FileListH
     const PackageRelease::Visitor reconcile = [list = m_CacheFileList](const auto& item) { Reconcile(*list, item); };
     co_await release.CopyFiles(localFileList, reconcile);
     DeleteLeftovers(*m_CacheFileList);
+    DeleteAbandonedDrafts(GP_Util::PersistentDataPath());
     AdoptFileList(*localFileList);
     co_await release.DecodeFiles("decode files1");
 

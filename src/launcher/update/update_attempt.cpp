@@ -1,5 +1,6 @@
 #include "launcher/update/update_attempt.h"
 
+#include "engine/os/drafts.h"
 #include "launcher/launcher.h"
 #include "launcher/screen/launcher_ui.h"
 #include "resources/base/patcher_util.h"
@@ -49,6 +50,7 @@ Task<> UpdateAttempt::ClearCacheFiles() {
         ParallelFor(files.size(), [&](size_t index) {
             if (!files[index]->Item()->Compressed()) files[index]->Install();
         });
+        DeleteAbandonedDrafts(GP_Util::PersistentDataPath());
     });
     co_await copies;
     // Tables and scripts live on inside the database and the script package.

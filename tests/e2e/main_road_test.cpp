@@ -1,0 +1,112 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/error.h"
+#include "engine/core/hash.h"
+#include "engine/core/json.h"
+#include "engine/core/text.h"
+#include "engine/os/files.h"
+#include "engine/os/paths.h"
+#include "framework/data/file_package.h"
+#include "support/folders.h"
+#include "support/programs.h"
+
+namespace noxa::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr, testing::Not;
+
+/// What the sample's scripts print, from a script and a table that the update changes.
+constexpr const char* kOldNews = "News of the Sunset edition: Welcome to the valley";
+constexpr const char* kNewNews = "News of the Moonrise edition: Night falls";
+
+/// The client, running without a window until this is destroyed, which kills it.
+class Client {
+public:
+    Client(const std::string& build, const TempFolder& home, const std::string& server)
+        : m_Process(Supervised({ProgramPath("noxa"), "--headless", "--size", "160x90", "--package",
+                                SourcePath("build/sample/" + build), "--home", home.Path(), "--set", "DeployUrls=" + server})) {}
+
+    /// Reads the log up to a line that holds one of the texts, and returns all that it has read.
+    const std::string& RunUntil(std::string_view text, std::string_view orText = "News of") {
+        while (const auto line = m_Process.ReadLine(kProgramTimeout)) {
+            m_Log += *line + "\n";
+            if (text::Contains(*line, text) || text::Contains(*line, orText)) return m_Log;
+        }
+        throw Error("The client ended early:\n" + m_Log + m_Process.Wait().errors);
+    }
+
+    const std::string& RunUntilScripts() { return RunUntil("News of"); }
+
+private:
+    ChildProcess m_Process;
+    std::string m_Log;
+};
+
+class MainRoad : public testing::Test {
+protected:
+    /// The data folder without its logs. The database and the script package count by what they hold.
+    static std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
+        std::map<std::string, std::string> files;
+        for (const std::string& path : FindFiles(folder / "data", "*", SearchDepth::AllFolders)) {
+            const std::string name = path.substr(folder.Path().size());
+            if (name.ends_with(".pak")) {
+                FilePackage scripts(path, FileAccess::Read);
+                scripts.Traverse([&](const auto& entry) {
+                    files[name + "/" + entry._id] = AsText(*scripts.ReadFile(entry._id));
+                    return false;
+                });
+            } else if (name.ends_with("dbconfig.txt")) {
+                files[name] = Output({"sqlite3", path, ".dump"});
+            } else if (!name.ends_with(".log")) {
+                files[name] = StableHash128(AsText(ReadFile(path)));
+            }
+        }
+        return files;
+    }
+
+    Json Preference(std::string_view key) const { return Json::Parse(home.Read("prefs.json"))[key]; }
+
+    TempFolder home;
+    ChildProcess contentServer{Supervised({"/usr/bin/python3", SourcePath("tools/servers/content_server.py"), SourcePath("build/sample/server")})};
+    const std::string server = contentServer.ReadLine(kProgramTimeout).value();
+};
+
+TEST_F(MainRoad, InstallsTheSampleUpdatesItAndHandsOverToItsScripts) {
+    const std::string offline = Client("package", home, "").RunUntilScripts();
+    EXPECT_THAT(offline, HasSubstr("CleanApplication >>"));
+    EXPECT_THAT(offline, HasSubstr(kOldNews));
+
+    const std::string updating = Client("package", home, server).RunUntilScripts();
+    EXPECT_THAT(updating, Not(HasSubstr("CleanApplication >>")));
+    EXPECT_THAT(updating, HasSubstr("Updating Res... 1.0.0 -> 1.0.1"));
+    EXPECT_THAT(updating, HasSubstr(kNewNews));
+
+    const std::string current = Client("package", home, server).RunUntilScripts();
+    EXPECT_THAT(current, Not(HasSubstr("Updating Res")));
+    EXPECT_THAT(current, HasSubstr(kNewNews));
+}
+
+TEST_F(MainRoad, ThePartialBuildFetchesItsFirstSceneBeforeTheHandOver) {
+    EXPECT_THAT(Client("partial", home, server).RunUntilScripts(), HasSubstr(kNewNews));
+    EXPECT_EQ(Preference("BaseResDone").AsInteger(), 1);
+}
+
+TEST_F(MainRoad, BeingKilledAgainAndAgainChangesNothingInTheEnd) {
+    const TempFolder undisturbed;
+    Client("package", undisturbed, server).RunUntilScripts();
+
+    // Each run gets a little further into the step, until one finds that there is nothing left to do.
+    for (const auto& [step, next] : {std::pair("CleanApplication >>", "LoadServerVersion >>"), {"Updating Res...", "LoadScene"}}) {
+        for (auto delay = 0ms;; delay = delay * 5 / 4 + 40ms) {
+            Client client("package", home, server);
+            if (!text::Contains(client.RunUntil(step, next), step)) break;
+            std::this_thread::sleep_for(delay);
+        }
+    }
+    EXPECT_THAT(Client("package", home, server).RunUntilScripts(), HasSubstr(kNewNews));
+    EXPECT_EQ(Snapshot(home), Snapshot(undisturbed));
+}
+
+}  // namespace
+}  // namespace noxa::test
