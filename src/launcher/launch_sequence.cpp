@@ -15,7 +15,7 @@
 #include "resources/base/patcher_util.h"
 #include "resources/loader/instance.h"
 #include "resources/loader/resource_manager.h"
-#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/as_sprite_manager.h"
 
 namespace noxa {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/os/environment.h"
 #include "engine/os/settings.h"
 #include "engine/scene/application.h"
 #include "support/engine_test.h"

@@ -9,6 +9,7 @@ function InitGame()
     GameManager.luaInited = true
     GameManager.instance:SetInitialized()
     require("game/start").Start()
+    require("game/news").Print()
 end
 
 function MainUpdate(seconds, unscaledSeconds)

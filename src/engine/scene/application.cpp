@@ -7,6 +7,7 @@
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
+#include "engine/os/environment.h"
 #include "engine/scene/component_lists.h"
 #include "engine/scene/scene.h"
 
@@ -35,6 +36,7 @@ void Application::Describe(TypeBuilder<Application>& type) {
     type.StaticProperty("isPlaying", &IsPlaying, Scripted)
         .StaticProperty("isFocused", &IsFocused, Scripted)
         .StaticProperty("targetFrameRate", &TargetFrameRate, &SetTargetFrameRate, Scripted)
+        .StaticProperty("persistentDataPath", [] { return Environment::Get().DataFolder(); }, Scripted)
         .Static("Quit", &Quit, Scripted)
         .Defaults(0);
 }
