@@ -213,7 +213,7 @@ TEST_F(Launching, TheSizeQuestionDoesNotPinTheBackgroundDownloadToTheOldList) {
     Launch();
 
     Answer(Prompt_UpdateResEnsure, false);
-    EXPECT_THAT(AwaitPrompt(Prompt_UpdateResEnsure), HasSubstr("is 20"));
+    EXPECT_THAT(AwaitPrompt(Prompt_UpdateResEnsure), HasSubstr("is 0.02KB"));
     Answer(Prompt_UpdateResEnsure, true);
     AwaitHandOver();
     EXPECT_EQ(Installed("res/01/0001.chs"), "base 1.0.1");

@@ -126,7 +126,7 @@ TEST_P(BadServer, ChangesNothingUntilARetryFindsItMended) {
     EXPECT_TRUE(Installed("game/data.bin").ends_with("xv0"));
     EXPECT_FALSE(home.Has("escaped"));
 
-    std::filesystem::remove(server.files / kOutageFlag);
+    for (const char* file : {kOutageFlag, "version.json"}) std::filesystem::remove(server.files / file);
     Publish(Version(0));
     Publish(Version(1));
     Answer(Prompt_UpdateResFailed, true);
