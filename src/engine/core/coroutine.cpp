@@ -1,5 +1,6 @@
 #include "engine/core/coroutine.h"
 
+#include "engine/core/pool_thread.h"
 #include "engine/core/threads.h"
 
 namespace noxa {
@@ -11,12 +12,13 @@ void Continuation::operator()() const {
     if (!m_Coroutine) return;
     // A copy: resuming may destroy this continuation.
     const auto resume = [coroutine = m_Coroutine] { coroutine->Resume(); };
-    if (!m_OnMainThread) {
-        ThreadPool().Post(resume);
-    } else if (MainThread::IsCurrent()) {
+    // One pool thread is as good as another, and waking a second for each level of nested tasks costs dearly.
+    if (m_OnMainThread ? MainThread::IsCurrent() : detail::onPoolThread) {
         resume();
-    } else {
+    } else if (m_OnMainThread) {
         MainThread::Post(resume);
+    } else {
+        ThreadPool().Post(resume);
     }
 }
 

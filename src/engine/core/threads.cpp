@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include "engine/core/log.h"
+#include "engine/core/pool_thread.h"
 
 namespace noxa {
 namespace {
@@ -44,6 +45,7 @@ private:
 
     void Work() {
         pthread_setname_np(pthread_self(), "Pool");
+        detail::onPoolThread = true;
         std::unique_lock lock(m_Mutex);
         while (true) {
             m_Wake.wait(lock, [this] { return m_Stopped || !m_Jobs.empty(); });

@@ -173,7 +173,7 @@ Task<HttpConnection::Request> HttpConnection::Send(Request request) {
 
 Task<> HttpConnection::RunInSlot(Request request) {
     const Task<> slot = RequestConnection();
-    co_await ToPool();
+    if (MainThread::IsCurrent()) co_await ToPool();
     co_await slot;
     co_await request->TryMirrors();
     ReleaseConnection();
