@@ -5,6 +5,7 @@ The system picks the port, so "{origin}" in the tree's version.json is replaced 
 """
 
 import argparse
+import contextlib
 import functools
 import http.server
 import time
@@ -28,6 +29,10 @@ class ContentHandler(http.server.SimpleHTTPRequestHandler):
             output.write(block)
             if self.server.rate:
                 time.sleep(len(block) / self.server.rate)
+
+    def handle(self):
+        with contextlib.suppress(ConnectionError):  # A client may quit in the middle of a file.
+            super().handle()
 
     def log_message(self, *_):
         pass

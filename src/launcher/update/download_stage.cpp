@@ -85,6 +85,7 @@ Task<bool> UpdateAttempt::DoRequest(Download download) {
     co_await request->Send();
 
     if (!request->IsError()) co_return true;
+    if (ShutdownToken().stop_requested()) Cancel();
     if (m_TokenSource.stop_requested()) co_return false;
     if (isExceptionCanNotHandle(request->Exception(), request->ErrorStatusCode(), file.ServerPath())) {
         Cancel();
