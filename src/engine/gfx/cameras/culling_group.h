@@ -39,6 +39,8 @@ public:
 
     /// Runs the groups of a camera; the pipeline calls it.
     static void UpdateAll(const Camera& camera);
+    /// Reports now, for a caller that cannot wait until the camera draws.
+    void Update(const Camera& camera);
 
     /// The caller keeps the spheres and changes them freely; they must stay where they are. All of them are watched.
     void SetSpheres(std::span<BoundingSphere> spheres);
@@ -70,7 +72,6 @@ private:
         int band = 0;
     };
 
-    void Update(const Camera& camera);
     size_t CheckedIndex(int index) const;
 
     std::span<BoundingSphere> m_Spheres;
