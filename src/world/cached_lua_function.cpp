@@ -1,7 +1,7 @@
 #include "world/cached_lua_function.h"
 
 #include "engine/core/log.h"
-#include "framework/lua_script_mgr.h"
+#include "framework/lua/lua_script_mgr.h"
 
 namespace noxa {
 

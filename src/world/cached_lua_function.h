@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/core/service.h"
 #include "engine/reflect/function.h"
+#include "engine/reflect/type_builder.h"
 
 namespace noxa {
 
@@ -27,5 +29,18 @@ private:
 
     std::string m_Name;
 };
+
+/// Lets scripts read and replace a function that a service keeps, as a static of `T`.
+template <class Holder, auto Member, class T>
+void DescribeKeptFunction(TypeBuilder<T>& type, std::string_view name) {
+    static constexpr auto place = []() -> Function& {
+        if constexpr (std::is_same_v<decltype(Member), Function Holder::*>) {
+            return Service<Holder>().*Member;
+        } else {
+            return (Service<Holder>().*Member).function;
+        }
+    };
+    type.StaticProperty(name, [] { return place(); }, [](Function function) { place() = std::move(function); }, Scripted);
+}
 
 }  // namespace noxa

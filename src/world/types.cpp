@@ -1,8 +1,17 @@
 #include "world/types.h"
 
+#include "world/actors/types.h"
+#include "world/camera/types.h"
+#include "world/controls/types.h"
+#include "world/streaming/types.h"
+
 namespace noxa {
 
-void RegisterWorldTypes([[maybe_unused]] TypeRegistry& registry) {
+void RegisterWorldTypes(TypeRegistry& registry) {
+    RegisterStreamingTypes(registry);
+    RegisterWorldCameraTypes(registry);
+    RegisterBattleControlTypes(registry);
+    RegisterActorTypes(registry);
 }
 
 }  // namespace noxa

@@ -7,6 +7,7 @@
 #include "engine/gfx/resources/sprite.h"
 #include "engine/gfx/resources/texture.h"
 #include "engine/physics/physics.h"
+#include "framework/game_layers.h"
 #include "engine/tween/tween.h"
 #include "world/camera/damped_shake.h"
 
@@ -83,7 +84,7 @@ void MainCameraController::Describe(TypeBuilder<MainCameraController>& type) {
 
 void MainCameraController::OnCreate() {
     Owner().KeepAcrossScenes();
-    m_NavMeshMask = LayerMask::Of({"NavMesh"});
+    m_NavMeshMask = LayerMask::Of({GameLayers::kNavMesh});
 }
 
 void MainCameraController::LateUpdate() {

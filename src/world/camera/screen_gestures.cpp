@@ -5,8 +5,9 @@
 #include "engine/gfx/device/screen.h"
 #include "engine/gui/events/event_system.h"
 #include "engine/os/environment.h"
+#include "framework/game_layers.h"
 #include "framework/network/network_manager.h"
-#include "framework/util.h"
+#include "framework/util/util.h"
 #include "world/camera/actor_tag.h"
 
 namespace noxa {
@@ -71,8 +72,8 @@ void ScreenGestures::Describe(TypeBuilder<ScreenGestures>& type) {
 
 void ScreenGestures::Start() {
     _rotateSpeed = kTurnPerScreenWidth;
-    m_PlayerLayer = Layers::NameToLayer("Player");
-    m_NavMeshLayer = Layers::NameToLayer("NavMesh");
+    m_PlayerLayer = Layers::NameToLayer(GameLayers::kPlayer);
+    m_NavMeshLayer = Layers::NameToLayer(GameLayers::kNavMesh);
 }
 
 void ScreenGestures::Update() {

@@ -1,6 +1,6 @@
 #include "world/camera/screen_input_controller.h"
 
-#include "framework/util.h"
+#include "framework/util/util.h"
 #include "world/camera/main_camera_controller.h"
 
 namespace noxa {

@@ -1,7 +1,7 @@
 #include "world/camera/secondary_cameras.h"
 
 #include "engine/core/time.h"
-#include "framework/util.h"
+#include "framework/util/util.h"
 #include "world/camera/damped_shake.h"
 
 namespace noxa {

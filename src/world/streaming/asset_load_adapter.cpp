@@ -1,8 +1,8 @@
 #include "world/streaming/asset_load_adapter.h"
 
 #include "engine/core/service.h"
-#include "framework/lua_helper.h"
-#include "framework/resource_manager.h"
+#include "framework/lua/lua_helper.h"
+#include "framework/assets/resource_manager.h"
 #include "resources/loader/assets.h"
 #include "resources/loader/instance.h"
 #include "world/streaming/virtual_asset.h"
@@ -34,7 +34,7 @@ void DS_AssetLoadAdapter::StartLoadOrInstance(DS_VirtualAsset& asset) {
         asset.m_InstanceKeeper = front->InstanceAsset(asset.bundleName, asset.assetName, completion, {}, asset.LoadWeight);
     } else {
         asset.m_AssetKeeper =
-            front->DoloadAsset(asset.bundleName, asset.assetName, &asset.AssetType(), completion, {}, asset.LoadWeight);
+            front->DoloadAsset(asset.bundleName, asset.assetName, asset.AssetType(), completion, {}, asset.LoadWeight);
     }
 }
 
@@ -54,7 +54,7 @@ void DS_AssetLoadAdapter::StartUnloadOrUninstance(DS_VirtualAsset& asset) {
     // At shut-down the front may go first; the loader then drops everything by itself.
     ResourceManager* front = GetResourceManager();
     if (!front) return;
-    if (instance) front->UninstanceAsset(instance, nullptr, {});
+    if (instance) front->UninstanceAsset(instance);
     if (holdsAsset) front->UnloadAsset(asset.bundleName, asset.assetName);
 }
 
