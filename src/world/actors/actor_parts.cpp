@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/skinned_mesh_renderer.h"
-#include "rendering/dynamic_shadow_partner.h"
+#include "rendering/shadows/dynamic_shadow_partner.h"
 
 namespace noxa {
 

@@ -13,8 +13,8 @@
 #include "engine/gui/rect_transform.h"
 #include "engine/nav/off_mesh_link.h"
 #include "engine/reflect/field_path.h"
-#include "rendering/point_lighting.h"
-#include "rendering/shader_variable_manager.h"
+#include "rendering/lights/point_lights.h"
+#include "rendering/globals/shader_variable_manager.h"
 #include "world/streaming/converter.h"
 #include "world/streaming/virtual_asset.h"
 
