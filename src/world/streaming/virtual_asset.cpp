@@ -96,7 +96,8 @@ int8_t DS_VirtualAsset::Request() {
 
 int8_t DS_VirtualAsset::AwaitResult() {
     if (m_CurrState == DS_LoadState::LOADING) DS_AssetLoadAdapter::Poll(*this);
-    return m_CurrState == DS_LoadState::LOADING ? kAwaitResult : kEnd;
+    if (m_CurrState == DS_LoadState::LOADING) return kAwaitResult;
+    return kEnd;
 }
 
 int8_t DS_VirtualAsset::Release() {
