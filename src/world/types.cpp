@@ -4,6 +4,7 @@
 #include "world/camera/types.h"
 #include "world/controls/types.h"
 #include "world/streaming/types.h"
+#include "world/terrain/types.h"
 
 namespace noxa {
 
@@ -12,6 +13,7 @@ void RegisterWorldTypes(TypeRegistry& registry) {
     RegisterWorldCameraTypes(registry);
     RegisterBattleControlTypes(registry);
     RegisterActorTypes(registry);
+    RegisterTerrainTypes(registry);
 }
 
 }  // namespace noxa

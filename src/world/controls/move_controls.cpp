@@ -3,7 +3,7 @@
 #include "engine/core/service.h"
 #include "engine/gui/rect_mapping.h"
 #include "framework/util/util.h"
-#include "ui/sprites/as_image.h"
+#include "engine/gui/graphics/image.h"
 #include "world/cached_lua_function.h"
 #include "world/controls/virtual_joystick.h"
 

@@ -5,7 +5,7 @@
 
 namespace noxa {
 
-class AS_Image;
+class Image;
 class VirtualJoystick;
 
 /// The listener that content binds to a joystick's and to buttons' events. It hands them to the scripts'
@@ -68,7 +68,7 @@ public:
 
     Ref<VirtualJoystick> moveStick;
     Ref<JoyStickController> joyStick;
-    Ref<AS_Image> btnIcon;  ///< Hidden during a drag.
+    Ref<Image> btnIcon;  ///< Hidden during a drag.
 
 private:
     bool m_CanClick = true;

@@ -2,7 +2,7 @@
 
 #include "engine/core/service.h"
 #include "engine/core/time.h"
-#include "ui/sprites/as_image.h"
+#include "engine/gui/graphics/image.h"
 #include "world/controls/canvas_point.h"
 
 namespace noxa {
@@ -104,7 +104,7 @@ void CDShowController::Describe(TypeBuilder<CDShowController>& type) {
 void CDShowController::SetCD(float cdTime, float cdTotalTime) {
     _cdTime = cdTime;
     _cdTotalTime = cdTotalTime;
-    if (!_cdImage) _cdImage = Owner().GetComponent<AS_Image>();
+    if (!_cdImage) _cdImage = Owner().GetComponent<Image>();
     ShowFill();
 }
 

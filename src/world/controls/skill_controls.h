@@ -9,7 +9,7 @@
 
 namespace noxa {
 
-class AS_Image;
+class Image;
 class RectTransform;
 
 /// Tells the scripts' `SkillButtonPanel` of its press and its release.
@@ -86,7 +86,7 @@ public:
 
     float _cdTime = 0;  ///< What is left.
     float _cdTotalTime = 0;
-    Ref<AS_Image> _cdImage;     ///< By default that of its own object.
+    Ref<Image> _cdImage;     ///< By default that of its own object.
     Ref<SceneObject> needHide;  ///< Hidden once the cooldown is over.
 
 private:

@@ -2,7 +2,7 @@
 #include "engine/gui/rect_transform.h"
 #include "support/finger.h"
 #include "support/world/world_test.h"
-#include "ui/sprites/as_image.h"
+#include "engine/gui/graphics/image.h"
 #include "world/controls/skill_controls.h"
 #include "world/controls/virtual_joystick.h"
 
@@ -28,7 +28,7 @@ constexpr const char* kPanel = R"json({"name": "Interface", "children": [
                          {"name": "Knob", "components": [{"type": "RectTransform"}]}]}]},
         {"name": "Ride", "components": [{"type": "RectTransform", "anchoredPosition": [0, -200]}, {"type": "Image"},
             {"type": "RiderButton", "moveStick": "#stick", "joyStick": "#stick", "btnIcon": "#Icon"}],
-         "children": [{"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "AS_Image"}, {"type": "CDShowController", "needHide": "#Arrow"}]}]},
+         "children": [{"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "CDShowController", "needHide": "#Arrow"}]}]},
         {"name": "Pad", "components": [{"type": "RectTransform", "anchoredPosition": [-440, -360], "sizeDelta": [400, 400]}, {"type": "Image"},
             {"type": "NewJoyStickController", "dirObject": "#Arrow"}], "children": [{"name": "Arrow", "components": [{"type": "RectTransform"}]}]},
         {"name": "Skill", "components": [{"type": "RectTransform", "anchoredPosition": [500, 0]}, {"type": "Image"},
@@ -155,7 +155,7 @@ TEST_F(ControlsTest, AButtonIsReportedUnderItsObjectsName) {
 
 TEST_F(ControlsTest, ACooldownRunsFasterInSlowMotionAndSurvivesZeros) {
     auto& cooldown = Find<CDShowController>("Icon");
-    const auto& image = Find<AS_Image>("Icon");
+    const auto& image = Find<Image>("Icon");
     Time::SetScale(0.5f);
     cooldown.SetCD(10, 10);
     Step(75);

@@ -1,0 +1,14 @@
+#include "world/terrain/types.h"
+
+#include "engine/reflect/registry.h"
+#include "world/terrain/older_terrain.h"
+#include "world/terrain/terrain.h"
+
+namespace noxa {
+
+void RegisterTerrainTypes(TypeRegistry& registry) {
+    registry.Add<ET_Terrain, ET_TerrainMesh, TE_TerrainGrass, TE_TerrainMeshes>();
+    RegisterGrassShader();
+}
+
+}  // namespace noxa
