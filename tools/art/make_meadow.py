@@ -20,7 +20,7 @@ class Gltf:
     """A glTF file with one embedded buffer."""
 
     FORMATS = {"f": 5126, "H": 5123}
-    SHAPES = {1: "SCALAR", 3: "VEC3", 4: "VEC4", 16: "MAT4"}
+    SHAPES = {1: "SCALAR", 2: "VEC2", 3: "VEC3", 4: "VEC4", 16: "MAT4"}
 
     def __init__(self):
         self.buffer = bytearray()

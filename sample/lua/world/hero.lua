@@ -1,0 +1,51 @@
+-- The player's figure, which keeps to the navigation mesh.
+
+local Hero = {}
+Hero.__index = Hero
+
+local REACH = 2 -- How far from a point the ground is looked for.
+
+local function OnGround(point)
+    local hit = Engine.NavMesh.SamplePosition(point, REACH)
+    return hit and hit.position
+end
+
+function Hero.New(object, start)
+    local hero = setmetatable({
+        transform = object.transform,
+        walker = object:GetComponent("LiteNavMeshAngent"),
+        animator = object:GetComponentInChildren("Animator"),
+    }, Hero)
+    hero.transform.position = OnGround(start) or start
+    Frame.OnLateUpdate(function() hero:Update(Time.deltaTime) end)
+    return hero
+end
+
+function Hero:WalkTo(point)
+    self.walker:SetTargetPoint(point)
+end
+
+--- Up on the stick is away from a camera that looks along `yaw`.
+function Hero:Steer(stick, yaw)
+    self.heading = stick.magnitude > 0.1 and Quaternion.Euler(0, yaw + math.deg(math.atan2(stick.x, stick.y)), 0) or nil
+end
+
+function Hero:Stop()
+    self.heading = nil
+    self.walker:ResetPath()
+end
+
+function Hero:Update(seconds)
+    local transform = self.transform
+    local goal = transform.position
+    if self.heading then
+        transform.rotation = Quaternion.Slerp(transform.rotation, self.heading, 15 * seconds)
+        goal = goal + transform.forward * (self.walker.speed * seconds)
+    end
+    -- The walker goes straight from corner to corner, through any hill between them.
+    local moving = self.heading ~= nil or self.walker.moving
+    if moving then transform.position = OnGround(goal) or transform.position end
+    self.animator:SetBool("moving", moving)
+end
+
+return Hero

@@ -1,0 +1,61 @@
+-- The outdoor level: it streams in around the hero, who walks by joystick or to where the ground is tapped.
+local Hero = require "world/hero"
+
+local Meadow = {}
+
+local START = Vector3.New(48, 2, 38)
+
+-- Waits for an active clone of one of the player's templates.
+local function Spawn(name)
+    local clone
+    LuaHelper.GetResManager():CreateSceneObject("actor/player", name, function(object) clone = object or false end)
+    Frame.Until(function() return clone ~= nil end)
+    assert(clone, "There is no template " .. name):SetActive(true)
+    return clone
+end
+
+local function ListenToControls(hero, rig)
+    JoyStickPanel = {
+        OnMoveStart = function() hero:Stop() end,
+        OnMove = function(stick) hero:Steer(stick, rig.transform.eulerAngles.y) end,
+        OnMoveEnd = function() hero:Stop() end,
+    }
+    MainCameraManager = {
+        OnPickNavMesh = function(point) hero:WalkTo(point) end,
+        OnCameraDistanceScale = function(change)
+            rig:SetDistanceScale(math.min(math.max(rig:GetDistanceScale() + change, 0.4), 2))
+        end,
+        OnFocusDistanceChanged = function() end,
+        DoShowActorListPanel = function() end,
+    }
+    SoundManager = SoundManager or {}
+    SoundManager.GetFinalSoundVolume = SoundManager.GetFinalSoundVolume or function() return 0.4 end
+end
+
+--- Loads the level. `onReady` is called once the scenery is up and the player has control.
+function Meadow.Enter(onReady)
+    Frame.Run(function()
+        local levels = LuaHelper.GetLevelLoadManager()
+        DS_SceneManager.IsCameraReady = false
+        levels:LoadLevelAsync("meadow")
+        Frame.Until(function() return levels:GetLevelInfo("meadow").isLoaded end)
+
+        Meadow.rig = Meadow.rig or Spawn("CameraRig"):GetComponent("MainCameraController")
+        Meadow.hero = Spawn("Hero")
+        local hero = Hero.New(Meadow.hero, START)
+        Meadow.rig:SetFocusTarget(Meadow.hero.transform)
+        ListenToControls(hero, Meadow.rig)
+
+        local streamer = SceneObject.Find("Streamer"):GetComponent("DS_SceneManager")
+        DS_SceneManager.AutoUnloadInstances = true
+        DS_SceneManager.ViewCamera = Meadow.rig._mainCamera
+        DS_SceneManager.IsCameraReady = true
+        Frame.Until(function() return not streamer.IsLoading end)
+
+        Spawn("JoyStickPanel")
+        print("Entered the meadow")
+        if onReady then onReady() end
+    end)
+end
+
+return Meadow
