@@ -3,6 +3,8 @@
 #include "world/actors/types.h"
 #include "world/camera/types.h"
 #include "world/controls/types.h"
+#include "world/login/types.h"
+#include "world/mapeditor/types.h"
 #include "world/streaming/types.h"
 #include "world/terrain/types.h"
 
@@ -14,6 +16,8 @@ void RegisterWorldTypes(TypeRegistry& registry) {
     RegisterBattleControlTypes(registry);
     RegisterActorTypes(registry);
     RegisterTerrainTypes(registry);
+    RegisterLoginTypes(registry);
+    RegisterMapEditorTypes(registry);
 }
 
 }  // namespace noxa

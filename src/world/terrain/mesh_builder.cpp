@@ -36,7 +36,7 @@ void ET_MeshBuilder::AppendColors(std::span<const Color> colors, Color mixed) {
 }
 
 void ET_MeshBuilder::AppendTangents(std::span<const Vector2> tangents) {
-    for (const Vector2 tangent : tangents) m_Data.tangents.emplace_back(tangent, 0, 0);
+    for (const Vector2& tangent : tangents) m_Data.tangents.emplace_back(tangent, 0, 0);
 }
 
 void ET_MeshBuilder::AppendUVs(int channel, Vector2 uv, int count) {
@@ -46,7 +46,7 @@ void ET_MeshBuilder::AppendUVs(int channel, Vector2 uv, int count) {
 }
 
 void ET_MeshBuilder::AppendUVs(int channel, std::span<const Vector2> uvs, Rect area) {
-    for (const Vector2 uv : uvs) AppendUVs(channel, area.Min() + uv * area.Size(), 1);
+    for (const Vector2& uv : uvs) AppendUVs(channel, area.Min() + uv * area.Size(), 1);
 }
 
 void ET_MeshBuilder::ExpandBounds(Vector3 center, Vector3 extents) {

@@ -53,7 +53,7 @@ TEST_F(ActorsTest, TheClipsOfALoadedControllerReachTheScriptsAndAreHeard) {
     RunLua(R"(volume = 0.5 SoundManager = {GetFinalSoundVolume = function() return volume end}
               body:GetComponent("AnimatorEvent"):AddCustomAnimEffectCallBack(Actor.Custom, "mine"))");
     auto& feet = *body->GetComponent<FootDownEvent>();
-    feet.normalSound = feet.fly_1 = Create<AudioClip>(Sound{1, 8000, std::vector<float>(400, 0.5f)});
+    feet.normalSound = feet.fly_1 = Create<AudioClip>(Sound{1, 8000, std::vector<int16_t>(400, 16384)});
     test::Heard heard;
     LoadController();
     AwaitController();

@@ -28,7 +28,7 @@ constexpr const char* kPanel = R"json({"name": "Interface", "children": [
                          {"name": "Knob", "components": [{"type": "RectTransform"}]}]}]},
         {"name": "Ride", "components": [{"type": "RectTransform", "anchoredPosition": [0, -200]}, {"type": "Image"},
             {"type": "RiderButton", "moveStick": "#stick", "joyStick": "#stick", "btnIcon": "#Icon"}],
-         "children": [{"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "CDShowController", "needHide": "#Arrow"}]}]},
+         "children": [{"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "CDShowController", "needHide": "#Shade"}]}, {"name": "Shade"}]},
         {"name": "Pad", "components": [{"type": "RectTransform", "anchoredPosition": [-440, -360], "sizeDelta": [400, 400]}, {"type": "Image"},
             {"type": "NewJoyStickController", "dirObject": "#Arrow"}], "children": [{"name": "Arrow", "components": [{"type": "RectTransform"}]}]},
         {"name": "Skill", "components": [{"type": "RectTransform", "anchoredPosition": [500, 0]}, {"type": "Image"},
@@ -106,6 +106,7 @@ TEST_F(ControlsTest, AMovingFrameGoesWithTheFingerAndTheKnobSpringsBack) {
 
     finger.Release();
     EXPECT_THAT(base.Position(), IsAt({0.7f, 0.7f, 100}));
+    EXPECT_THAT(knob.Position(), IsAt({1.2f, 0.7f, 100}));
     Step(7);
     EXPECT_NEAR(stick.JoystickDistance(), 0.5f, 0.1f);
     Step(10);
@@ -115,7 +116,7 @@ TEST_F(ControlsTest, AMovingFrameGoesWithTheFingerAndTheKnobSpringsBack) {
 
 TEST_F(ControlsTest, TheAimStickTakesOverAFingerFromASkillButton) {
     finger.Press(At(5, 0));
-    for (const Vector2 point : {At(3.4f, 0), At(3, 0.3f), At(3, 0.75f), At(3, 3), At(0, 2.25f)}) finger.MoveTo(point);
+    for (const Vector2& point : {At(3.4f, 0), At(3, 0.3f), At(3, 0.75f), At(3, 3), At(0, 2.25f)}) finger.MoveTo(point);
     finger.Release();
     EXPECT_THAT(TakeCalls(), ElementsAre("OnButtonDown 2", "OnPointerEnter", "OnDrag", "OnJoyMove 0/1 0.5", "SetSelectDirRedColor",
                                          "OnJoyMove 0/1 1", "SetSelectDirWhiteColor", "OnJoyMove -0.8/0.6 1", "OnButtonUp", "OnPointerUp"));

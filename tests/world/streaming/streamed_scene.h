@@ -32,7 +32,7 @@ protected:
 
     void Open(const std::string& type = "DS_SceneManager") {
         auto& orange = Create<Texture2D>(1, 1);
-        orange.SetPixel(0, 0, {1, 0.5f, 0, 1});
+        orange.SetPixel(0, 0, {0.5f, 0.25f, 0, 1});
         props["baked.png"] = AsText(orange.EncodeToPng());
         const std::string scene = Format(
             R"({{"objects": [{{"name": "Streamer", "components": [{{"type": "{0}", "cullingSphereCount": {1},

@@ -1,0 +1,221 @@
+#include "world/terrain/terrain.h"
+
+#include "engine/core/time.h"
+#include "engine/gfx/renderers/mesh_renderer.h"
+#include "engine/gfx/resources/picture.h"
+#include "support/pixel_test.h"
+#include "support/world/world_test.h"
+#include "world/streaming/scene_manager.h"
+#include "world/terrain/mesh_builder.h"
+#include "world/terrain/older_terrain.h"
+
+namespace noxa {
+namespace {
+
+using test::IsAt;
+using testing::ElementsAre, testing::HasSubstr;
+
+/// A ramp of 8 by 8 units that rises by 4 along x, seen from the side: a unit is 8 pixels, and the origin is the
+/// screen's.
+class TerrainTest : public test::WorldTest {
+protected:
+    TerrainTest() {
+        test::OpenScreen(64, 64);
+        camera = test::Spawn(R"({"tag": "MainCamera", "position": [4, 4, -10], "components": [{"type": "Camera",
+            "orthographic": true, "orthographicSize": 4, "clearMode": "SolidColor", "backgroundColor": "#000000"}]})").GetComponent<Camera>();
+        SceneLighting::Current().ambientSkyColor = Color::white;
+        object->SetActive(false);
+    }
+
+    static Bytes Patches(int side, int cells, uint8_t density) {
+        Bytes stream;
+        for (int patch = 0; patch < side * side; ++patch) {
+            stream.push_back(0);
+            stream.insert(stream.end(), cells * cells, density);
+            stream.push_back(0xFF);
+        }
+        return stream;
+    }
+
+    static ET_DetailPrototype Blade() {
+        ET_DetailPrototype blade;
+        blade.minWidth = blade.maxWidth = 0.3f;
+        blade.minHeight = blade.maxHeight = 1;
+        blade.healthyColor = blade.dryColor = Color::white;
+        return blade;
+    }
+
+    ET_Terrain& AddTerrain() {
+        auto& terrain = object->AddComponent<ET_Terrain>();
+        terrain.m_HaveDetailInfo = true;
+        terrain.m_TerrainSize = {8, 4, 8};
+        terrain.m_HeightmapData = {2, {8, 4, 8}, 2, kRamp, {}};
+        ET_TerrainDetail& grass = terrain.m_TerrainDetail;
+        grass.m_DetailResolution = 8;
+        grass.m_DetailResolutionPerPatch = 4;
+        grass.m_DetailPatchs = Patches(2, 4, 3);
+        grass.m_DetailPrototypes = {Blade()};
+        return terrain;
+    }
+
+    TE_TerrainGrass& AddOlderTerrain() {
+        auto& grass = object->AddComponent<TE_TerrainGrass>();
+        grass.m_TerrainSize = grass.m_HeightmapScale = {8, 4, 8};
+        grass.m_Heightmaps = kRamp;
+        grass.m_ChunkSizeSetup = {8, 8, 1, 1};
+        grass.m_DetailObjectDistance = 100;
+        grass.m_detailObjectDensity = 1;
+        grass.m_DetailResolution = 8;
+        grass.m_DetailResolutionPerPatch = 4;
+        grass.m_PatchDatas = Patches(2, 4, 3);
+        grass.m_DetailPrototypes = {Blade()};
+        return grass;
+    }
+
+    /// The red of every pixel of a frame that is drawn after a fresh enable.
+    Bytes Rebuilt() {
+        object->SetActive(false);
+        object->SetActive(true);
+        return NextFrame();
+    }
+
+    Bytes NextFrame() {
+        Step();
+        Bytes reds;
+        for (const Color32 pixel : Screen::Capture().pixels) reds.push_back(pixel.r);
+        return reds;
+    }
+
+    static bool HasGrassAt(float x, float y) { return test::PixelAt(static_cast<int>(x * 8), static_cast<int>(y * 8)).r > 50; }
+    static bool StandsOnTheRamp() {
+        return HasGrassAt(2, 1.5f) && HasGrassAt(6, 3.5f) && !HasGrassAt(2, 2.5f) && !HasGrassAt(6, 2.5f);
+    }
+
+    static void InstallRedLightmap() {
+        auto& red = Create<Texture2D>(1, 1);
+        red.SetPixel(0, 0, {0.5f, 0, 0, 1});
+        SceneLighting::Current().lightmaps = {{red, {}, {}}};
+        DS_SceneManager::OnLightmapDataChanged().Fire();
+    }
+
+    const Bytes kRamp{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Bytes kBlank = Bytes(64 * 64);
+    Ref<Camera> camera;
+    Ref<SceneObject> object = SceneObject::Create("Terrain");
+};
+
+TEST_F(TerrainTest, GrassStandsOnTheSlopeWavesAndTakesTheStreamersLightmaps) {
+    ET_TerrainDetail& grass = AddTerrain().m_TerrainDetail;
+    grass.m_LightingDatas.emplace_back().index = 0;
+    const Bytes first = Rebuilt();
+    EXPECT_TRUE(StandsOnTheRamp());
+    EXPECT_EQ(Rebuilt(), first);
+
+    grass.m_WavingGrassAmount = grass.m_WavingGrassStrength = 1;
+    const Bytes waving = NextFrame();
+    Step(5);
+    EXPECT_NE(NextFrame(), waving);
+
+    grass.m_WavingGrassAmount = 0;
+    InstallRedLightmap();
+    object->GetTransform().SetPosition({0, 2, 0});
+    Step();
+    EXPECT_TRUE(StandsOnTheRamp());
+    EXPECT_EQ(test::PixelAt(16, 12).g, 0);
+    Step();
+    EXPECT_TRUE(HasGrassAt(2, 3.5f));
+
+    camera->Owner().SetTag("Untagged");
+    EXPECT_EQ(NextFrame(), kBlank);
+}
+
+TEST_F(TerrainTest, BlocksThatDoNotLineUpWithPatchesMissNoBlade) {
+    ET_Terrain& terrain = AddTerrain();
+    ET_TerrainDetail& grass = terrain.m_TerrainDetail;
+    terrain.m_BlockInChunk = 8;
+    grass.m_DetailResolution = 96;
+    grass.m_DetailResolutionPerPatch = 8;
+    grass.m_DetailPatchs = Patches(12, 8, 3);
+    const auto blades = [&] {
+        Rebuilt();
+        int vertices = 0;
+        for (const Ref<Mesh>& mesh : grass.m_LightingDatas[0].m_DetailMeshs) vertices += mesh->VertexCount();
+        return vertices / 4;
+    };
+    EXPECT_EQ(blades(), 96 * 96 * 3);
+    terrain.m_BlockInChunk = 1;  // More vertices than 16 bits can count.
+    EXPECT_EQ(blades(), 96 * 96 * 3);
+    EXPECT_TRUE(StandsOnTheRamp());
+    grass.SetDetailObjectDensity(0.5f);
+    EXPECT_NEAR(blades(), 96 * 96 * 1.5, 500);
+}
+
+TEST_F(TerrainTest, UnsoundDataIsLoggedOnceAndGivesNoGrass) {
+    const std::function<void()> faults[] = {
+        [&] { AddTerrain().m_TerrainDetail.m_DetailPatchs.pop_back(); },
+        [&] { AddTerrain().m_TerrainDetail.m_DetailResolutionPerPatch = 0; },
+        [&] { AddTerrain().m_HeightmapData.m_Heightmap.pop_back(); },
+        [&] { AddTerrain().m_ChunkLength = 0; },
+        [&] { AddOlderTerrain().m_PatchDatas.resize(20); },
+        [&] { AddOlderTerrain().m_HeightmapResolution = 0; },
+        [&] { AddOlderTerrain().m_ChunkSizeSetup.x = 0; }};
+    for (const auto& addFaulty : faults) {
+        addFaulty();
+        Rebuilt();
+        EXPECT_EQ(Rebuilt(), kBlank);
+        EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("draws no grass")));
+        object->SetActive(false);
+        object->Components().back()->DestroyImmediate();
+    }
+    AddTerrain().m_TerrainDetail.m_DetailPrototypes[0].renderMode = 1;
+    EXPECT_EQ(Rebuilt(), kBlank);
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("GrassBillboard")));
+}
+
+TEST_F(TerrainTest, TheOlderGrassDrawsForEveryCameraWithinItsStoredDistance) {
+    TE_TerrainGrass& grass = AddOlderTerrain();
+    grass.m_LightingAreas = {{{4, 0, 4, 8}, 0, {}}};
+    InstallRedLightmap();
+    camera->Owner().SetTag("Untagged");
+    Rebuilt();
+    Step();
+    // The left half has no area, and draws with what the right half left in the block.
+    EXPECT_TRUE(StandsOnTheRamp());
+    EXPECT_EQ(test::PixelAt(16, 12).g, 0);
+
+    grass.SetDetailPatchBatch(100);
+    EXPECT_EQ(grass.m_DetailPatchBatch, 2);
+    grass.m_DetailObjectDistance = 5;
+    EXPECT_EQ(NextFrame(), kBlank);
+}
+
+TEST_F(TerrainTest, HeightsFollowTheTrianglesOfTheMeshes) {
+    const ET_TerrainHeightmap words{2, {1, 65535, 1}, 2, {0, 0, 0x12, 0x34, 0, 8, 0, 0}, {}};
+    EXPECT_EQ(words.GetHeight(-3, 2), 4660);
+    EXPECT_EQ(words.GetInterpolatedHeight(0.5f, 0.5f), 0);
+    EXPECT_EQ(words.GetInterpolatedHeight(0.75f, 0.25f), 4);
+
+    const ET_TerrainHeightmap spike{3, {1, 255, 1}, 3, {0, 0, 0, 0, 9, 0, 0, 0, 0}, {}};
+    EXPECT_EQ(spike.FixSampleHeight(0.5f, 0.5f, {1, 1}), 9);
+    EXPECT_EQ(spike.FixSampleHeight(0.5f, 0.5f, {2, 2}), 0);
+    EXPECT_THAT(Vector3(spike.GetInterpolatedNormalAndHeight(1, 0.5f)), IsAt(Normalized(Vector3(18, 8, 0))));
+}
+
+TEST_F(TerrainTest, AFinishedMeshKeepsItsGrownBoundsAndChunksGetTheirVectors) {
+    ET_MeshBuilder builder;
+    builder.AppendVertices({1, 0, 0}, 3);
+    builder.AppendUVs(1, Vector2(), 2);
+    builder.ExpandBounds({0, 1, 0}, {1, 1, 1});
+    builder.ExpandBounds({0, 2, 0}, {3, 1, 3});
+    EXPECT_EQ(builder.EndEditMesh(true, true).GetBounds(), (Bounds{{1, 3, 0}, {4, 2, 4}}));
+
+    PropertyBlock block;
+    test::Spawn(R"({"name": "Chunk", "components": [{"type": "MeshRenderer", "sharedMaterials": ["builtin:DefaultMaterial"]},
+        {"type": "TE_TerrainMeshes", "m_MeshRenderers": ["#Chunk"], "m_ScaleOffsets": [[5, 6, 7, 8]], "m_ControlKeys": ["_Control_ST"]},
+        {"type": "ET_TerrainMesh", "m_SplatTilingOffsets": [[1, 2, 3, 4]]}]})").GetComponent<MeshRenderer>()->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetVector("_Control_ST"), Vector4(5, 6, 7, 8));
+    EXPECT_EQ(block.GetVectorArray("_SplatTilingOffsets").size(), 1u);
+}
+
+}  // namespace
+}  // namespace noxa
