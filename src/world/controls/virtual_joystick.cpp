@@ -202,7 +202,7 @@ void VirtualJoystick::Release() {
     }
     m_Throw.Stop();
     if (throwable && Owner().ActiveInHierarchy()) {
-        m_Throw = StartRoutine(SpringBack());
+        m_Throw = StartRoutine(SpringBack(joystick->Position()));
     } else {
         PlaceKnob(joystickCenter);
     }
@@ -238,8 +238,7 @@ void VirtualJoystick::DragFrame(Vector2 screenPoint) {
     joystickCenter = joystickBase->Position();
 }
 
-Routine VirtualJoystick::SpringBack() {
-    const Vector3 start = joystick->Position();
+Routine VirtualJoystick::SpringBack(Vector3 start) {
     for (float progress = 0; progress < 1; progress += Time::Delta() / throwDuration) {
         PlaceKnob(Lerp(start, joystickCenter, progress));
         co_await NextFrame();

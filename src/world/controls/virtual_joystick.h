@@ -143,7 +143,7 @@ private:
     void MoveFrameUnder(Vector2 screenPoint);
     void UpdateKnob(Vector2 screenPoint, bool pressed);
     void DragFrame(Vector2 screenPoint);
-    Routine SpringBack();
+    Routine SpringBack(Vector3 start);
 
     Vector2 AlongAllowedAxes(Vector2 offset) const;
     Vector2 Deflection() const;
