@@ -1,8 +1,12 @@
 -- Where the game begins, once the scripts are ready and the scene "login" is up.
 
+local Login = require "world/login"
+local Meadow = require "world/meadow"
+
 local Game = {}
 
 function Game.Start()
+    Login.Start(function() Meadow.Enter() end)
     GP_Launcher.HideProgressUI()
     print("The game has started")
 end
