@@ -73,16 +73,20 @@ TEST_F(MeshElementsTest, TheSamplesNamePlateKeepsItsSizeAndIsReused) {
 TEST_F(MeshElementsTest, AnImageFillsFromTheLeftAndBalancesItsRequests) {
     auto& image = Add<HudImageMesh>();
     image.OnSpriteLoaded(Sprite::Of(Create<Texture2D>(Picture(200, 100)), {20, 10, 100, 50}));
-    RunLua("it.height = 20; it.percent = 1.7; assert(it.percent == 1); it.percent = 0.5; it.flowIntensity = 2; it.renderOrder = HudImageRenderOrder.Bubble11");
+    RunLua(
+        "it.height = 20; it.percent = 1.7; assert(it.percent == 1); it.percent = 0.5; it.flowIntensity = 2; "
+        "it.renderOrder = HudImageRenderOrder.Bubble11");
     Step();
     const MeshData& mesh = image.GetMesh()->Data();
     EXPECT_EQ(image.bounds.Size(), Vector3(40, 20, 0));
-    EXPECT_THAT(mesh.positions, ElementsAre(Vector3(-20, 10, 0), Vector3(0, 10, 0), Vector3(0, -10, 0), Vector3(-20, -10, 0)));
+    EXPECT_THAT(mesh.positions,
+                ElementsAre(Vector3(-20, 10, 0), Vector3(0, 10, 0), Vector3(0, -10, 0), Vector3(-20, -10, 0)));
     EXPECT_TRUE(Approximately(mesh.uvs[0][1], Vector4(0.35f, 0.6f, 1, 1)));
     EXPECT_EQ(image.GetMeshRenderer()->BlockFor(0)->GetFloat("_FlowIntensity"), 2);
     EXPECT_EQ(image.GetMeshRenderer()->sortingOrder, 13);
 
-    RunLua("it.enabled = false; it.imageId = 'Item_Gem@uires/item'; it.enabled = true; assert(not it:IsSpriteLoaded())");
+    RunLua(
+        "it.enabled = false; it.imageId = 'Item_Gem@uires/item'; it.enabled = true; assert(not it:IsSpriteLoaded())");
     EXPECT_EQ(Items().RefCount, 1);
     RunLua("it.imageId = ''");
     EXPECT_EQ(Items().RefCount, 0);
@@ -130,7 +134,8 @@ TEST_F(MeshElementsTest, ALayoutArrangesItsActiveChildrenInTheSecondPass) {
     auto& label = Add<HudSdfTextLayoutElement>(&layout.GetTransform());
     label.sdfText = SceneObject::Create().AddComponent<WorldSdfText>();
     label.sdfText->SetText("Wolf");
-    layout.SetLayoutType(HudLayout::LayoutType::Vertical);
+    SetGlobal("layout", layout);
+    RunLua("layout.layoutType = HudLayout.LayoutType.Vertical");
     Step(2);
     EXPECT_EQ(place(2), Vector2(0, 3.5f));
     EXPECT_GT(place(4).y, 8);

@@ -1,8 +1,10 @@
+#include "engine/anim/animator.h"
 #include "engine/gui/controls/scroll_view.h"
 #include "engine/gui/controls/slider.h"
 #include "engine/gui/layout/layout_element.h"
 #include "engine/gui/text/sdf_text.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "support/content.h"
 #include "support/ui/scripted_controls_test.h"
 
 namespace noxa::test {
@@ -90,6 +92,21 @@ TEST_F(TweenHelperTest, EachHelperMovesItsValueWithItsEasing) {
             EXPECT_NEAR(Eval<float>(value), expected[moment], 1e-4) << call << " at " << moment;
             Step(2, 0.25);
         }
+    }
+}
+
+TEST_F(TweenHelperTest, AnAgentsSpeedDrivesItsRunAnimationWithinLimits) {
+    SceneObject& runner = Spawn(R"({"components": [{"type": "NavMeshAgent"}, {"type": "Animator", "controller": {
+        "type": "AnimatorController", "parameters": [{"name": "runactionspeed", "kind": "Float"}], "states": [{"name": "Run"}]}}]})");
+    SetGlobal("runner", runner);
+    for (const auto& [arguments, expected] :
+         {std::pair("8, 0, animator, 4", 1.5f), {"0.2, 0, animator, 4", 0.1f}, {"3, 0, animator, 0", 0.1f}}) {
+        RunLua(
+            Format("local animator = runner:GetComponent('Animator'); "
+                   "T.DoNavSpeed(runner:GetComponent('NavMeshAgent'), 1, {0})",
+                   arguments));
+        Step();
+        EXPECT_EQ(runner.GetComponent<Animator>()->GetFloat("runactionspeed"), expected) << arguments;
     }
 }
 
