@@ -1,12 +1,14 @@
 #include "ui/types.h"
 
+#include "ui/features/types.h"
 #include "ui/hud/types.h"
 #include "ui/input/types.h"
 #include "ui/lists/types.h"
-#include "ui/tween/types.h"
+#include "ui/models/types.h"
 #include "ui/panels/types.h"
 #include "ui/sprites/types.h"
 #include "ui/text/types.h"
+#include "ui/tween/types.h"
 
 namespace noxa {
 
@@ -18,6 +20,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
     RegisterPanelTypes(registry);
     RegisterSpriteTypes(registry);
     RegisterUiTextTypes(registry);
+    RegisterUiModelTypes(registry);
+    RegisterUiFeatureTypes(registry);
 }
 
 }  // namespace noxa

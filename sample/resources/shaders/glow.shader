@@ -9,18 +9,21 @@
 #property _SrcBlendAlpha float 0
 #property _DstBlendAlpha float 1
 #include "world.glsl"
+#include "panel_clip.glsl"
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST, _TintColor;
 uniform float _BloomFactor;
 varying vec2 vUv;
+varying vec3 vWorld;
 varying vec4 vColor;
 
 #ifdef VERTEX
 void main() {
     vUv = aUv0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
     vColor = aColor * _TintColor;
-    vColor.a *= 1.0 - WorldFog(ObjectToWorld(aPosition)).a;
-    gl_Position = ObjectToClip(aPosition);
+    vWorld = ObjectToWorld(aPosition);
+    vColor.a *= 1.0 - WorldFog(vWorld).a;
+    gl_Position = WorldToClip(vWorld);
 }
 #endif
 
@@ -29,7 +32,10 @@ void main() {
 #zwrite Off
 #cull Off
 #fragment
-void main() { fragColor = texture(_MainTex, vUv) * vColor; }
+void main() {
+    ClipToPanel(vWorld);
+    fragColor = texture(_MainTex, vUv) * vColor;
+}
 
 #pass BloomFactor
 #tag BloomFactor

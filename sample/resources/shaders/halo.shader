@@ -5,6 +5,7 @@
 #property _TintColor color 1 1 1 1
 #property _Hollow float 0
 #include "noxa/core.glsl"
+#include "panel_clip.glsl"
 uniform vec4 _TintColor, _MainTex_ST;
 uniform float _Hollow;
 
@@ -13,15 +14,18 @@ uniform float _Hollow;
 #zwrite Off
 #cull Off
 varying vec2 vPlace;
+varying vec3 vWorld;
 varying vec4 vColor;
 #vertex
 void main() {
     vPlace = aUv0.xy * 2.0 - 1.0;
     vColor = aColor * _TintColor;
-    gl_Position = ObjectToClip(aPosition);
+    vWorld = ObjectToWorld(aPosition);
+    gl_Position = WorldToClip(vWorld);
 }
 #fragment
 void main() {
+    ClipToPanel(vWorld);
     float radius = length(vPlace);
     float band = max(1.0 - abs(radius - _Hollow) / (1.0 - _Hollow), 0.0);
     float ripple = 1.0 - 0.4 * _Hollow * sin(atan(vPlace.y, vPlace.x + 1e-5) * 12.0 + _MainTex_ST.z * 6.283);

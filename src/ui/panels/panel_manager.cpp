@@ -13,6 +13,7 @@
 #include "resources/base/cache_pool.h"
 #include "ui/input/ui_sound.h"
 #include "ui/lists/list_count_routines.h"
+#include "ui/models/ui_model_script.h"
 #include "ui/panels/canvas_order_modifier.h"
 #include "ui/text/styles/sdf_underlay_settings.h"
 
@@ -76,6 +77,7 @@ void PanelManager::Describe(TypeBuilder<PanelManager>& type) {
         .Property("UI_Camera", &Self::UI_Camera, Scripted)
         .Method("CreatePanel", &Self::CreatePanel, Scripted)
         .Defaults(true, nullptr)
+        .Method("SetUIModelByPath", &Self::SetUIModelByPath, Scripted)
         .Method("OnPanelSiblingIndexChanged", &Self::OnPanelSiblingIndexChanged, Scripted)
         .Method("SetUIWidgetListActiveNum", &ListCountRoutines::Set, Scripted)
         .Defaults(nullptr, nullptr)
@@ -133,6 +135,12 @@ void PanelManager::SetUp(SceneObject& panel, const LoadPanelParams& request) {
     OnPanelSiblingIndexChanged(&behaviour, request.isTop ? layer.ChildCount() - 1 : 0, /*rebind=*/false);
 
     if (!panel.GetComponent<UISound>()) panel.AddComponent<UISound>().enableSound = defaultOpenPanelSound;
+}
+
+void PanelManager::SetUIModelByPath(UIModelScript& owner, const std::string& ab, const std::string& asset,
+                                    Vector3 offset, Vector3 angles, float cameraSize, float modelScale,
+                                    Function callback) {
+    owner.LoadRenderModel(ab, asset, offset, angles, cameraSize, modelScale, std::move(callback));
 }
 
 void PanelManager::OnPanelSiblingIndexChanged(LuaBehaviour* behaviour, int siblingIndex, bool rebind) {

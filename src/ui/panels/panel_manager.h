@@ -9,6 +9,7 @@ namespace noxa {
 
 class Camera;
 class Canvas;
+class UIModelScript;
 struct LoadPanelParams;
 
 /// Opens the scripts' screens, and keeps their canvases in order.
@@ -23,6 +24,10 @@ public:
     /// inactive, a frame after the load, and is never called if that or the set-up fails. `isTop` only chooses the
     /// order that the panel has until its first active frame.
     void CreatePanel(const std::string& name, int layer, bool isTop = true, Function func = {});
+
+    /// Loads a model for `owner` to show, whether that is active or not. See `UIModelScript::LoadRenderModel`.
+    void SetUIModelByPath(UIModelScript& owner, const std::string& ab, const std::string& asset, Vector3 offset,
+                          Vector3 angles, float cameraSize, float modelScale, Function callback);
 
     /// Gives a panel the order and the distance of a place in its layer, and tells its `ICanvasOrderModifier`s.
     void OnPanelSiblingIndexChanged(LuaBehaviour* behaviour, int siblingIndex, bool rebind) override;

@@ -18,7 +18,7 @@ protected:
 };
 
 /// Cuts the graphics below it to its rectangle, and keeps those that lie outside from being drawn or hit.
-class RectMask final : public UiComponent, public RaycastFilter {
+class RectMask : public UiComponent, public RaycastFilter {
 public:
     static void Describe(TypeBuilder<RectMask>& type);
 

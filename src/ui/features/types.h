@@ -1,0 +1,9 @@
+#pragma once
+
+namespace noxa {
+
+class TypeRegistry;
+
+void RegisterUiFeatureTypes(TypeRegistry& registry);
+
+}  // namespace noxa

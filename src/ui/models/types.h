@@ -1,0 +1,9 @@
+#pragma once
+
+namespace noxa {
+
+class TypeRegistry;
+
+void RegisterUiModelTypes(TypeRegistry& registry);
+
+}  // namespace noxa
