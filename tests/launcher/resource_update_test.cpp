@@ -1,4 +1,5 @@
 #include "engine/assets/asset.h"
+#include "engine/core/hash.h"
 #include "framework/data/file_package.h"
 #include "launcher_test.h"
 #include "pack/table_database.h"
@@ -17,8 +18,9 @@ protected:
     /// Version 1.0.1 changes a bundle, a file, a table and two scripts, and removes a table and a script.
     Release Version(int minor, const Files& fields = {}, const std::string& extraSql = {}) {
         const std::string tag = Format("v{0}", minor);
-        FileSet tables{{"item.txt", ToBytes(Format("CREATE TABLE item(name);\nINSERT INTO item VALUES('{0}');\n", tag))},
-                       {"kept.txt", ToBytes("CREATE TABLE kept(a);")}};
+        FileSet tables{
+            {"item.txt", ToBytes(Format("CREATE TABLE item(name);\nINSERT INTO item VALUES('{0}');\n", tag))},
+            {"kept.txt", ToBytes("CREATE TABLE kept(a);")}};
         std::vector<std::pair<std::string, Bytes>> scripts{{"ui/main.lua", ToBytes(tag)}, {"packed.lua", ToBytes(tag)}};
         if (minor == 0) {
             tables["retired.txt"] = ToBytes("CREATE TABLE retired(a);");
@@ -35,14 +37,16 @@ protected:
             game.AddFile("cfg/" + name, {ToBytes(content), Delivery::Patch, true});
         }
         for (const auto& [id, body] : scripts) {
-            game.AddFile(id == "ui/main.lua" ? "l64/UI/Main.lua" : "l64/" + id, {body, Delivery::Patch, id == "packed.lua"});
+            game.AddFile(id == "ui/main.lua" ? "l64/UI/Main.lua" : "l64/" + id,
+                         {body, Delivery::Patch, id == "packed.lua"});
         }
         return game;
     }
 
     /// The tables, and the one row.
     std::string Database() {
-        return Output({"sqlite3", home / "data/game/dbconfig.txt", "select name from sqlite_master order by 1; select * from item"});
+        return Output({"sqlite3", home / "data/game/dbconfig.txt",
+                       "select name from sqlite_master order by 1; select * from item"});
     }
 
     std::string Script(const std::string& id) {
@@ -74,9 +78,11 @@ TEST_F(ResourceUpdate, FetchesEachChangeOnceAndAppliesIt) {
 
     ExpectUpdated();
     EXPECT_LE(mostAtOnce, 2);
-    EXPECT_THAT(Fetched(), UnorderedElementsAre("/1.0.1/cfg/item.txt", "/1.0.1/game/data.bin", "/1.0.1/game/manifest.ini",
-                                                "/1.0.1/l64/UI/Main.lua", "/1.0.1/l64/packed.lua", testing::StartsWith("/1.0.1/res/")));
-    EXPECT_THAT(progressValues, testing::AllOf(testing::Not(testing::IsEmpty()), Each(testing::AllOf(testing::Ge(0), testing::Le(1)))));
+    EXPECT_THAT(Fetched(), UnorderedElementsAre("/1.0.1/cfg/item.txt", "/1.0.1/game/data.bin",
+                                                "/1.0.1/game/manifest.ini", "/1.0.1/l64/UI/Main.lua",
+                                                "/1.0.1/l64/packed.lua", testing::StartsWith("/1.0.1/res/")));
+    EXPECT_THAT(progressValues,
+                testing::AllOf(testing::Not(testing::IsEmpty()), Each(testing::AllOf(testing::Ge(0), testing::Le(1)))));
     EXPECT_EQ(list->Find("cfg/item.txt")->V, "1.0.1");
     EXPECT_EQ(Installed("filelist.json"), AsText(list->SaveToBytes()));
     EXPECT_EQ(GP_Assets::Doload<TextAsset>("note@notes", false)->GetAsset<TextAsset>()->Text(), "v1");
@@ -106,13 +112,15 @@ protected:
             case Fault::Outage: server.files.Write(kOutageFlag, ""); break;
             case Fault::WrongBytes: server.files.Write(file, server.files.Read("1.0.0/game/data.bin")); break;
             case Fault::UnsafePath:
-                list.Content["../escaped"] = std::make_shared<GP_FileListItem>("../escaped", "1.0.1", 16, true, false, false, true, true);
+                list.Content["../escaped"] =
+                    std::make_shared<GP_FileListItem>("../escaped", "1.0.1", 16, true, false, false, true, true);
                 list.SaveToFile();
                 server.files.Write("escaped", "");
         }
     }
 };
-INSTANTIATE_TEST_SUITE_P(, BadServer, testing::Values(Fault::Missing, Fault::Outage, Fault::WrongBytes, Fault::UnsafePath));
+INSTANTIATE_TEST_SUITE_P(, BadServer,
+                         testing::Values(Fault::Missing, Fault::Outage, Fault::WrongBytes, Fault::UnsafePath));
 
 TEST_P(BadServer, ChangesNothingUntilARetryFindsItMended) {
     ExpectErrors();
@@ -145,6 +153,23 @@ TEST_F(ResourceUpdate, ABadStatementLeavesTheDatabaseAndTheFirstButtonQuits) {
     EXPECT_EQ(Database(), "item\nkept\nretired\nv0\n");
     EXPECT_THAT(home.Read("prefs.json"), testing::Not(testing::HasSubstr("1.0.1")));
     EXPECT_FALSE(log.Contains("UpdateLocalDB success!"));
+}
+
+TEST_F(ResourceUpdate, AFileThatCannotBeDecodedReplacesNothing) {
+    ExpectErrors();
+    Ship(Version(0));
+    Publish(Version(1));
+    const std::string junk = "as listed, but no container";
+    server.files.Write("1.0.1/game/data.bin", junk);
+    GP_FileListHandle list(server.files / "1.0.1/filelist.json", false);
+    list.Find("game/data.bin")->L = static_cast<uint32_t>(junk.size());
+    list.Find("game/data.bin")->C = Crc32(AsBytes(junk));
+    list.SaveToFile();
+    Launch();
+    AwaitPrompt(Prompt_UpdateResFailed);
+    EXPECT_TRUE(log.Contains("Decompress Exception, File: game/data.bin"));
+    EXPECT_TRUE(Installed("game/data.bin").ends_with("xv0"));
+    EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
 }
 
 TEST_F(ResourceUpdate, AMirrorWithWrongBytesIsPassedOver) {
