@@ -5,6 +5,11 @@
 
 namespace noxa {
 
+struct ComponentExtensions {
+    /// Null if the component's object has a plain transform.
+    static RectTransform* rectTransform(const Component& component) { return RectTransform::Of(&component.GetTransform()); }
+};
+
 /// The world point under a screen point in a rectangle's plane, as seen through the canvas that `control` lies in.
 /// It is the rectangle's own position if the plane cannot be met.
 inline Vector2 CanvasPointUnder(const Component& control, const RectTransform& rect, Vector2 screenPoint) {

@@ -5,6 +5,7 @@
 #include "framework/util/util.h"
 #include "engine/gui/graphics/image.h"
 #include "world/cached_lua_function.h"
+#include "world/controls/canvas_point.h"
 #include "world/controls/virtual_joystick.h"
 
 namespace noxa {
@@ -65,7 +66,7 @@ void NewJoyStickController::ShowArrow(bool shown) {
 }
 
 void NewJoyStickController::PlaceArrow(const PointerEventData& event) const {
-    RectTransform* arrow = dirObject ? RectTransform::Of(&dirObject->GetTransform()) : nullptr;
+    RectTransform* arrow = dirObject ? ComponentExtensions::rectTransform(dirObject->GetTransform()) : nullptr;
     if (!arrow) return;
     if (const auto point = RectMapping::ScreenPointToWorld(*arrow, event.position, event.PressEventCamera())) {
         arrow->SetPosition(*point);

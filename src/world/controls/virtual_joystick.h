@@ -143,7 +143,7 @@ private:
     void MoveFrameUnder(Vector2 screenPoint);
     void UpdateKnob(Vector2 screenPoint, bool pressed);
     void DragFrame(Vector2 screenPoint);
-    /// `start` is a parameter because g++ 12 loses a constant local vector across a wait.
+    /// `start` is a parameter: as a constant local it did not survive the first wait when built by g++ 12.
     Routine SpringBack(Vector3 start);
 
     Vector2 AlongAllowedAxes(Vector2 offset) const;

@@ -80,4 +80,16 @@ void ET_TerrainMesh::InitMaterial(MeshRenderer* renderer) const {
     renderer->SetPropertyBlock(block);
 }
 
+void ET_TerrainEx::Describe(TypeBuilder<ET_TerrainEx>& type) {
+    using Self = ET_TerrainEx;
+    type
+        .Field("L_AN_Hash", &Self::L_AN_Hash, Stored)
+        .Field("L_BI_Hash", &Self::L_BI_Hash, Stored)
+        .Field("L_ST_Hash", &Self::L_ST_Hash, Stored)
+        .Field("MH_Hash", &Self::MH_Hash, Stored)
+        .Field("LT_Hash", &Self::LT_Hash, Stored)
+        .Field("m_lightmapIndex", &Self::m_lightmapIndex, Stored)
+        .Field("m_lightmapScaleOffset", &Self::m_lightmapScaleOffset, Stored);
+}
+
 }  // namespace noxa

@@ -65,4 +65,14 @@ private:
     void OnEnable() override;
 };
 
+/// What the exporter remembers of a terrain, to tell which parts have changed since.
+struct ET_TerrainEx {
+    static void Describe(TypeBuilder<ET_TerrainEx>& type);
+
+    std::string L_AN_Hash, L_BI_Hash, L_ST_Hash, MH_Hash, LT_Hash;
+    int m_lightmapIndex = 0;
+    Vector4 m_lightmapScaleOffset;
+    Ref<Object> m_TerrainData;
+};
+
 }  // namespace noxa

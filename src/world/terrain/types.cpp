@@ -7,7 +7,7 @@
 namespace noxa {
 
 void RegisterTerrainTypes(TypeRegistry& registry) {
-    registry.Add<ET_Terrain, ET_TerrainMesh, TE_TerrainGrass, TE_TerrainMeshes>();
+    registry.Add<ET_Terrain, ET_TerrainMesh, ET_TerrainEx, TE_TerrainGrass, TE_TerrainMeshes>();
     RegisterGrassShader();
 }
 

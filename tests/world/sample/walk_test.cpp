@@ -17,7 +17,12 @@ protected:
         }
         Install(bundles);
         test::Files scripts = test::SourceFiles("sample/lua");
-        scripts["game/start.lua"] = "return {Start = function() end}";
+        // Only the frame functions: the rest of the start-up needs the launcher's files.
+        scripts["system/main.lua"] = R"(
+            function MainInit() end
+            function InitGame() GameManager.luaInited = true end
+            function MainFixedUpdate() end
+            MainUpdate, MainLateUpdate = Frame.Update, Frame.LateUpdate)";
         Boot(scripts);
     }
 
