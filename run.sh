@@ -23,6 +23,8 @@ start_server() {
 # Slow enough for the update to be seen.
 start_server tools/servers/content_server.py "$sample/server" --rate 30000
 options=(--package "$sample/package" --home "$sample/home" --set "DeployUrls=$address")
+start_server tools/servers/game_server.py "$sample/package/settings.json"
+export NOXA_GAME_PORT=$address
 
 if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     options+=(--headless --frames 360 --screenshot "$sample/screenshot.png")

@@ -23,9 +23,11 @@ constexpr const char* kNewNews = "News of the Moonrise edition: Night falls";
 /// The client, running without a window until this is destroyed, which kills it.
 class Client {
 public:
-    Client(const std::string& build, const TempFolder& home, const std::string& server)
-        : m_Process(Supervised({ProgramPath("noxa"), "--headless", "--size", "160x90", "--package",
-                                SourcePath("build/sample/" + build), "--home", home.Path(), "--set", "DeployUrls=" + server})) {}
+    Client(const std::string& build, const TempFolder& home, const std::string& server,
+           const std::string& input = "/dev/null")
+        : m_Process(Supervised({ProgramPath("noxa"), "--headless", "--size", "160x90", "--input", input, "--package",
+                                SourcePath("build/sample/" + build), "--home", home.Path(), "--set",
+                                "DeployUrls=" + server})) {}
 
     /// Reads the log up to a line that holds one of the texts, and returns all that it has read.
     const std::string& RunUntil(std::string_view text, std::string_view orText = "News of") {
@@ -68,7 +70,8 @@ protected:
     Json Preference(std::string_view key) const { return Json::Parse(home.Read("prefs.json"))[key]; }
 
     TempFolder home;
-    ChildProcess contentServer{Supervised({"/usr/bin/python3", SourcePath("tools/servers/content_server.py"), SourcePath("build/sample/server")})};
+    ChildProcess contentServer{Supervised(
+        {"/usr/bin/python3", SourcePath("tools/servers/content_server.py"), SourcePath("build/sample/server")})};
     const std::string server = contentServer.ReadLine(kProgramTimeout).value();
 };
 
@@ -87,6 +90,21 @@ TEST_F(MainRoad, InstallsTheSampleUpdatesItAndHandsOverToItsScripts) {
     EXPECT_THAT(current, HasSubstr(kNewNews));
 }
 
+TEST_F(MainRoad, APlayerLogsInEntersTheMeadowAndMeetsTheServersVillagers) {
+    ChildProcess gameServer(Supervised(
+        {"/usr/bin/python3", SourcePath("tools/servers/game_server.py"), SourcePath("sample/settings.json")}));
+    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    // However long the loads take: "Log in", then the place of both "Create" and "Enter the game", over and over.
+    std::string clicks;
+    for (int frame = 10; frame < 20000; frame += 10)
+        clicks += Format("{0} click 80 20\n{1} click 127 36\n", frame, frame + 5);
+
+    Client client("package", home, server, home.Write("input.txt", clicks));
+    const size_t before = client.RunUntilScripts().size();
+    EXPECT_THAT(client.RunUntil("Mira appears", "[error]").substr(before), Not(HasSubstr("[error]")));
+    EXPECT_THAT(gameServer.ReadLine(kProgramTimeout).value(), testing::StartsWith("login "));
+}
+
 TEST_F(MainRoad, ThePartialBuildFetchesItsFirstSceneBeforeTheHandOver) {
     EXPECT_THAT(Client("partial", home, server).RunUntilScripts(), HasSubstr(kNewNews));
     EXPECT_EQ(Preference("BaseResDone").AsInteger(), 1);
@@ -97,7 +115,8 @@ TEST_F(MainRoad, BeingKilledAgainAndAgainChangesNothingInTheEnd) {
     Client("package", undisturbed, server).RunUntilScripts();
 
     // Each run gets a little further into the step, until one finds that there is nothing left to do.
-    for (const auto& [step, next] : {std::pair("CleanApplication >>", "LoadServerVersion >>"), {"Updating Res...", "LoadScene"}}) {
+    for (const auto& [step, next] :
+         {std::pair("CleanApplication >>", "LoadServerVersion >>"), {"Updating Res...", "LoadScene"}}) {
         for (auto delay = 0ms;; delay = delay * 5 / 4 + 40ms) {
             Client client("package", home, server);
             if (!text::Contains(client.RunUntil(step, next), step)) break;

@@ -1,0 +1,88 @@
+-- Life in the meadow: the interface, the hero's skill, and the figures that the game server tells of.
+
+local Character = require "ui/character"
+local Hero = require "world/hero"
+local Inventory = require "ui/inventory"
+local Journal = require "ui/journal"
+local MainPanel = require "ui/main_panel"
+local Meadow = require "world/meadow"
+local NamePlates = require "ui/name_plates"
+local Server = require "net/server"
+
+local Play = {}
+
+local PLATE_HEIGHT = 2.1
+local REPORT_SECONDS = 0.2
+
+local others = {} -- By name.
+local origin      -- The server counts positions from where players enter.
+
+local function CastNova()
+    LuaHelper.GetResManager():CreateSceneObject("effect/skills", "Nova", function(nova)
+        nova.transform.position = Meadow.hero.transform.position + Vector3.New(0, 0.2, 0)
+        nova:SetActive(true)
+        nova:Destroy(2)
+    end)
+end
+
+local function Appear(name, other)
+    LuaHelper.GetResManager():CreateSceneObject("actor/player", "Hero", function(object)
+        object.transform.position = other.goal
+        object:SetActive(true)
+        other.figure = Hero.New(object, other.goal)
+        NamePlates.Add(object.transform, PLATE_HEIGHT, name, "Herb")
+        MainPanel.Mark(object.transform)
+        print(name .. " appears")
+    end)
+end
+
+local function OnActors(actors)
+    for _, actor in ipairs(actors) do
+        local goal = origin + Vector3.New(actor.x, 0, actor.z)
+        local other = others[actor.name]
+        if not other then
+            others[actor.name] = {goal = goal}
+            Appear(actor.name, others[actor.name])
+        elseif other.figure then
+            other.figure:WalkTo(goal)
+        end
+    end
+end
+
+local function GoOnline(name)
+    local port = tonumber(os.getenv("NOXA_GAME_PORT"))
+    if not port then return end
+    Server.On(Server.Welcome, function(body) MainPanel.Say(body.text) end)
+    Server.On(Server.Chat, function(body) MainPanel.Say(body.name .. ": " .. body.text) end)
+    Server.On(Server.Actors, OnActors)
+    Server.Connect("127.0.0.1", port, name)
+    Frame.Run(function()
+        while true do
+            local place = Meadow.hero.transform.position - origin
+            Server.Send(Server.Move, {x = place.x, z = place.z})
+            Frame.Wait(REPORT_SECONDS)
+        end
+    end)
+end
+
+--- Call it once the meadow has been entered.
+function Play.Start(role)
+    local hero = Meadow.hero.transform
+    origin = hero.position
+    local actions = {
+        Nova = CastNova,
+        Bag = Inventory.Open,
+        Hero = function() Character.Open(role.name) end,
+        Journal = function()
+            Journal.Open(function() Server.Send(Server.Chat, {text = "I will light the lantern!"}) end)
+        end,
+    }
+    MainPanel.Open(hero, actions, function()
+        NamePlates.Load(Meadow.rig._mainCamera, function()
+            NamePlates.Add(hero, PLATE_HEIGHT, role.name, "Sword")
+            GoOnline(role.name)
+        end)
+    end)
+end
+
+return Play

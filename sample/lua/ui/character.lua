@@ -1,0 +1,24 @@
+-- The player's figure, which turns when it is dragged.
+
+local Panels = require "ui/panels"
+
+local Character = {}
+
+local shown
+
+function Character.Open(name)
+    if shown then return end
+    shown = true
+    Panels.Open("Character", Panels.Windows, function(panel, behaviour)
+        local window = panel.transform:Find("Window")
+        window:Find("Title"):GetComponent("SimpleSdfText").text = name
+        window:Find("Figure"):GetComponent("UIModelView"):SetRenderModelByPath(
+            "actor/player", "Figure", Vector3.New(0, -0.95, 0), Vector3.New(0, 160, 0), 0.88, nil)
+        behaviour:AddClick("Window/Close", function()
+            Panels.Close(panel)
+            shown = false
+        end)
+    end)
+end
+
+return Character
