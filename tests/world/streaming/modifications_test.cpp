@@ -1,5 +1,8 @@
 #include "engine/gfx/renderers/lod_group.h"
-#include "engine/gfx/renderers/renderer.h"
+#include "engine/anim/animator.h"
+#include "engine/gfx/renderers/lens_flare.h"
+#include "engine/gfx/renderers/mesh_renderer.h"
+#include "engine/gfx/resources/mesh.h"
 #include "engine/gfx/shading/material.h"
 #include "engine/os/files.h"
 #include "engine/reflect/field_path.h"
@@ -102,6 +105,31 @@ TEST_F(ModificationsTest, EachKindOfTextReachesItsProperty) {
     for (const char* text : {"", "2|0.5|1", "1|0.5|2000000000"}) EXPECT_THROW(ApplyModifiedValue(group, "m_LODs.Array", text), Error);
     EXPECT_EQ(DS_Converter::FromColor({1, 0.5f, 0, 1}), "1.0000,0.5000,0.0000,1.0000");
     EXPECT_EQ(DS_Converter::FromQuaternion({1, 0, 0, 0}), "0.00000,0.00000,0.00000,1.00000");
+}
+
+TEST_F(ModificationsTest, EachKindOfAssetReachesItsProperty) {
+    SceneObject& object = test::Spawn(R"({"components": [{"type": "MeshFilter"}, {"type": "LensFlare"}, {"type": "Animator"},
+        {"type": "MeshRenderer", "sharedMaterials": [null, null]}, {"type": "ShaderVariableManager"}, {"type": "CameraFollow"}]})");
+    const auto apply = [&](const char* component, const char* path, Object& asset) {
+        DS_VirtualAsset held;
+        held.asset = asset;
+        ApplyModifiedAsset(*object.GetComponent(component), path, held);
+    };
+    apply("MeshFilter", "m_Mesh", Create<Mesh>());
+    apply("MeshRenderer", "m_Materials.Array.data[1]", Create<Material>());
+    apply("LensFlare", "m_Flare", Create<Flare>());
+    apply("Animator", "m_Controller", Create<AnimatorController>());
+    apply("ShaderVariableManager", "_weatherCtrlTex", Create<Texture2D>());
+    apply("CameraFollow", "target", object);
+    EXPECT_TRUE(object.GetComponent<MeshFilter>()->sharedMesh);
+    EXPECT_TRUE(object.GetComponent<Renderer>()->SharedMaterials()[1]);
+    EXPECT_TRUE(object.GetComponent<LensFlare>()->flare);
+    EXPECT_TRUE(object.GetComponent<Animator>()->Controller());
+    EXPECT_TRUE(object.GetComponent<ShaderVariableManager>()->_weatherCtrlTex);
+    EXPECT_TRUE(object.GetComponent<CameraFollow>()->target);
+
+    apply("CameraFollow", "target", Create<Mesh>());
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("SetPropertyByReflection")));
 }
 
 TEST_F(ModificationsTest, TheBakingHelpersHandleFilesAndPaths) {
