@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/error.h"
+#include "engine/core/format.h"
 #include "engine/core/hash.h"
 #include "engine/core/json.h"
 #include "engine/core/text.h"
