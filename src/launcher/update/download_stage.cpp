@@ -10,6 +10,8 @@ namespace noxa {
 namespace {
 
 constexpr int kNotFound = 404;
+/// Waking a thread for each small file would cost the transfers more than it gains.
+constexpr size_t kCheckBatch = 64;
 /// The pause before a repeat is this times the file's failures.
 constexpr std::chrono::milliseconds kRetryPause{300};
 
@@ -23,7 +25,8 @@ Task<> UpdateAttempt::StartDownloadRes() {
 }
 
 Task<> UpdateAttempt::GetDownloadFileListAsync() {
-    const auto comparison = RunOnPool([server = m_ServerList, local = m_LocalList] { return UpdateSet::Between(*server, *local); });
+    const auto comparison =
+        RunOnPool([server = m_ServerList, local = m_LocalList] { return UpdateSet::Between(*server, *local); });
     UpdateSet set = co_await comparison;
     m_DownloadContent = std::move(set.files);
     m_DowloadProgressY = set.downloadSize;
@@ -50,11 +53,17 @@ Task<> UpdateAttempt::DrainQueue() {
     auto download = TakeDownload();
     while (download) {
         std::vector<Task<>> checks;
-        for (; download; download = TakeDownload()) {
+        std::vector<Download> unchecked;
+        while (download) {
             const Task<bool> transfer = DoRequest(*download);
             const bool arrived = co_await transfer;
-            if (!arrived) continue;
-            checks.push_back(m_Factory.StartNew(std::bind_front(&UpdateAttempt::CheckDownload, shared_from_this(), *download)));
+            if (arrived) unchecked.push_back(*download);
+            download = TakeDownload();
+            if (download && unchecked.size() < kCheckBatch) continue;
+            for (const Download& each : std::exchange(unchecked, {})) {
+                checks.push_back(
+                    m_Factory.StartNew(std::bind_front(&UpdateAttempt::CheckDownload, shared_from_this(), each)));
+            }
         }
         const Task<> checked = WhenAll(std::move(checks));
         co_await checked;
@@ -81,7 +90,8 @@ Task<bool> UpdateAttempt::DoRequest(Download download) {
         const int64_t size = request.ProgressX;
         self->m_DowloadProgressX += size - std::exchange(lastSize, size);
     };
-    const auto request = HttpConnection::Get(std::move(mirrors), file.ServerPath(), file.CachePath(), m_TokenSource, count);
+    const auto request =
+        HttpConnection::Get(std::move(mirrors), file.ServerPath(), file.CachePath(), m_TokenSource, count);
     co_await request->Send();
 
     if (!request->IsError()) co_return true;
