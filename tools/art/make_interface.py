@@ -82,4 +82,5 @@ def write_sheet(path, rows):
 
 if __name__ == "__main__":
     write_sheet(Path(sys.argv[1], "uires/common/sheet.png"), [ATLAS])
-    write_sheet(Path(sys.argv[1], "ui/common/emoji.png"), EMOJI)
+    # Square, since an emoji takes its aspect from its texture coordinates.
+    write_sheet(Path(sys.argv[1], "ui/common/emoji.png"), EMOJI + [[[]] * 4] * 2)
