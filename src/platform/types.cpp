@@ -1,8 +1,62 @@
 #include "platform/types.h"
 
+#include "platform/bridge/native_msg_recive.h"
+#include "platform/bridge/native_proxy.h"
+#include "platform/chat/chat_bridge.h"
+#include "platform/chat/chat_service.h"
+#include "platform/device/absent_services.h"
+#include "platform/device/device_controls.h"
+#include "platform/device/local_notifications.h"
+#include "platform/device/platform_code.h"
+#include "platform/devtools/lua_profiler.h"
+#include "platform/reports/analytics_sdk.h"
+#include "platform/reports/crash_reporter.h"
+#include "platform/reports/crash_service.h"
+#include "platform/reports/noxa_report_oper.h"
+
 namespace noxa {
 
-void RegisterPlatformTypes([[maybe_unused]] TypeRegistry& registry) {
+namespace {
+
+class BridgeAnalytics final : public IAnalytics {
+    void Submit(const std::string& recordName, const std::string& json) override {
+        const auto record = std::make_shared<NativeDatas>();
+        record->Param0 = recordName;
+        record->Param1 = json;
+        NativeProxy::Instance().GameToNative(MsgCMD::SDK_BOTTOM_SUBMIT, record);
+    }
+};
+
+class SourceProfiler final : public IScriptProfiler {
+    Bytes InsertProfilerCode(Bytes source, std::string_view path) override {
+        return LuaProfiler::InsertProfilerCode(std::move(source), path);
+    }
+};
+
+void FillSeams() {
+    Seam<IScriptProfiler>::Fill(std::make_unique<SourceProfiler>());
+    Seam<IAnalytics>::Fill(std::make_unique<BridgeAnalytics>());
+    Seam<ICrashReports>::Fill(std::make_unique<CrashService>());
+}
+
+void DefineDesktopStandIns() {
+    IMessageProxy::DefineDesktopStandIn();
+    DesktopNotifications::DefineStandIn();
+    AnalyticsSDK::DefineDesktopStandIn();
+}
+
+}  // namespace
+
+void RegisterPlatformTypes(TypeRegistry& registry) {
+    registry.Add<NativeProxy, NativeMsgRecive, MsgCMD, JsonKey, SubmitType, NativeCmd, NativeDatas,
+                 RequestUserPermissionsArgs>();
+    registry.Add<PlatformCode, GP_DeviceToolsUtil, CellPhoneCallVibration, LocalNotificationImpl>();
+    registry.Add<AnalyticsSDK, TaiWanSDK, CrashReporter, NoxaReportOper>();
+    registry.Add<ChatBridge, ChatService, ChatType, ChatMessage, ForbiddenSpeakInfo>();
+    registry.Add<LuaProfiler>();
+
+    FillSeams();
+    DefineDesktopStandIns();
 }
 
 }  // namespace noxa

@@ -1,0 +1,61 @@
+#include "platform/bridge/message_proxy.h"
+
+#include "engine/core/json.h"
+#include "engine/os/device.h"
+#include "engine/os/environment.h"
+#include "engine/os/java/desktop_java.h"
+#include "platform/bridge/native_proxy.h"
+#include "platform/device/platform_code.h"
+
+namespace noxa {
+
+namespace {
+
+class AndroidProxy final : public IMessageProxy {
+public:
+    static constexpr std::string_view ProxyName = "com.base.message.MsgProxy";
+
+    std::string GameToNative(const std::string& json) override {
+        return m_AndroidClass->CallStatic("gameToNative", {json}).AsString().value_or("");
+    }
+    std::string GetUDID() override {
+        return NativeDatas::Parse(NativeProxy::Instance().GameToNative(MsgCMD::APP_GET_UDID)).Param0;
+    }
+
+private:
+    JavaRef m_AndroidClass = Java::Class(ProxyName);
+};
+
+class IPhoneProxy final : public IMessageProxy {
+public:
+    std::string GameToNative(const std::string&) override { return "{}"; }
+    std::string GetUDID() override { return PlatformCode::Instance()->V_GetDeviceID(); }
+};
+
+std::string AnswerAsPhone(std::string json) {
+    const auto reply = [](std::string value) { return Json::MakeObject({{"Param0", std::move(value)}}).Dump(); };
+    switch (static_cast<MsgCMD>(NativeDatas::Parse(json).Cmd)) {
+        case MsgCMD::APP_GET_UDID: return reply(Device::UniqueIdentifier());
+        case MsgCMD::APP_REQUEST_USER_PERMISSIONS: return reply("True");
+        case MsgCMD::APP_GET_AVAILABLE_STORAGE_BYTE: return reply(std::to_string(Device::FreeStorageBytes()));
+        default: return "";
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<IMessageProxy> IMessageProxy::ForPlatform() {
+    switch (Environment::Get().platform) {
+        case Platform::Android: return std::make_unique<AndroidProxy>();
+        case Platform::IPhone: return std::make_unique<IPhoneProxy>();
+        default: return nullptr;
+    }
+}
+
+void IMessageProxy::DefineDesktopStandIn() {
+    DesktopJava::Get().Define(AndroidProxy::ProxyName).Static("gameToNative", [](std::string json) {
+        return AnswerAsPhone(std::move(json));
+    });
+}
+
+}  // namespace noxa

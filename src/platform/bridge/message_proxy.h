@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace noxa {
+
+/// The way into one platform's native layer.
+class IMessageProxy {
+public:
+    /// That of the running platform; null for one without a native layer.
+    static std::unique_ptr<IMessageProxy> ForPlatform();
+    /// Gives the desktop's Java side a native layer, which grants every permission and knows the device's id.
+    static void DefineDesktopStandIn();
+
+    virtual ~IMessageProxy() = default;
+    /// Blocks until the reply, which may be empty.
+    virtual std::string GameToNative(const std::string& json) = 0;
+    virtual std::string GetUDID() = 0;
+};
+
+}  // namespace noxa

@@ -1,0 +1,132 @@
+#include "engine/os/environment.h"
+#include "engine/os/java/desktop_java.h"
+#include "engine/os/settings.h"
+#include "framework/util/util.h"
+#include "platform/bridge/native_proxy.h"
+#include "platform/device/local_notifications.h"
+#include "platform/reports/crash_reporter.h"
+#include "platform/reports/crash_service.h"
+#include "platform/types.h"
+#include "support/framework/framework_test.h"
+
+namespace noxa::test {
+
+namespace {
+
+using testing::HasSubstr;
+
+class NativeLayerTest : public FrameworkTest {
+protected:
+    NativeLayerTest() {
+        RegisterPlatformTypes(TypeRegistry::Get());
+        Boot();
+    }
+
+    static JavaArgs LastCall(std::string_view method) {
+        const auto calls = DesktopJava::Get().CallsOf(method);
+        return calls.empty() ? JavaArgs() : calls.back().args;
+    }
+
+    std::string Sent(std::string_view script) {
+        RunLua(script);
+        return *LastCall("gameToNative").at(0).AsString();
+    }
+
+    static void Notify(const char* object, const char* method, const std::string& json) {
+        SceneObject::Find(object)->SendMessage(method, std::array{Value(json)});
+    }
+};
+
+TEST_F(NativeLayerTest, CommandsCarryEveryFieldOfTheirRecord) {
+    Settings::Set("DeviceId", "abc");
+    EXPECT_EQ(Sent("bridge = NativeProxy.Instance; assert(bridge:GetUDID() == 'abc')"), R"({"Cmd":100005})");
+    EXPECT_EQ(Sent("local r = NativeDatas.New(); r.Cmd = 1; r.Param1 = 'x'; "
+                   "assert(bridge:GameToNative(MsgCMD.SDK_LOGIN, r) == '{}')"),
+              R"({"Cmd":20010,"Param0":"","Param1":"x","Param2":"","Param3":"","Param4":""})");
+    EXPECT_EQ(Sent("assert(bridge:CheckAndRequestUserPermissions({'a', 'b'}, 'why'))"),
+              R"({"Cmd":100002,"Param0":["a","b"],"Param1":"why","Param2":"False"})");
+    EXPECT_THAT(Sent("Util.ReportSdkData('level', '1', '')"),
+                HasSubstr(R"({"Cmd":20061,"Param0":"level","Param1":"1")"));
+}
+
+TEST_F(NativeLayerTest, APlatformWithoutANativeLayerAnswersByItself) {
+    Environment::Get().platform = Platform::Other;
+    RunLua(
+        "local b = NativeProxy.Instance; assert(b:GameToNative('{}') == '{}' and b:GetUDID() == '' and "
+        "b:CheckAndRequestUserPermissions({}, ''))");
+    EXPECT_TRUE(LastCall("gameToNative").empty());
+    EXPECT_FALSE(SceneObject::Create().AddComponent<NativeProxy>().IsAlive());
+}
+
+TEST_F(NativeLayerTest, NoticesReachTheScriptsUnchangedAndTheLogWithoutSecrets) {
+    RunLua(R"(heard = ""
+              local function Hear(json) heard = heard .. (json or "escape ") end
+              GameManager.OnEscape, GameManager.OnNativeCommonJsonMsg, NativeProxy.Instance.OnNativeToGameFunc = Hear, Hear, Hear)");
+    const std::string back = R"({ "Cmd": 100007 })",
+                      login = R"({"Param0":"{\"token\":\"s3cret\"}","SdkAccessToken":"s3cret"})";
+    Notify("NativeProxy", "OnNativeToGame", back);
+    Notify("NativeProxy", "OnNativeToGame", "[]");
+    EXPECT_TRUE(log.TakeError("JSON object"));
+    Notify("NativeMsgRecive", "OnCommonJsonMsg", login);
+    EXPECT_EQ(Eval<std::string>("heard"), "escape " + back + login);
+    EXPECT_TRUE(log.TakeError("nativrecive"));
+    EXPECT_FALSE(log.Contains("s3cret"));
+}
+
+TEST_F(NativeLayerTest, ScriptsReadTheDeviceAndSetItsBrightness) {
+    Settings::Set("DeviceBattery", "0.756");
+    Settings::Set("DeviceFreeBytes", "1048575");
+    EXPECT_EQ(Eval<int>("PlatformCode.GetBatteryNum()"), 75);
+    EXPECT_EQ(Eval<int64_t>("PlatformCode.GetFreeDiskSpaceInKB()"), 1023);
+    EXPECT_EQ(Eval<std::string>("PlatformCode.CommonSDK_Report('x')"), "{}");
+    EXPECT_LT(Eval<float>("GP_DeviceToolsUtil.GetSystemBrightness()"), 1);
+    for (const auto& [given, kept] : {std::pair(1.5f, 1.f), {-0.2f, -1.f}, {0.f, 0.f}}) {
+        RunLua(Format("GP_DeviceToolsUtil.SetGameBrightness({0})", given));
+        Step();
+        EXPECT_EQ(Eval<float>("GP_DeviceToolsUtil.GetGameBrightness()"), kept);
+    }
+}
+
+TEST_F(NativeLayerTest, ANotificationTravelsAsThirteenExactArguments) {
+    EXPECT_EQ(Eval<int>("LocalNotificationImpl.SendDayRepeatingNotification(7, 3600000, 'T', 'M', true, false, true)"),
+              7);
+    EXPECT_TRUE(LastCall("SetRepeatingNotification") == (JavaArgs{7, int64_t{3600000}, "T", "M", "M", int64_t{86400000},
+                                                                  1, 0, 1, "", "app_icon", 0, "com.noxa.game"}));
+    RunLua("LocalNotificationImpl.CancelNotification(7)");
+    EXPECT_TRUE(Service<DesktopNotifications>().pendingTitles.empty());
+    DesktopJava::Get().Remove(LocalNotificationImpl::fullClassName);
+    EXPECT_THAT(LuaError("LocalNotificationImpl.ClearNotifications()"), HasSubstr("GameNotificationManager"));
+}
+
+TEST_F(NativeLayerTest, AnalyticsNeedInitAndKeepTheirKeyOutOfTheLog) {
+    EXPECT_THAT(LuaError("AnalyticsSDK.SetEvent('x')"), HasSubstr("Init"));
+    RunLua(
+        "AnalyticsSDK.Init('s3cret', 'store'); AnalyticsSDK.OnEnter('new', true); AnalyticsSDK.OnEnter('old', false)");
+    EXPECT_EQ(LastCall("registerAccount").at(0).AsString(), "new");
+    EXPECT_EQ(LastCall("loginSucceeded").at(0).AsString(), "old");
+    EXPECT_TRUE(log.TakeError("Analytics "));
+    EXPECT_FALSE(log.Contains("s3cret"));
+}
+
+TEST_F(NativeLayerTest, TheCrashServiceReportsExceptionsAndHooksTheLogOnce) {
+    Settings::Set("DeviceName", "My Phone");
+    Spawn(R"({"components": [{"type": "CrashReporter", "appKey_Android": "id"}]})");
+    CrashService& service = CrashService::Get();
+    EXPECT_EQ(service.GetConfiguration().value().deviceModel, "MyPhone");
+    EXPECT_EQ(service.GetConfiguration().value().appId, "id");
+
+    static std::atomic<int> heard;
+    const auto hook =
+        +[](const std::string& message, const std::string&, LogType) { heard += message.find("boom") != message.npos; };
+    service.RegisterLogCallBack(hook);
+    service.RegisterLogCallBack(hook);
+    Log::Exception(Error("boom"));
+    Util::ReportFatalError("title", "stack");
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(service.Reports().size(), 2u);
+    log.TakeErrors();
+}
+
+}  // namespace
+
+}  // namespace noxa::test
