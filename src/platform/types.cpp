@@ -8,7 +8,9 @@
 #include "platform/device/device_controls.h"
 #include "platform/device/local_notifications.h"
 #include "platform/device/platform_code.h"
+#include "platform/devtools/debug_manager.h"
 #include "platform/devtools/lua_profiler.h"
+#include "platform/devtools/remote_debug_install.h"
 #include "platform/reports/analytics_sdk.h"
 #include "platform/reports/crash_reporter.h"
 #include "platform/reports/crash_service.h"
@@ -33,7 +35,15 @@ class SourceProfiler final : public IScriptProfiler {
     }
 };
 
+class RemoteConsole final : public IRemoteConsole {
+    void Start(const std::string& host, const std::string& webSocketPath, const std::string& uploadPath,
+               const std::string& roomId, ScriptRunner runner) override {
+        NoxaRemoteDebuger::Start(host, webSocketPath, uploadPath, roomId, std::move(runner));
+    }
+};
+
 void FillSeams() {
+    Seam<IRemoteConsole>::Fill(std::make_unique<RemoteConsole>());
     Seam<IScriptProfiler>::Fill(std::make_unique<SourceProfiler>());
     Seam<IAnalytics>::Fill(std::make_unique<BridgeAnalytics>());
     Seam<ICrashReports>::Fill(std::make_unique<CrashService>());
@@ -53,7 +63,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Add<PlatformCode, GP_DeviceToolsUtil, CellPhoneCallVibration, LocalNotificationImpl>();
     registry.Add<AnalyticsSDK, TaiWanSDK, CrashReporter, NoxaReportOper>();
     registry.Add<ChatBridge, ChatService, ChatType, ChatMessage, ForbiddenSpeakInfo>();
-    registry.Add<LuaProfiler>();
+    registry.Add<LuaProfiler, DebugManager, NoxaRemoteDebugInstall>();
 
     FillSeams();
     DefineDesktopStandIns();

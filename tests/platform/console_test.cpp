@@ -1,0 +1,138 @@
+#include "engine/core/text.h"
+#include "engine/gfx/device/screen.h"
+#include "engine/gui/controls/input_field.h"
+#include "engine/gui/text/text_graphic.h"
+#include "engine/os/environment.h"
+#include "engine/os/settings.h"
+#include "engine/os/web/web_request.h"
+#include "platform/devtools/debug_manager.h"
+#include "platform/devtools/remote_debuger.h"
+#include "platform/types.h"
+#include "support/programs.h"
+#include "support/ui/ui_test.h"
+
+namespace noxa::test {
+
+namespace {
+
+using testing::EndsWith, testing::HasSubstr;
+
+class ConsoleTest : public UiTest {
+protected:
+    ConsoleTest() {
+        RegisterPlatformTypes(TypeRegistry::Get());
+        Boot();
+        console =
+            Spawn(
+                R"({"components": [{"type": "DebugManager", "debugPanel": "#Panel", "scriptInput": "#Input", "scriptOutput": "#Output",
+                                            "DebugOutput": "#Output", "StateOutput": "#Output"}],
+            "children": [{"name": "Panel", "active": false}, {"name": "Input", "components": [{"type": "InputField"}]},
+                         {"name": "Output", "components": [{"type": "Text"}]}]})")
+                .GetComponent<DebugManager>();
+        Step();
+    }
+
+    bool IsOpen() const { return console->debugPanel->Owner().ActiveSelf(); }
+
+    std::string Enter(const std::string& line) {
+        console->scriptInput->SetText(line);
+        console->DoLuaScrpt();
+        return console->scriptOutput->GetText();
+    }
+
+    std::string Fetch(WebRequest request) {
+        Await(request.Send());
+        return request.Text();
+    }
+
+    /// All that the relay has heard, once that holds `part`.
+    std::string Heard(std::string_view part) {
+        std::string all;
+        StepUntil([&] { return text::Contains(all = Fetch(WebRequest::Get(relayUrl + "/heard")), part); });
+        return all;
+    }
+
+    void Say(const std::string& command) { Fetch(WebRequest::Post(relayUrl + "/say", "B" + command)); }
+
+    Ref<DebugManager> console;
+    std::string relayUrl;
+};
+
+TEST_F(ConsoleTest, LinesRunWithTheirShortForms) {
+    RunLua("function _GM(...) given = select('#', ...) end");
+    EXPECT_THAT(Enter("return 1, nil, 'x', nil"),
+                EndsWith("Result>>\nRes00>>1\nRes01>>nil\nRes02>>x\nRes03>>nil\n</color>"));
+    Enter("@@give.1.2");
+    EXPECT_EQ(Eval<int>("given"), 3);
+    EXPECT_THAT(Enter("#0'"), HasSubstr("Res00>>未知指令：#0'\n"));
+    EXPECT_THAT(Enter("error('x')"), HasSubstr("<color=red>"));
+    EXPECT_THAT(Enter("("), HasSubstr("DebugTools"));
+
+    console->ChangeState();
+    Step(8);
+    EXPECT_THAT(console->StateOutput->GetText(), testing::ContainsRegex("^FPS:[0-9.]{5}\tLua:"));
+    RunLua(
+        "function _Debug_GetData() return 'data' end; DebugManager.Instance.updateFrame = 0; "
+        "DebugManager.Instance:ChangeDebugState()");
+    Step();
+    EXPECT_EQ(console->DebugOutput->GetText(), "data");
+}
+
+TEST_F(ConsoleTest, FourFingersInTheCornersOpenItOnce) {
+    const Vector2 screen(Screen::Width(), Screen::Height());
+    for (int id = 0; id < 4; ++id) Finger(*this, id).Press(screen * (0.1f + 0.8f * Vector2(id % 2, id / 2)));
+    Step(20);
+    EXPECT_FALSE(IsOpen());
+    Step(65);
+    EXPECT_TRUE(IsOpen());
+}
+
+TEST_F(ConsoleTest, ARemoteConsoleRunsScriptsMovesFilesAndHidesObjects) {
+    const PythonServer relay({SourcePath("tests/platform/relay.py")});
+    Settings::Set("RemoteDebugHost", Format("127.0.0.1:{0}", relay.Port()));
+    relayUrl = "http://" + Settings::Text("RemoteDebugHost");
+    Environment::Get().platform = Platform::Other;
+    finger.Tap(KeyCode::Home);
+    Step();
+    EXPECT_TRUE(IsOpen());
+    console->StartRemoteDebug(false, "room");
+    Log::Warning("é\n");
+    EXPECT_EQ(Heard("Warning"),
+              "Croom\n"
+              R"(B{"Command":"log","log":"2 Warning \u00E9\n "})");
+
+    Say(R"({"Command":"dostring","script":"return 6 * 7"})");
+    Heard(R"({"Command":"scriptreturn","result":"Res00>>42\n"})");
+
+    Say(R"({"Command":"PutFile","myPath":"C:\\Work\\A.txt","lower":"1","url":"/file","path":"/in"})");
+    Heard("PutFileDone");
+    Say(R"({"url":"/missing"})");
+    Heard("could not fetch");
+    EXPECT_TRUE(log.TakeError("could not fetch"));
+    EXPECT_EQ(home.Read("data/in/a.txt"), "fresh");
+    Say(R"({"Command":"openfile","path":"in/a.txt"})");
+    EXPECT_THAT(Heard("openfilereturn"), HasSubstr(R"(bin\r\n\r\nfresh\r\n)"));
+
+    Say(R"({"Command":"QueryDirctory","path":"/../escaped"})");
+    Say(R"({"Command":"CreateDir","fullpath":"-sibling"})");
+    Say(R"({"Command":"QueryDirctory","path":"in"})");
+    Heard(R"("currReq":"/in","info":[{"name":"in/a.txt","dir":"0"}])");
+    EXPECT_FALSE(home.Has("escaped") || home.Has("data-sibling"));
+
+    const auto id = static_cast<uint32_t>(console->debugPanel->Owner().InstanceId());
+    Say(R"({"Command":"QueryScene"})");
+    Heard("OnQueryScene");
+    Say(Format(R"({{"Command":"OperGameObject","id":{0},"subcommand":"inactive"}})", id));
+    Heard(Format(R"("i":{0},"n":"Panel","a":false)", id));
+    NoxaRemoteDebuger::Instance().CloseWebSocket();
+}
+
+TEST_F(ConsoleTest, ALinkThatCannotConnectSaysSo) {
+    RunLua(Format("Util.StartRemoteDebug('{0}', 'room')", text::Split(UnusedUrl(), '/').at(2)));
+    StepUntil([&] { return log.TakeError("The link to ws://"); });
+    EXPECT_EQ(NoxaRemoteDebuger::Instance().GetWebSocketState(), WebSocketState::Aborted);
+}
+
+}  // namespace
+
+}  // namespace noxa::test
