@@ -64,6 +64,7 @@ TEST_F(ServicesTest, TheProfilerRewritesFunctionsAndLeavesChunksAlone) {
     EXPECT_EQ(rewrite("local function f(a) return a end"), "local function f(a) _BPS(0) return _EPSR( a ) end");
     EXPECT_EQ(rewrite("function M:f(\r\n) end"), "function M:f(\r\n) _BPS(1) _EPS() end");
     EXPECT_EQ(LuaProfiler::RegisterInfo("[Lua] M@a@2"), 1);
+    EXPECT_EQ(rewrite("function g() (a or b)() end"), "function g() _BPS(2); (a or b)() _EPS() end");
     EXPECT_EQ(rewrite("\033LJ function f() end"), "\033LJ function f() end");
 }
 

@@ -38,6 +38,8 @@ private:
         while (!token.text.empty() && token.text != ")") token = m_Tokens.Next();
         const int id = LuaProfiler::RegisterInfo(Format("[Lua] {0}@{1}@{2}", name, m_Path, m_Tokens.Line()));
         Insert(m_Tokens.Position(), Format(" {0}({1})", LuaProfiler::BPS_Name, id));
+        // A body that opens with a parenthesis would read as a call of the sample's result.
+        if (LuaTokens(m_Tokens).Next().text == "(") m_Output += ';';
         ScanBody();
     }
 
