@@ -169,6 +169,7 @@ TEST_F(Launching, AnAlphaTesterFollowsTheServerDownwards) {
 TEST_F(Launching, TheEditorSimulatesAndStillRaisesThePoints) {
     ExpectErrors();
     Environment::Get().isEditor = true;
+    std::filesystem::current_path(home.Path());  // The editor's files and logs lie in the working folder.
     GP_Launcher& launcher = Launch();
     Game("1.0.0").Write(GP_Define::L().BasePath, {});
     StepUntil(&GP_Launcher::IsInGame);
