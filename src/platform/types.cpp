@@ -1,5 +1,7 @@
 #include "platform/types.h"
 
+#include "engine/core/json.h"
+#include "engine/reflect/serializer.h"
 #include "platform/bridge/native_msg_recive.h"
 #include "platform/bridge/native_proxy.h"
 #include "platform/chat/chat_bridge.h"
@@ -15,6 +17,7 @@
 #include "platform/reports/crash_reporter.h"
 #include "platform/reports/crash_service.h"
 #include "platform/reports/noxa_report_oper.h"
+#include "ui/features/image_clip_help.h"
 
 namespace noxa {
 
@@ -42,7 +45,16 @@ class RemoteConsole final : public IRemoteConsole {
     }
 };
 
+/// The scripts hear of a crop as if the phone had made it.
+void AnnounceCrop(const std::string& path) {
+    const auto notice = std::make_shared<NativeDatas>();
+    notice->Param0 = "ImageClipSuccess";
+    notice->Param1 = path;
+    NativeProxy::Instance().OnNativeToGame(ToJson(ToValue(notice)).Dump());
+}
+
 void FillSeams() {
+    ImageClipHelp::Saved().Connect(&AnnounceCrop);
     Seam<IRemoteConsole>::Fill(std::make_unique<RemoteConsole>());
     Seam<IScriptProfiler>::Fill(std::make_unique<SourceProfiler>());
     Seam<IAnalytics>::Fill(std::make_unique<BridgeAnalytics>());

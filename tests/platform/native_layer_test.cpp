@@ -8,6 +8,7 @@
 #include "platform/reports/crash_service.h"
 #include "platform/types.h"
 #include "support/framework/framework_test.h"
+#include "ui/features/image_clip_help.h"
 
 namespace noxa::test {
 
@@ -71,6 +72,13 @@ TEST_F(NativeLayerTest, NoticesReachTheScriptsUnchangedAndTheLogWithoutSecrets) 
     EXPECT_EQ(Eval<std::string>("heard"), "escape " + back + login);
     EXPECT_TRUE(log.TakeError("nativrecive"));
     EXPECT_FALSE(log.Contains("s3cret"));
+}
+
+TEST_F(NativeLayerTest, ASavedCropReachesTheScriptsAsANotice) {
+    RunLua("NativeProxy.Instance.OnNativeToGameFunc = function(json) heard = json end");
+    ImageClipHelp::Saved().Fire("a b.jpg");
+    EXPECT_EQ(Eval<std::string>("heard"),
+              R"({"Cmd":0,"Param0":"ImageClipSuccess","Param1":"a b.jpg","Param2":"","Param3":"","Param4":""})");
 }
 
 TEST_F(NativeLayerTest, ScriptsReadTheDeviceAndSetItsBrightness) {
