@@ -4,6 +4,13 @@
 #include "engine/core/format.h"
 #include "support/programs.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// Closing a window unloads its driver, and what only the driver pointed to would then look leaked.
+extern "C" __attribute__((visibility("default"))) int dlclose(void*) noexcept {
+    return 0;
+}
+#endif
+
 namespace noxa::test {
 
 VirtualDisplay::VirtualDisplay()
