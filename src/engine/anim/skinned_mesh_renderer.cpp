@@ -1,6 +1,7 @@
 #include "engine/anim/skinned_mesh_renderer.h"
 
 #include "engine/core/pool.h"
+#include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 
 namespace noxa {
@@ -57,6 +58,7 @@ Mesh* SkinnedMeshRenderer::PosedMesh() {
     if (palette != m_Palette) {
         m_Palette = palette;
         Skin(rest, m_Palette, m_Posed->Edit());
+        ++m_PoseCount;
     }
     return m_Posed.Get();
 }
@@ -72,9 +74,12 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target) {
 }
 
 Bounds SkinnedMeshRenderer::WorldBounds() const {
-    const Transform& transform = GetTransform();
-    if (!sharedMesh) return {transform.Position(), {}};
+    if (!sharedMesh) return {GetTransform().Position(), {}};
+    if (!HasSkin()) return sharedMesh->GetBounds().Transformed(GetTransform().LocalToWorld());
+    return updateWhenOffscreen ? BoundsOfBones() : BoundsAtRoot();
+}
 
+Bounds SkinnedMeshRenderer::BoundsOfBones() const {
     // A blended vertex lies between the places where each of its bones alone would put it.
     std::optional<Bounds> bounds;
     MeasureBones();
@@ -84,11 +89,38 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
         if (!bounds) bounds = moved;
         bounds->Encapsulate(moved);
     }
-    return bounds ? *bounds : sharedMesh->GetBounds().Transformed(transform.LocalToWorld());
+    return bounds ? *bounds : sharedMesh->GetBounds().Transformed(GetTransform().LocalToWorld());
+}
+
+Bounds SkinnedMeshRenderer::BoundsAtRoot() const {
+    if (!rootBone) return sharedMesh->GetBounds().Transformed(GetTransform().LocalToWorld());
+    return sharedMesh->GetBounds().Transformed(rootBone->LocalToWorld() * RootAtRest());
+}
+
+Matrix4 SkinnedMeshRenderer::RootAtRest() const {
+    const std::vector<Matrix4>& bindPoses = sharedMesh->Data().bindPoses;
+    const auto bone = std::ranges::find(bones, rootBone) - bones.begin();
+    if (bone < std::ssize(bindPoses)) return bindPoses[bone];
+    if (m_RootRest.first != rootBone.Id()) {
+        m_RootRest = {rootBone.Id(), rootBone->WorldToLocal() * GetTransform().LocalToWorld()};
+    }
+    return m_RootRest.second;
 }
 
 Renderer::Geometry SkinnedMeshRenderer::GeometryFor(const Camera&) {
     return {PosedMesh(), GetTransform().LocalToWorld()};
+}
+
+void SkinnedMeshRenderer::OnEnable() {
+    Renderer::OnEnable();
+    Application::On(Phase::Simulation).Connect(this, [this] {
+        if (updateWhenOffscreen) PosedMesh();
+    });
+}
+
+void SkinnedMeshRenderer::OnDisable() {
+    Renderer::OnDisable();
+    Application::On(Phase::Simulation).Disconnect(this);
 }
 
 void SkinnedMeshRenderer::Dispose() {

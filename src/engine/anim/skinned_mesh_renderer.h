@@ -6,8 +6,12 @@
 
 namespace noxa {
 
-/// Draws a mesh bent by bones. It is skinned on the processor, so every shader serves, and only when it is seen in
-/// a new pose. Vertices of a bone that is missing stay where the mesh has them, relative to this object.
+/// Draws a mesh bent by bones. It is skinned on the processor, so every shader serves, and only in a new pose.
+/// Vertices of a bone that is missing stay where the mesh has them, relative to this object.
+///
+/// By default a skin is posed only when a camera sees it, and its bounds are the mesh's at rest, carried along by
+/// `rootBone` (by this object when there is none), so culling it costs nothing per bone. `updateWhenOffscreen` poses
+/// it every frame after the late updates, seen or not, and lets its bounds follow every bone.
 class SkinnedMeshRenderer final : public Renderer {
 public:
     static void Describe(TypeBuilder<SkinnedMeshRenderer>& type);
@@ -23,27 +27,39 @@ public:
     Ref<Mesh> sharedMesh;
     /// One for each of the mesh's bind poses.
     std::vector<Ref<Transform>> bones;
-    /// Both are kept for content and scripts: the bounds follow all the bones, seen or not.
+    /// Moves the bounds. One that is not among `bones` keeps the place relative to the mesh that it had when the
+    /// bounds were first asked for.
     Ref<Transform> rootBone;
     bool updateWhenOffscreen = false;
+
+    /// How many times the vertices have been skinned.
+    int PoseCount() const { return m_PoseCount; }
 
 private:
     /// Tells one state of a mesh from every other.
     using MeshStamp = std::pair<int32_t, uint32_t>;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Dispose() override;
     MeshStamp Stamp() const { return {sharedMesh.Id(), sharedMesh->Revision()}; }
     bool HasSkin() const;
     /// From the mesh's space to the world, for the vertices of one bone.
     Matrix4 BoneToWorld(size_t bone) const;
     void MeasureBones() const;
+    Bounds BoundsOfBones() const;
+    Bounds BoundsAtRoot() const;
+    /// From the mesh's space to the root bone's, in the rest pose.
+    Matrix4 RootAtRest() const;
 
     Ref<Mesh> m_Posed;
     MeshStamp m_PosedFrom;
     std::vector<Matrix4> m_Palette;  // What m_Posed was skinned with.
+    int m_PoseCount = 0;
 
     mutable MeshStamp m_MeasuredFrom;
     mutable std::vector<std::optional<Bounds>> m_BoneBounds;  // Of the vertices that each bone moves.
+    mutable std::pair<int32_t, Matrix4> m_RootRest{0, Matrix4(1)};  // Of a root bone that is none of the bones, by id.
 };
 
 }  // namespace noxa

@@ -1,4 +1,5 @@
 #include "engine/anim/skinned_mesh_renderer.h"
+#include "engine/gfx/stage.h"
 #include "engine/scene/scene_object.h"
 #include "support/engine_test.h"
 #include "support/near.h"
@@ -32,6 +33,7 @@ protected:
 };
 
 TEST_F(SkinningTest, ABakedPoseHasTheScaleButNotThePlaceAndStaysAsItWas) {
+    skin.updateWhenOffscreen = true;
     body.SetPosition({10, 0, 0});
     body.SetLocalScale(Vector3(2));
     skin.BakeMesh(baked);
@@ -53,6 +55,67 @@ TEST_F(SkinningTest, VerticesOfAMissingBoneKeepTheirPlace) {
     EXPECT_THAT(skin.PosedMesh()->Data().positions[2], IsAt({2, 0, 0}));
     skin.bones.clear();
     EXPECT_THAT(skin.PosedMesh()->Data().positions[1], IsAt({1, 1, 0}));
+}
+
+TEST_F(SkinningTest, TheRootBoneCarriesTheRestBoundsUnlessEveryBoneIsFollowed) {
+    Transform& hips = SceneObject::Create("hips", &body).GetTransform();
+    elbow.SetLocalEulerAngles({});
+    elbow.SetLocalPosition({4, 0, 0});  // The hand now reaches x = 5.
+    const auto boundsWith = [&](Transform* root, bool everyBone) {
+        skin.rootBone = root;
+        skin.updateWhenOffscreen = everyBone;
+        return skin.WorldBounds();
+    };
+    EXPECT_EQ(boundsWith(nullptr, false), (Bounds{{1, 0.5f, 0}, {1, 0.5f, 0}}));
+    EXPECT_EQ(boundsWith(&elbow, false), (Bounds{{4, 0.5f, 0}, {1, 0.5f, 0}}));
+    EXPECT_EQ(boundsWith(&hips, false), (Bounds{{1, 0.5f, 0}, {1, 0.5f, 0}}));
+    hips.SetLocalPosition({0, 2, 0});
+    EXPECT_EQ(boundsWith(&hips, false), (Bounds{{1, 2.5f, 0}, {1, 0.5f, 0}}));
+    EXPECT_EQ(boundsWith(&hips, true), (Bounds{{2.5f, 0.5f, 0}, {2.5f, 0.5f, 0}}));
+}
+
+/// A quad with one bone, which is not below the skin's object.
+class SkinCullingTest : public test::StageTest {
+protected:
+    SkinCullingTest() {
+        MeshData quad = PrimitiveMesh(Primitive::Quad).Data();
+        quad.boneWeights.assign(quad.positions.size(), {{0}, {1, 0, 0, 0}});
+        quad.bindPoses = {Matrix4(1)};
+        skin.sharedMesh = Create<Mesh>(quad);
+        skin.bones = {bone};
+        skin.SetSharedMaterial(test::MaterialOf("Unlit", test::kRed));
+    }
+
+    bool Drawn() { return Draw().r == 255; }
+
+    SkinnedMeshRenderer& skin = SceneObject::Create("skin").AddComponent<SkinnedMeshRenderer>();
+    Transform& bone = SceneObject::Create("bone").GetTransform();
+};
+
+TEST_F(SkinCullingTest, ASkinIsCulledByItsRootBoneAndPosedOffScreenOnlyWhenAskedTo) {
+    EXPECT_TRUE(Drawn());
+    skin.GetTransform().SetPosition({5, 0, 0});  // The bone keeps the quad in view.
+    EXPECT_FALSE(Drawn());
+    skin.rootBone = bone;
+    EXPECT_TRUE(Drawn());
+
+    bone.SetPosition({5, 0, 0});
+    EXPECT_FALSE(Drawn());
+    const int poses = skin.PoseCount();
+    for (const float x : {6, 7}) {
+        bone.SetPosition({x, 0, 0});
+        Step();
+    }
+    EXPECT_EQ(skin.PoseCount(), poses);
+    skin.updateWhenOffscreen = true;
+    for (const float x : {6, 7}) {
+        bone.SetPosition({x, 0, 0});
+        Step();
+    }
+    EXPECT_EQ(skin.PoseCount(), poses + 2);
+    EXPECT_FALSE(skin.IsVisible());
+    Step();
+    EXPECT_EQ(skin.PoseCount(), poses + 2);
 }
 
 }  // namespace
