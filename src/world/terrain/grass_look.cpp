@@ -1,10 +1,12 @@
 #include "world/terrain/grass_look.h"
 
+#include "engine/core/text.h"
 #include "engine/core/time.h"
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/renderers/mesh_queue.h"
 #include "engine/gfx/shading/built_in_shaders.h"
 #include "world/terrain/shader_ids.h"
+#include "world/terrain/terrain_util.h"
 
 namespace noxa {
 namespace {
@@ -71,6 +73,9 @@ void main() { if (texture(_MainTex, vUv).a < _Cutoff) discard; }
 
 void RegisterGrassShader() {
     BuiltInShaders::Add(kShaderName, kShader);
+    // The older scenes ask for it by another name.
+    static const std::string older = text::Replace(kShader, kShaderName, TE_Utility::DefaultBillBoardGrassShaderPath);
+    BuiltInShaders::Add(TE_Utility::DefaultBillBoardGrassShaderPath, older);
 }
 
 void GrassLook::UpdateTime() {
@@ -88,7 +93,7 @@ bool GrassLook::PassesCheck(const Component& terrain, const std::function<void()
 }
 
 void GrassLook::MakeMaterial() {
-    if (m_Material) m_Material->Destroy();
+    m_Material = ET_Util::DestoryObject(m_Material);
     m_Material = m_defaultMaterial ? m_defaultMaterial->Copy() : Create<Material>(&BuiltInShaders::Get(kShaderName));
 }
 
@@ -124,9 +129,7 @@ void GrassLook::Draw(std::span<const Ref<Mesh>> meshes, PropertyBlock& block, co
 }
 
 void GrassLook::Release(std::vector<Ref<Mesh>>& meshes) {
-    for (const Ref<Mesh>& mesh : std::exchange(meshes, {})) {
-        if (mesh) mesh->Destroy();
-    }
+    for (const Ref<Mesh>& mesh : std::exchange(meshes, {})) ET_Util::DestoryObject(mesh);
 }
 
 }  // namespace noxa

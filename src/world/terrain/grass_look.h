@@ -10,7 +10,7 @@ namespace noxa {
 
 class Camera;
 
-/// Makes "Builtin/Grass" known.
+/// Makes "Builtin/Grass" known, also under the older scenes' name.
 void RegisterGrassShader();
 
 /// What both generations of grass share: how it waves, and how its meshes are culled and drawn.
@@ -47,7 +47,7 @@ protected:
 
     /// Runs a check of the stored data. The first fault is logged; the answer is whether there was none.
     bool PassesCheck(const Component& terrain, const std::function<void()>& check);
-    /// Replaces `m_Material` with a new one.
+    /// Replaces `m_Material` with a new one on "Builtin/Grass".
     void MakeMaterial();
     void PlaceAt(const Transform& terrain);
     /// Adds the camera's values to `block`, and draws the meshes that are near enough and in view with what it holds

@@ -2,29 +2,13 @@
 
 #include "engine/math/random.h"
 #include "world/terrain/mesh_builder.h"
+#include "world/terrain/terrain_util.h"
 
 namespace noxa {
 namespace {
 
 constexpr uint8_t kEndOfPatch = 0xFF;
 constexpr uint64_t kSeedsPerPatch = 1013;
-
-constexpr Color kRootShade{0.627451f, 0.627451f, 0.627451f, 0}, kTipShade{1, 1, 1, 0};
-constexpr Color kBillboardColors[] = {kRootShade, kTipShade, kTipShade, kRootShade};
-constexpr Vector2 kBillboardUvs[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-constexpr uint32_t kBillboardTriangles[] = {0, 1, 2, 2, 3, 0};
-
-/// Spreads the rounding of a lowered density evenly over the patches; indexed [x][z].
-constexpr int kDither[8][8] = {
-    {1, 49, 13, 61, 4, 52, 16, 64},    //
-    {33, 17, 45, 29, 36, 20, 48, 32},  //
-    {9, 57, 5, 53, 12, 60, 8, 56},     //
-    {41, 25, 37, 21, 44, 28, 40, 24},  //
-    {3, 51, 15, 63, 2, 50, 14, 62},    //
-    {35, 19, 47, 31, 34, 18, 46, 30},  //
-    {11, 59, 7, 55, 10, 58, 6, 54},    //
-    {43, 27, 39, 23, 42, 26, 38, 22},
-};
 
 /// Returns its half width and its height.
 Vector2 AppendBillboard(const ET_DetailPrototype& kind, const GrassFooting& footing, ET_MeshBuilder& mesh) {
@@ -34,11 +18,11 @@ Vector2 AppendBillboard(const ET_DetailPrototype& kind, const GrassFooting& foot
     const float height = LerpUnclamped(kind.minHeight, kind.maxHeight, noise);
     const Vector2 corners[] = {{-reach, 0}, {-reach, height}, {reach, height}, {reach, 0}};
 
-    mesh.AppendTriangles(kBillboardTriangles, mesh.VertexCount());
+    mesh.AppendTriangles(ET_Util::BillboardTriangles, mesh.VertexCount());
     mesh.AppendVertices(footing.position, 4);
     mesh.AppendNormals(footing.normal, 4);
-    mesh.AppendColors(kBillboardColors, Lerp(kind.dryColor, kind.healthyColor, noise));
-    mesh.AppendUVs(0, kBillboardUvs, kind.coordinate);
+    mesh.AppendColors(ET_Util::BillboardColors, Lerp(kind.dryColor, kind.healthyColor, noise));
+    mesh.AppendUVs(0, ET_Util::BillboardUV0s, kind.coordinate);
     mesh.AppendUVs(2, footing.lightmapUv, 4);
     mesh.AppendTangents(corners);
     return {reach, height};
@@ -96,7 +80,7 @@ void GrassPatches::GenerateLayer(glm::ivec2 patch, int layer, size_t offset, con
     const ET_DetailPrototype& kind = m_Prototypes[m_Stream[offset]];
     const ByteSpan densities = m_Stream.subspan(offset + 1, CellCount());
     const uint64_t firstSeed = (static_cast<uint64_t>(m_Side) * patch.x + patch.y) * kSeedsPerPatch + layer * CellCount();
-    const float rounding = (kDither[patch.x % 8][patch.y % 8] - 0.5f) / 64;
+    const float rounding = (ET_Util::DitherTable[patch.x % 8 * 8 + patch.y % 8] - 0.5f) / 64;
     const Vector2 corner = Vector2(patch) / static_cast<float>(m_Side);
 
     Vector2 largest;

@@ -2,20 +2,11 @@
 
 #include "engine/core/format.h"
 #include "engine/reflect/type_builder.h"
+#include "world/terrain/height_sampling.h"
 
 namespace noxa {
-namespace {
 
-float OnTriangle(float h00, float h10, float h01, float h11, Vector2 t) {
-    return t.x > t.y ? h00 + t.x * (h10 - h00) + t.y * (h11 - h10) : h00 + t.x * (h11 - h01) + t.y * (h01 - h00);
-}
-
-/// Small enough for a neighbour's index to fit an int.
-int CellOf(float coordinate) {
-    return Clamp(TruncateToInt(coordinate), -(1 << 30), 1 << 30);
-}
-
-}  // namespace
+using height_sampling::OnTriangle;
 
 void ET_TerrainHeightmap::Describe(TypeBuilder<ET_TerrainHeightmap>& type) {
     type.Field("m_HeightmapBytes", &ET_TerrainHeightmap::m_HeightmapBytes, Stored)
@@ -40,16 +31,12 @@ float ET_TerrainHeightmap::GetHeight(int i, int j) const {
 }
 
 float ET_TerrainHeightmap::GetInterpolatedHeight(float fx, float fy) const {
-    const int i = CellOf(fx), j = CellOf(fy);
-    return OnTriangle(GetHeight(i, j), GetHeight(i + 1, j), GetHeight(i, j + 1), GetHeight(i + 1, j + 1), {fx - i, fy - j});
+    return height_sampling::Interpolated([this](int i, int j) { return GetHeight(i, j); }, fx, fy);
 }
 
 Vector4 ET_TerrainHeightmap::GetInterpolatedNormalAndHeight(float x, float y) const {
-    const Vector2 at = Vector2(x, y) * (m_HeightmapResolution - 1.f);
-    const int i = CellOf(at.x), j = CellOf(at.y);
-    const Vector3 near = Lerp(NormalAt(i, j), NormalAt(i + 1, j), at.x - i);
-    const Vector3 far = Lerp(NormalAt(i, j + 1), NormalAt(i + 1, j + 1), at.x - i);
-    return {Normalized(Lerp(near, far, at.y - j)), GetInterpolatedHeight(at.x, at.y)};
+    return height_sampling::NormalAndHeight([this](int i, int j) { return GetHeight(i, j); }, m_HeightmapResolution,
+                                            {m_HeightmapScale.x, m_HeightmapScale.z}, x, y);
 }
 
 float ET_TerrainHeightmap::FixSampleHeight(float x, float y, Vector2 step) const {
@@ -60,15 +47,8 @@ float ET_TerrainHeightmap::FixSampleHeight(float x, float y, Vector2 step) const
                       GetInterpolatedHeight(low.x, high.y), GetInterpolatedHeight(high.x, high.y), onGrid - cell);
 }
 
-Vector3 ET_TerrainHeightmap::CalculateNormalSobel(const std::array<float, 8>& h) const {
-    const float alongX = (h[5] + 2 * h[6] + h[7]) - (h[0] + 2 * h[1] + h[2]);
-    const float alongZ = (h[2] + 2 * h[4] + h[7]) - (h[0] + 2 * h[3] + h[5]);
-    return Normalized(Vector3(-alongX / m_HeightmapScale.x, 8, -alongZ / m_HeightmapScale.z));
-}
-
-Vector3 ET_TerrainHeightmap::NormalAt(int i, int j) const {
-    return CalculateNormalSobel({GetHeight(i - 1, j - 1), GetHeight(i - 1, j), GetHeight(i - 1, j + 1), GetHeight(i, j - 1),
-                                 GetHeight(i, j + 1), GetHeight(i + 1, j - 1), GetHeight(i + 1, j), GetHeight(i + 1, j + 1)});
+Vector3 ET_TerrainHeightmap::CalculateNormalSobel(const std::array<float, 8>& around) const {
+    return height_sampling::SobelNormal(around, {m_HeightmapScale.x, m_HeightmapScale.z});
 }
 
 }  // namespace noxa

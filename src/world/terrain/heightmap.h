@@ -35,9 +35,6 @@ struct ET_TerrainHeightmap {
     int m_HeightmapResolution = 0;
     Bytes m_Heightmap;
     Vector3 m_TerrainSize;
-
-private:
-    Vector3 NormalAt(int i, int j) const;
 };
 
 }  // namespace noxa

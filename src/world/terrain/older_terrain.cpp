@@ -4,8 +4,10 @@
 #include "engine/gfx/lighting/scene_lighting.h"
 #include "engine/gfx/pipeline/render_pipeline.h"
 #include "engine/gfx/renderers/mesh_renderer.h"
+#include "engine/gfx/shading/built_in_shaders.h"
 #include "world/terrain/heightmap.h"
 #include "world/terrain/mesh_builder.h"
+#include "world/terrain/terrain_util.h"
 
 namespace noxa {
 namespace {
@@ -75,26 +77,26 @@ void TE_TerrainGrass::OnDisable() {
 }
 
 void TE_TerrainGrass::OnDestroy() {
-    for (auto& group : m_Groups) Release(group);
-    if (m_Material) m_Material->Destroy();
+    for (TE_DetailRenderData& record : m_RenderDatas) record.m_Mesh = TE_Utility::DestoryObject(record.m_Mesh);
+    m_Material = TE_Utility::DestoryObject(m_Material);
 }
 
 void TE_TerrainGrass::SetDetailObjectDensity(float density) {
-    m_IsRenderDatasDirty |= std::exchange(m_detailObjectDensity, Clamp01(density)) != Clamp01(density);
+    TE_Utility::SetPropertyValue<float>(m_detailObjectDensity, Clamp01(density), [this](float, float) { m_IsRenderDatasDirty = true; });
 }
 
 void TE_TerrainGrass::SetDetailPatchBatch(int patches) {
     const float inChunk = std::min(m_ChunkSizeSetup.x, m_ChunkSizeSetup.y) / std::max(m_DetailResolutionPerPatch, 1);
     patches = std::max(std::min(patches, FloorToInt(inChunk)), 1);
-    m_IsRenderDatasDirty |= std::exchange(m_DetailPatchBatch, patches) != patches;
+    TE_Utility::SetPropertyValue<int>(m_DetailPatchBatch, patches, [this](int, int) { m_IsRenderDatasDirty = true; });
 }
 
 void TE_TerrainGrass::SetFixSampleHeight(bool onMeshGrid) {
-    m_IsRenderDatasDirty |= std::exchange(m_FixSampleHeight, onMeshGrid) != onMeshGrid;
+    TE_Utility::SetPropertyValue<bool>(m_FixSampleHeight, onMeshGrid, [this](bool, bool) { m_IsRenderDatasDirty = true; });
 }
 
 void TE_TerrainGrass::SetDefaultMaterial(Ref<Material> material) {
-    m_IsMaterialDirty |= std::exchange(m_defaultMaterial, material) != material;
+    TE_Utility::SetPropertyValue<Ref<Material>>(m_defaultMaterial, material, [this](auto&, auto&) { m_IsMaterialDirty = true; });
 }
 
 void TE_TerrainGrass::DrawWithCamera(const Camera& camera) {
@@ -122,8 +124,9 @@ void TE_TerrainGrass::UseLightmap(const TE_LightingArea& area) {
 }
 
 void TE_TerrainGrass::UpdateRenderMaterial() {
-    MakeMaterial();
-    m_Material->SetMainTexture(m_AtlasTexture);
+    m_Material = TE_Utility::DestoryObject(m_Material);
+    m_Material = TE_Utility::CreateMaterial(m_defaultMaterial.Get(), &BuiltInShaders::Get(TE_Utility::DefaultBillBoardGrassShaderPath),
+                                            m_AtlasTexture);
     const SceneLighting& lighting = SceneLighting::Current();
     const bool baked = !lighting.lightmaps.empty();
     const bool directional = baked && lighting.lightmapsMode == LightmapsMode::Directional;
@@ -135,8 +138,7 @@ void TE_TerrainGrass::UpdateRenderMaterial() {
 }
 
 void TE_TerrainGrass::UpdateDetailRenderDatas() {
-    for (auto& group : m_Groups) Release(group);
-    m_Groups.resize(m_LightingAreas.size() + 1);
+    m_Groups.assign(m_LightingAreas.size() + 1, {});
 
     // This generation keeps its heights, and takes its normals, as fractions of the terrain's height.
     const ET_TerrainHeightmap fractions{.m_HeightmapBytes = m_HeightmapBits == 16 ? 2 : 1,
@@ -150,14 +152,18 @@ void TE_TerrainGrass::UpdateDetailRenderDatas() {
         fractions.Check();
         patches.emplace(m_PatchDatas, m_DetailResolution, std::max(m_DetailResolutionPerPatch, 1), m_DetailPrototypes, m_detailObjectDensity);
     });
-    if (!sound) return;
+    if (!sound) {
+        for (TE_DetailRenderData& record : std::exchange(m_RenderDatas, {})) TE_Utility::DestoryObject(record.m_Mesh);
+        return;
+    }
 
-    const Vector2 meshStep(m_ChunkSizeSetup.z / m_HeightmapScale.x, m_ChunkSizeSetup.w / m_HeightmapScale.z);
+    const Vector2 meshStep = TE_Utility::ZW_DIV_XY(m_ChunkSizeSetup, {m_HeightmapScale.x, m_HeightmapScale.z});
     BuildBatches(*patches, [&](Vector2 point) {
         const Vector4 surface = fractions.GetInterpolatedNormalAndHeight(point.x, point.y);
         const float height = m_FixSampleHeight ? fractions.FixSampleHeight(point.x, point.y, meshStep) : surface.w;
         const Vector3 position = Vector3(point.x, height, point.y) * m_TerrainSize;
-        return GrassFooting{position, surface, glm::fract(Vector2(position.x, position.z) / Vector2(m_ChunkSizeSetup))};
+        const Vector2 inChunk = TE_Utility::Mod(TE_Utility::DIV({position.x, position.z}, Vector2(m_ChunkSizeSetup)), 1);
+        return GrassFooting{position, surface, inChunk};
     });
 }
 
@@ -166,28 +172,37 @@ void TE_TerrainGrass::BuildBatches(const GrassPatches& patches, const GrassPatch
     const float patchSize = std::max(m_DetailResolutionPerPatch, 1);
     const Vector2 chunkSize(m_ChunkSizeSetup), batchSize = glm::min(chunkSize, patchSize * std::max(m_DetailPatchBatch, 1));
     const glm::ivec2 chunks(glm::ceil(Vector2(m_TerrainSize.x, m_TerrainSize.z) / chunkSize));
-    const glm::ivec2 perChunk = Rounded(chunkSize / patchSize), perBatch = Rounded(batchSize / patchSize);
+    const glm::ivec2 perChunk = Rounded(TE_Utility::XY_DIV_XY(m_ChunkSizeSetup, Vector2(patchSize))), perBatch = Rounded(batchSize / patchSize);
 
     ET_MeshBuilder mesh;
+    size_t used = 0;
     for (int chunk = 0; chunk < chunks.x * chunks.y; ++chunk) {
         const glm::ivec2 first = glm::ivec2(chunk % chunks.x, chunk / chunks.x) * perChunk;
         const glm::ivec2 end = glm::min(first + perChunk, patches.PatchesPerSide());
         for (int z = first.y; z < end.y; z += perBatch.y) {
             for (int x = first.x; x < end.x; x += perBatch.x) {
-                mesh.BeginEditMesh();
+                if (used == m_RenderDatas.size()) m_RenderDatas.emplace_back();
+                Ref<Mesh>& batch = m_RenderDatas[used].m_Mesh;
+                mesh.BeginEditMesh(batch, true);
                 patches.Generate({x, z}, glm::min(glm::ivec2(x, z) + perBatch, end), ground, mesh);
-                if (mesh.VertexCount() > 0) AddToGroup(mesh.EndEditMesh(true, true));
+                // An empty batch leaves its record to the next one.
+                if (mesh.EndEditMesh(true, true).VertexCount() == 0) continue;
+                AddToGroup(batch);
+                ++used;
             }
         }
     }
+    for (size_t surplus = used; surplus < m_RenderDatas.size(); ++surplus) TE_Utility::DestoryObject(m_RenderDatas[surplus].m_Mesh);
+    m_RenderDatas.resize(used);
+    mesh.Clear(true);
 }
 
-void TE_TerrainGrass::AddToGroup(Mesh& mesh) {
-    const Vector2 center(mesh.GetBounds().center.x, mesh.GetBounds().center.z);
-    const auto covers = [center](const Rect& area) { return glm::clamp(center, area.Min(), glm::max(area.Min(), area.Max())) == center; };
+void TE_TerrainGrass::AddToGroup(const Ref<Mesh>& mesh) {
+    const Rect footprint = TE_Utility::BoundsToRect(mesh->GetBounds());
+    const Vector2 center = footprint.Min() + footprint.Size() / 2.f;
     size_t group = m_LightingAreas.size();
-    while (group > 0 && !covers(m_LightingAreas[group - 1].rect)) --group;
-    m_Groups[group].emplace_back(mesh);
+    while (group > 0 && !TE_Utility::Contains(m_LightingAreas[group - 1].rect, center)) --group;
+    m_Groups[group].push_back(mesh);
 }
 
 void TE_TerrainMeshes::Describe(TypeBuilder<TE_TerrainMeshes>& type) {

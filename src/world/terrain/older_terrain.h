@@ -19,6 +19,12 @@ struct TE_LightingArea {
     Vector4 scaleOffset;
 };
 
+/// One batch of an older terrain's grass.
+struct TE_DetailRenderData {
+    Ref<Mesh> m_Mesh;
+    int m_LightIndex = 0;  ///< For the exporter.
+};
+
 /// The grass of scenes from the older exporter, with its own copy of the heights.
 ///
 /// Unlike `ET_Terrain` it draws for every camera that sees its layer, keeps its stored draw distance, cuts its meshes
@@ -64,9 +70,11 @@ private:
     void UpdateRenderMaterial();
     void UpdateDetailRenderDatas();
     void BuildBatches(const GrassPatches& patches, const GrassPatches::Ground& ground);
-    void AddToGroup(Mesh& mesh);
+    void AddToGroup(const Ref<Mesh>& mesh);
     void UseLightmap(const TE_LightingArea& area);
 
+    /// Kept from one rebuild to the next, and refilled.
+    std::vector<TE_DetailRenderData> m_RenderDatas;
     /// The meshes outside every area, and then those of each area.
     std::vector<std::vector<Ref<Mesh>>> m_Groups;
     PropertyBlock m_PropertyBlock;

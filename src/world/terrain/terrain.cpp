@@ -50,13 +50,6 @@ void ET_Terrain::OnPreCullInterenal(const Camera& camera) {
     GetTransform().SetHasChanged(false);
 }
 
-std::vector<ET_TerrainMesh*> ET_Terrain::CollectTerrainMeshes() const {
-    const Transform* parent = GetTransform().Parent();
-    auto chunks = parent ? parent->Owner().GetComponentsInChildren<ET_TerrainMesh>() : SceneObject::FindAll<ET_TerrainMesh>();
-    std::erase_if(chunks, [this](const ET_TerrainMesh* chunk) { return chunk->m_TerrainName != Name(); });
-    return chunks;
-}
-
 void ET_TerrainMesh::Describe(TypeBuilder<ET_TerrainMesh>& type) {
     using Self = ET_TerrainMesh;
     type

@@ -19,8 +19,6 @@ public:
 
     /// Runs before each camera draws. A move of the terrain reaches the grass at the camera after that.
     void OnPreCullInterenal(const Camera& camera);
-    /// The chunks that name this terrain, below its parent or else anywhere.
-    std::vector<ET_TerrainMesh*> CollectTerrainMeshes() const;
 
     int m_ChunkLength = 1;               ///< Chunks along a side.
     int m_VertexResolutionPerChunk = 1;  ///< Cells along a side of a chunk's mesh.

@@ -3,6 +3,7 @@
 #include "world/terrain/mesh_builder.h"
 #include "world/terrain/shader_ids.h"
 #include "world/terrain/terrain.h"
+#include "world/terrain/terrain_util.h"
 
 namespace noxa {
 namespace {
@@ -71,11 +72,11 @@ void ET_TerrainDetail::UnInit() {
 }
 
 void ET_TerrainDetail::SetDetailObjectDensity(float density) {
-    m_IsMeshDirty |= std::exchange(m_DetailObjectDensity, Clamp01(density)) != Clamp01(density);
+    ET_Util::SetPropertyValue<float>(m_DetailObjectDensity, Clamp01(density), [this](float, float) { m_IsMeshDirty = true; });
 }
 
 void ET_TerrainDetail::SetDefaultMaterial(Ref<Material> material) {
-    m_IsMaterialDirty |= std::exchange(m_defaultMaterial, material) != material;
+    ET_Util::SetPropertyValue<Ref<Material>>(m_defaultMaterial, material, [this](auto&, auto&) { m_IsMaterialDirty = true; });
 }
 
 void ET_TerrainDetail::OnPreCullInterenal(const ET_Terrain& terrain, const Camera& camera) {

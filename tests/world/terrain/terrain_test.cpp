@@ -3,11 +3,13 @@
 #include "engine/core/time.h"
 #include "engine/gfx/renderers/mesh_renderer.h"
 #include "engine/gfx/resources/picture.h"
+#include "engine/gfx/shading/built_in_shaders.h"
 #include "support/pixel_test.h"
 #include "support/world/world_test.h"
 #include "world/streaming/scene_manager.h"
 #include "world/terrain/mesh_builder.h"
 #include "world/terrain/older_terrain.h"
+#include "world/terrain/terrain_util.h"
 
 namespace noxa {
 namespace {
@@ -215,6 +217,107 @@ TEST_F(TerrainTest, AFinishedMeshKeepsItsGrownBoundsAndChunksGetTheirVectors) {
         {"type": "ET_TerrainMesh", "m_SplatTilingOffsets": [[1, 2, 3, 4]]}]})").GetComponent<MeshRenderer>()->GetPropertyBlock(block);
     EXPECT_EQ(block.GetVector("_Control_ST"), Vector4(5, 6, 7, 8));
     EXPECT_EQ(block.GetVectorArray("_SplatTilingOffsets").size(), 1u);
+}
+
+TEST_F(TerrainTest, TheOlderGrassRefillsItsBatchesAndReleasesThoseItNoLongerNeeds) {
+    const auto liveMeshes = [] { return std::ranges::count_if(ObjectTable::All(), [](const Ref<Object>& each) { return dynamic_cast<Mesh*>(each.Get()); }); };
+    const auto before = liveMeshes();
+    TE_TerrainGrass& grass = AddOlderTerrain();
+    Rebuilt();
+    EXPECT_EQ(liveMeshes() - before, 4);  // A patch to a batch.
+
+    // The first two patches lose their grass: their batches come out empty, and the last two records are let go.
+    const Bytes full = Patches(2, 4, 3);
+    grass.m_PatchDatas = {0xFF, 0xFF};
+    grass.m_PatchDatas.insert(grass.m_PatchDatas.end(), full.begin() + 2 * (1 + 4 * 4 + 1), full.end());
+    grass.SetFixSampleHeight(false);
+    Step();
+    EXPECT_EQ(liveMeshes() - before, 2);
+    EXPECT_TRUE(HasGrassAt(6, 3.5f));
+    EXPECT_FALSE(HasGrassAt(2, 1.5f));
+}
+
+TEST_F(TerrainTest, TheBuilderRefillsOrReplacesTheMeshItIsGivenAndTakesPartsOfLists) {
+    ET_MeshBuilder builder;
+    Ref<Mesh> kept = Create<Mesh>(), replaced = Create<Mesh>(), none;
+    const Ref<Mesh> old = replaced;
+    builder.BeginEditMesh(kept, false);
+    builder.AppendVertices({}, 12);
+    builder.AppendTriangles(ET_Util::BillboardTriangles, 4, 6);
+    builder.AppendTriangles(ET_Util::BillboardTriangles, 0, -1);
+    builder.AppendTriangles(ET_Util::BillboardTriangles, 8, 3);
+    builder.AppendColors(ET_Util::BillboardColors, Color::white, 2);
+    builder.AppendUVs(1, Vector2(1), 12);
+    Mesh& filled = builder.EndEditMesh(false, false);
+    EXPECT_EQ(&filled, kept.Get());
+    const MeshData& data = filled.Data();
+    EXPECT_THAT(data.indices, ElementsAre(4, 5, 6, 6, 7, 4, 0, 1, 2, 2, 3, 0, 8, 9, 10));
+    EXPECT_EQ(data.colors.size(), 2u);
+    EXPECT_TRUE(data.uvs[1].empty());
+
+    builder.BeginEditMesh(replaced, true);
+    EXPECT_EQ(builder.EndEditMesh(true, true).VertexCount(), 0);
+    Step();
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(replaced);
+    EXPECT_THROW(builder.BeginEditMesh(none, false), Error);
+}
+
+TEST_F(TerrainTest, HeightsKeptAsNumbersAreSampledAsTheExportedOnes) {
+    const ET_TerrainHeightmap bytes{1, {2, 255, 3}, 3, {0, 51, 255, 102, 0, 153, 204, 0, 0}, {}};
+    std::vector<float> fractions;
+    for (const uint8_t sample : bytes.m_Heightmap) fractions.push_back(sample / 255.f);
+    const FloatHeightmap numbers{fractions, 3, {2, 255, 3}};
+    EXPECT_FLOAT_EQ(TE_Utility::GetHeight(numbers, -1, 5), 255);
+    EXPECT_FLOAT_EQ(TE_Utility::GetHeight(numbers, 5, -1), 204);
+    for (const Vector2& point : {Vector2(0, 0), {0.3f, 0.8f}, {1, 0.5f}, {0.75f, 0.25f}}) {
+        const Vector4 expected = bytes.GetInterpolatedNormalAndHeight(point.x, point.y);
+        const Vector4 sampled = TE_Utility::GetInterpolatedNormalAndHeight(numbers, point.x, point.y);
+        EXPECT_THAT(Vector3(sampled), IsAt(Vector3(expected)));
+        EXPECT_NEAR(sampled.w, expected.w, 1e-3f);
+    }
+    EXPECT_THAT(TE_Utility::CalculateNormalSobel({0, 0, 0, 0, 0, 4, 8, 4}, {2, 1, 1}), IsAt(Normalized(Vector3(-12, 8, 0))));
+}
+
+TEST_F(TerrainTest, HelpersDestroyLaterReportChangesAndFindTheChunksOfATerrain) {
+    Ref<Material> material = ET_Util::CreateMaterial(nullptr, &BuiltInShaders::Get(TE_Utility::DefaultBillBoardGrassShaderPath), Texture2D::White());
+    material->SetMainColor(Color(1, 0, 0));
+    EXPECT_EQ(material->MainTexture(), &Texture2D::White());
+    Material& copy = ET_Util::CreateMaterial(material.Get(), nullptr, Texture2D::Black());
+    EXPECT_EQ(copy.GetShader(), material->GetShader());
+    EXPECT_EQ(copy.MainColor(), Color(1, 0, 0));
+    EXPECT_EQ(copy.MainTexture(), &Texture2D::Black());
+    EXPECT_FALSE(ET_Util::DestoryObject(material));
+    EXPECT_TRUE(material);
+    Step();
+    EXPECT_FALSE(material);
+
+    std::vector<std::pair<int, int>> changes;
+    int field = 1;
+    for (const int value : {1, 2, 2, 5}) {
+        ET_Util::SetPropertyValue<int>(field, value, [&](int from, int to) { changes.emplace_back(from, to); });
+    }
+    EXPECT_THAT(changes, ElementsAre(std::pair(1, 2), std::pair(2, 5)));
+    EXPECT_EQ(ET_Util::BoundsToRect({{1, 2, 3}, {1, 1, 2}}), (Rect{0, 1, 2, 4}));
+
+    ET_Terrain& terrain = AddTerrain();
+    const auto chunk = [](std::string_view terrainName, Transform* parent) {
+        auto& mesh = SceneObject::Create("Chunk", parent).AddComponent<ET_TerrainMesh>();
+        mesh.m_TerrainName = terrainName;
+        return &mesh;
+    };
+    ET_TerrainMesh* anywhere = chunk("Terrain", nullptr);
+    chunk("Other", nullptr);
+    std::vector<ET_TerrainMesh*> found;
+    ET_Util::CollectTerrainMeshes(terrain, found);
+    EXPECT_THAT(found, ElementsAre(anywhere));
+
+    Transform& land = SceneObject::Create("Land").GetTransform();
+    object->GetTransform().SetParent(&land);
+    ET_TerrainMesh* below = chunk("Terrain", &land);
+    found.clear();
+    ET_Util::CollectTerrainMeshes(terrain, found);
+    EXPECT_THAT(found, ElementsAre(below));
 }
 
 }  // namespace
