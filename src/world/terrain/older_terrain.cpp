@@ -7,6 +7,7 @@
 #include "engine/gfx/shading/built_in_shaders.h"
 #include "world/terrain/heightmap.h"
 #include "world/terrain/mesh_builder.h"
+#include "world/terrain/shader_ids.h"
 #include "world/terrain/terrain_util.h"
 
 namespace noxa {
@@ -42,6 +43,10 @@ void TE_LightingArea::Describe(TypeBuilder<TE_LightingArea>& type) {
         .Field("scaleOffset", &Self::scaleOffset, Stored);
 }
 
+void TE_LightingGroup::Describe(TypeBuilder<TE_LightingGroup>& type) {
+    type.Field("m_LightingArea", &TE_LightingGroup::m_LightingArea, Stored);
+}
+
 void TE_TerrainGrass::Describe(TypeBuilder<TE_TerrainGrass>& type) {
     using Self = TE_TerrainGrass;
     type
@@ -59,13 +64,23 @@ void TE_TerrainGrass::Describe(TypeBuilder<TE_TerrainGrass>& type) {
         .Field("m_PatchDatas", &Self::m_PatchDatas, Stored)
         .Field("m_AtlasTexture", &Self::m_AtlasTexture, Stored)
         .Field("m_LightingAreas", &Self::m_LightingAreas, Stored)
-        .Field("m_DetailPrototypes", &Self::m_DetailPrototypes, Stored);
+        .Field("m_DetailPrototypes", &Self::m_DetailPrototypes, Stored)
+        .Field("m_LightingGroups", &Self::m_LightingGroups, Stored);
     DescribeLook(type);
 }
 
 void TE_TerrainGrass::OnCreate() {
     const int64_t samples = int64_t{m_HeightmapResolution} * m_HeightmapResolution;
     m_HeightmapBits = samples > 0 ? static_cast<int>(std::ssize(m_Heightmaps) * 8 / samples) : 0;
+    ResetLightingGroups();
+}
+
+void TE_TerrainGrass::ResetLightingGroups() {
+    m_LightingGroups.resize(m_LightingAreas.size() + 1, TE_LightingGroup::Create());
+    for (size_t group = 0; group < m_LightingGroups.size(); ++group) {
+        m_LightingGroups[group].renderDatas.clear();
+        m_LightingGroups[group].m_LightingArea = group > 0 ? std::optional(m_LightingAreas[group - 1]) : std::nullopt;
+    }
 }
 
 void TE_TerrainGrass::OnEnable() {
@@ -106,10 +121,10 @@ void TE_TerrainGrass::DrawWithCamera(const Camera& camera) {
     m_IsRenderDatasDirty = false;
     PlaceAt(GetTransform());
 
-    for (size_t group = 0; group < m_Groups.size(); ++group) {
-        if (m_Groups[group].empty()) continue;
-        if (group > 0 && group <= m_LightingAreas.size()) UseLightmap(m_LightingAreas[group - 1]);
-        Draw(m_Groups[group], m_PropertyBlock, camera, Owner(), 1);
+    for (const TE_LightingGroup& group : m_LightingGroups) {
+        if (group.renderDatas.empty()) continue;
+        if (group.m_LightingArea) UseLightmap(*group.m_LightingArea);
+        Draw(group.renderDatas, m_PropertyBlock, camera, Owner(), 1);
     }
 }
 
@@ -117,10 +132,10 @@ void TE_TerrainGrass::UseLightmap(const TE_LightingArea& area) {
     const std::vector<Lightmap>& lightmaps = SceneLighting::Current().lightmaps;
     if (area.index < 0 || area.index >= std::ssize(lightmaps)) return;
     const Lightmap& lightmap = lightmaps[area.index];
-    if (lightmap.color) m_PropertyBlock.SetTexture(shader_ids::kLightmap, lightmap.color);
-    if (lightmap.direction) m_PropertyBlock.SetTexture(shader_ids::kLightmapDirection, lightmap.direction);
-    if (lightmap.shadowMask) m_PropertyBlock.SetTexture(shader_ids::kShadowMask, lightmap.shadowMask);
-    m_PropertyBlock.SetVector(shader_ids::kLightmapScaleOffset, area.scaleOffset);
+    if (lightmap.color) m_PropertyBlock.SetTexture(ET_ShaderID::Lightmap, lightmap.color);
+    if (lightmap.direction) m_PropertyBlock.SetTexture(ET_ShaderID::LightmapInd, lightmap.direction);
+    if (lightmap.shadowMask) m_PropertyBlock.SetTexture(ET_ShaderID::ShadowMask, lightmap.shadowMask);
+    m_PropertyBlock.SetVector(ET_ShaderID::LightmapST, area.scaleOffset);
 }
 
 void TE_TerrainGrass::UpdateRenderMaterial() {
@@ -138,7 +153,7 @@ void TE_TerrainGrass::UpdateRenderMaterial() {
 }
 
 void TE_TerrainGrass::UpdateDetailRenderDatas() {
-    m_Groups.assign(m_LightingAreas.size() + 1, {});
+    ResetLightingGroups();
 
     // This generation keeps its heights, and takes its normals, as fractions of the terrain's height.
     const ET_TerrainHeightmap fractions{.m_HeightmapBytes = m_HeightmapBits == 16 ? 2 : 1,
@@ -200,9 +215,12 @@ void TE_TerrainGrass::BuildBatches(const GrassPatches& patches, const GrassPatch
 void TE_TerrainGrass::AddToGroup(const Ref<Mesh>& mesh) {
     const Rect footprint = TE_Utility::BoundsToRect(mesh->GetBounds());
     const Vector2 center = footprint.Min() + footprint.Size() / 2.f;
-    size_t group = m_LightingAreas.size();
-    while (group > 0 && !TE_Utility::Contains(m_LightingAreas[group - 1].rect, center)) --group;
-    m_Groups[group].push_back(mesh);
+    for (auto group = m_LightingGroups.rbegin(); group != m_LightingGroups.rend(); ++group) {
+        if (!group->m_LightingArea || TE_Utility::Contains(group->m_LightingArea->rect, center)) {
+            group->renderDatas.push_back(mesh);
+            return;
+        }
+    }
 }
 
 void TE_TerrainMeshes::Describe(TypeBuilder<TE_TerrainMeshes>& type) {

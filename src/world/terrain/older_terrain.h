@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ struct TE_LightingArea {
     Rect rect;
     int index = 0;
     Vector4 scaleOffset;
+};
+
+/// The batches that one lightmap lights: those whose middle is in its area, or, without an area, all the others.
+struct TE_LightingGroup {
+    static void Describe(TypeBuilder<TE_LightingGroup>& type);
+    static TE_LightingGroup Create() { return {}; }
+
+    std::optional<TE_LightingArea> m_LightingArea;
+    std::vector<Ref<Mesh>> renderDatas;
 };
 
 /// One batch of an older terrain's grass.
@@ -59,6 +69,8 @@ public:
     Ref<Texture> m_AtlasTexture;
     std::vector<TE_LightingArea> m_LightingAreas;
     std::vector<ET_DetailPrototype> m_DetailPrototypes;
+    /// The first has no area, and group n + 1 has area n; they are set again from the areas before each rebuild.
+    std::vector<TE_LightingGroup> m_LightingGroups;
 
 private:
     void OnCreate() override;
@@ -72,11 +84,10 @@ private:
     void BuildBatches(const GrassPatches& patches, const GrassPatches::Ground& ground);
     void AddToGroup(const Ref<Mesh>& mesh);
     void UseLightmap(const TE_LightingArea& area);
+    void ResetLightingGroups();
 
     /// Kept from one rebuild to the next, and refilled.
     std::vector<TE_DetailRenderData> m_RenderDatas;
-    /// The meshes outside every area, and then those of each area.
-    std::vector<std::vector<Ref<Mesh>>> m_Groups;
     PropertyBlock m_PropertyBlock;
     bool m_IsMaterialDirty = true;
     bool m_IsRenderDatasDirty = true;

@@ -4,8 +4,13 @@
 
 namespace noxa {
 
-/// What terrain and grass give their shaders, beside the engine's `shader_ids`.
+/// What terrain and grass give their shaders; the lightmap's and the main texture's are the engine's own.
 struct ET_ShaderID {
+    static inline const PropertyId& Lightmap = shader_ids::kLightmap;
+    static inline const PropertyId& LightmapInd = shader_ids::kLightmapDirection;
+    static inline const PropertyId& ShadowMask = shader_ids::kShadowMask;
+    static inline const PropertyId& LightmapST = shader_ids::kLightmapScaleOffset;
+    static inline const PropertyId& MainTex = shader_ids::kMainTex;
     static inline const PropertyId WaveAndDistance{"_WaveAndDistance"};
     static inline const PropertyId CameraPosition{"_CameraPosition"};
     static inline const PropertyId CameraRight{"_CameraRight"};

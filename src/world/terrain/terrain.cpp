@@ -28,8 +28,14 @@ void ET_Terrain::Describe(TypeBuilder<ET_Terrain>& type) {
         .Field("m_BlockTilingOffsets", &Self::m_BlockTilingOffsets, Stored);
 }
 
+void ET_Terrain::DoInit() {
+    m_ChunkResolution = Vector2(m_TerrainSize.x, m_TerrainSize.z) / static_cast<float>(m_ChunkLength);
+    m_HeightmapData.SyncTerrainSize(m_TerrainSize);
+}
+
 void ET_Terrain::OnEnable() {
     if (m_InEditMode || !m_HaveDetailInfo) return;
+    DoInit();  // Again, for a terrain that was set up after its creation.
     m_TerrainDetail.DoInit(*this);
     RenderPipeline::BeginCamera().Connect(this, [this](RenderContext&, Camera& camera) { OnPreCullInterenal(camera); });
     DS_SceneManager::OnLightmapDataChanged().Connect(this, [this] { m_TerrainDetail.OnLightmapDataChanged(); });

@@ -17,6 +17,8 @@ class ET_Terrain final : public Component {
 public:
     static void Describe(TypeBuilder<ET_Terrain>& type);
 
+    /// Works out the size of a chunk, and hands the terrain's size to its heightmap. Runs on creation.
+    void DoInit();
     /// Runs before each camera draws. A move of the terrain reaches the grass at the camera after that.
     void OnPreCullInterenal(const Camera& camera);
 
@@ -28,6 +30,8 @@ public:
     Vector3 m_TerrainSize;
     ET_TerrainHeightmap m_HeightmapData;
     ET_TerrainDetail m_TerrainDetail;
+    /// Of one chunk, along x and z; not stored.
+    Vector2 m_ChunkResolution;
 
     /// For the exporter.
     int m_MinTextureSize = 0;
@@ -36,7 +40,7 @@ public:
     std::vector<Vector4> m_SplatRendererDatas, m_SplatTilingOffsets, m_BlockTilingOffsets;
 
 private:
-    void OnCreate() override { m_HeightmapData.SyncTerrainSize(m_TerrainSize); }
+    void OnCreate() override { DoInit(); }
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override { m_TerrainDetail.UnInit(); }

@@ -24,7 +24,7 @@ void GenerateBlock(const ET_Terrain& terrain, const GrassPatches& patches, glm::
     const ET_TerrainHeightmap& heights = terrain.m_HeightmapData;
     const int blocks = terrain.m_ChunkLength * terrain.m_BlockInChunk;
     const Vector2 size(terrain.m_TerrainSize.x, terrain.m_TerrainSize.z);
-    const Vector2 meshStep = size / static_cast<float>(terrain.m_ChunkLength) / static_cast<float>(terrain.m_VertexResolutionPerChunk) /
+    const Vector2 meshStep = terrain.m_ChunkResolution / static_cast<float>(terrain.m_VertexResolutionPerChunk) /
                              Vector2(heights.m_HeightmapScale.x, heights.m_HeightmapScale.z);
 
     const auto ground = [&](Vector2 point) -> std::optional<GrassFooting> {
@@ -100,15 +100,15 @@ void ET_TerrainDetail::UpdateDetailMaterial() {
     for (ET_LightingData& chunk : m_LightingDatas) {
         PropertyBlock& block = chunk.m_MaterialPropertyBlock;
         block.SetFloat(ET_ShaderID::Cutoff, kCutoff);
-        block.SetTexture(shader_ids::kMainTex, m_DetailPrototypes[0].prototypeTexture);
+        block.SetTexture(ET_ShaderID::MainTex, m_DetailPrototypes[0].prototypeTexture);
         if (chunk.index < 0 || chunk.index >= std::ssize(lightmaps)) continue;
 
         lightmapped = true;
         const Lightmap& lightmap = lightmaps[chunk.index];
-        block.SetVector(shader_ids::kLightmapScaleOffset, chunk.scaleOffset);
-        block.SetTexture(shader_ids::kLightmap, orElse(lightmap.color, Texture2D::White()));
-        block.SetTexture(shader_ids::kLightmapDirection, orElse(lightmap.direction, Texture2D::White()));
-        block.SetTexture(shader_ids::kShadowMask, orElse(lightmap.shadowMask, Texture2D::Black()));
+        block.SetVector(ET_ShaderID::LightmapST, chunk.scaleOffset);
+        block.SetTexture(ET_ShaderID::Lightmap, orElse(lightmap.color, Texture2D::White()));
+        block.SetTexture(ET_ShaderID::LightmapInd, orElse(lightmap.direction, Texture2D::White()));
+        block.SetTexture(ET_ShaderID::ShadowMask, orElse(lightmap.shadowMask, Texture2D::Black()));
     }
     m_Material->SetKeyword(shader_ids::kLightmapKeyword, lightmapped);
     m_Material->SetKeyword("_SHADOWS_SOFT", lightmapped);

@@ -235,6 +235,13 @@ TEST_F(TerrainTest, TheOlderGrassRefillsItsBatchesAndReleasesThoseItNoLongerNeed
     EXPECT_EQ(liveMeshes() - before, 2);
     EXPECT_TRUE(HasGrassAt(6, 3.5f));
     EXPECT_FALSE(HasGrassAt(2, 1.5f));
+
+    // Stored groups give way to those of the areas.
+    const auto* stored = test::Spawn(R"({"components": [{"type": "TE_TerrainGrass", "m_LightingAreas": [{"index": 3}],
+        "m_LightingGroups": [{"m_LightingArea": null}, {"m_LightingArea": {"index": 1}}, {"m_LightingArea": null}]}]})").GetComponent<TE_TerrainGrass>();
+    ASSERT_EQ(stored->m_LightingGroups.size(), 2u);
+    EXPECT_FALSE(stored->m_LightingGroups[0].m_LightingArea);
+    EXPECT_EQ(stored->m_LightingGroups[1].m_LightingArea->index, 3);
 }
 
 TEST_F(TerrainTest, TheBuilderRefillsOrReplacesTheMeshItIsGivenAndTakesPartsOfLists) {
