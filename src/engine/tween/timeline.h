@@ -26,6 +26,8 @@ public:
     virtual void Release() = 0;
 
     bool IsAlive() const { return !m_Killed && !HasLostTarget(); }
+    /// Rather than having lost its target.
+    bool WasKilled() const { return m_Killed; }
     bool HasStarted() const { return m_Started; }
     bool IsComplete() const { return m_Complete; }
     double Duration() const;

@@ -77,7 +77,7 @@ Timeline* Tween::Live() const {
 }
 
 Tween Tween::Drive(const Object* target, float seconds, std::function<Writer(bool onwards)> start) {
-    return Tween(std::make_shared<ValueTimeline>(target, seconds, std::move(start)));
+    return Tween(TweenSystem::Get().NewValue(target, seconds, std::move(start)));
 }
 
 Tween Tween::Punch(const Object* target, std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 offset,
@@ -105,7 +105,7 @@ Tween Tween::PunchScale(Transform& target, Vector3 offset, float seconds, int vi
 }
 
 Tween Tween::Sequence(const Object* target) {
-    return Tween(std::make_shared<SequenceTimeline>(target));
+    return Tween(TweenSystem::Get().NewSequence(target));
 }
 
 Tween Tween::Append(const Tween& part) const {
