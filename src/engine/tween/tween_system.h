@@ -14,8 +14,8 @@ class ValueTimeline;
 
 /// How much the tweens tell the log. A function of a tween that throws is an error at every level.
 enum class TweenLogLevel {
-    Default,     ///< Warnings and errors.
-    Verbose,     ///< Also what they do by themselves, such as ending with their target.
+    Default,  ///< Warnings and errors.
+    Verbose,  ///< Also what they do by themselves, such as ending with their target.
     ErrorsOnly,
 };
 
