@@ -94,15 +94,14 @@ TEST_F(TweenTest, AKeptSequenceRunsInOrderAndRestarts) {
 
 TEST_F(TweenTest, AnIncrementalSequenceGoesOnFromWhereEachLoopEnded) {
     float other = 10;
-    const Tween sequence =
-        Tween::Sequence()
-            .Append(Linear(2, 1))
-            .Append(Linear(4, 1))
-            .Join(Tween::To(
-                      &target, [&] { return other; }, [&](float now) { other = now; }, 9.f, 1)
-                      .SetEase(Ease::Linear))
-            .SetLoops(3, LoopType::Incremental)
-            .SetAutoKill(false);
+    const Tween sequence = Tween::Sequence()
+                               .Append(Linear(2, 1))
+                               .Append(Linear(4, 1))
+                               .Join(Tween::To(
+                                         &target, [&] { return other; }, [&](float now) { other = now; }, 9.f, 1)
+                                         .SetEase(Ease::Linear))
+                               .SetLoops(3, LoopType::Incremental)
+                               .SetAutoKill(false);
     EXPECT_THAT(Samples(4), ElementsAre(1, 2, 3, 4));
     EXPECT_EQ(other, 9);
     EXPECT_THAT(Samples(8), ElementsAre(5, 6, 7, 8, 9, 10, 11, 12));
