@@ -25,7 +25,11 @@ void Timeline::Seek(double time) {
     const bool atEnd = loops >= 0 && time + kSlack >= Duration();
     if (atEnd && m_Complete) return;
     m_Complete = atEnd;
-    if (!std::exchange(m_Started, true)) Begin();
+    if (!std::exchange(m_Started, true)) {
+        Begin();
+    } else if (std::exchange(m_Onwards, false)) {
+        BeginOnwards();
+    }
     if (!IsCurrent(run)) return;
 
     const double turns = atEnd ? loops : LoopSeconds() > 0 ? time / LoopSeconds() : 0;
@@ -48,13 +52,31 @@ void Timeline::Reset() {
     ++m_Run;
     m_Clock = 0;
     m_Complete = false;
+    m_Onwards = false;
     if (m_Started) Rewind();
+}
+
+void Timeline::Continue() {
+    ++m_Run;
+    m_Clock = 0;
+    m_Complete = false;
+    m_Onwards = m_Started;
 }
 
 void Timeline::Kill() {
     ++m_Run;
     m_Killed = true;
     onComplete = {};
+}
+
+void ValueTimeline::Begin() {
+    m_First = m_Start(false);
+    m_Write = m_First;
+}
+
+void ValueTimeline::Rewind() {
+    m_Write = m_First;
+    Show(0, 0);
 }
 
 void ValueTimeline::Show(float progress, int loop) {
@@ -64,6 +86,7 @@ void ValueTimeline::Show(float progress, int loop) {
 void ValueTimeline::Release() {
     Kill();
     m_Start = {};
+    m_First = {};
     m_Write = {};
 }
 
@@ -92,7 +115,9 @@ void SequenceTimeline::Show(float progress, int loop) {
     constexpr int kMostLoopsAtOnce = 100;
     for (m_Loop = std::max(m_Loop, loop - kMostLoopsAtOnce); m_Loop < loop; ++m_Loop) {
         MoveTo(RunsBackwards(m_Loop) ? 0 : m_Seconds);
-        if (IsCurrent(run) && loopType != LoopType::Yoyo) RewindParts();
+        if (!IsCurrent(run)) return;
+        if (loopType == LoopType::Restart) RewindParts();
+        if (loopType == LoopType::Incremental) ContinueParts();
         if (!IsCurrent(run)) return;
     }
     m_Loop = loop;
@@ -102,6 +127,16 @@ void SequenceTimeline::Show(float progress, int loop) {
 void SequenceTimeline::Rewind() {
     m_Loop = 0;
     RewindParts();
+}
+
+void SequenceTimeline::BeginOnwards() {
+    m_Loop = 0;
+    ContinueParts();
+}
+
+void SequenceTimeline::ContinueParts() {
+    m_Position = 0;
+    for (const Part& part : m_Parts) part.timeline->Continue();
 }
 
 void SequenceTimeline::RewindParts() {

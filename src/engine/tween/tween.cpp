@@ -30,7 +30,7 @@ void AddPart(Timeline* whole, std::shared_ptr<Timeline> part, bool besideLast) {
 }
 
 Tween Interval(float seconds) {
-    return Tween::Drive(nullptr, seconds, [] { return Tween::Writer(); });
+    return Tween::Drive(nullptr, seconds, [](bool) { return Tween::Writer(); });
 }
 
 }  // namespace
@@ -76,14 +76,14 @@ Timeline* Tween::Live() const {
     return m_Timeline && m_Timeline->IsAlive() ? m_Timeline.get() : nullptr;
 }
 
-Tween Tween::Drive(const Object* target, float seconds, std::function<Writer()> start) {
-    return Tween(std::make_shared<ValueTimeline>(target, seconds, std::move(start)));
+Tween Tween::Drive(const Object* target, float seconds, std::function<Writer(bool onwards)> start) {
+    return Tween(TweenSystem::Get().NewValue(target, seconds, std::move(start)));
 }
 
 Tween Tween::Punch(const Object* target, std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 offset,
                    float seconds, int vibrato, float elasticity) {
     const int swings = Clamp(TruncateToInt(double(vibrato) * seconds), 2, 1000);
-    const auto start = [=]() -> Writer {
+    const auto start = [=](bool) -> Writer {
         return
             [=, rest = get()](float time) { set(rest + offset * PunchAt(Clamp01(time), swings, Clamp01(elasticity))); };
     };
@@ -105,7 +105,7 @@ Tween Tween::PunchScale(Transform& target, Vector3 offset, float seconds, int vi
 }
 
 Tween Tween::Sequence(const Object* target) {
-    return Tween(std::make_shared<SequenceTimeline>(target));
+    return Tween(TweenSystem::Get().NewSequence(target));
 }
 
 Tween Tween::Append(const Tween& part) const {

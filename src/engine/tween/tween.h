@@ -43,9 +43,13 @@ public:
     /// `target` may be null.
     template <class T, class Get, class Set>
     static Tween To(const Object* target, Get get, Set set, T end, float seconds) {
-        return Drive(target, seconds, [=]() -> Writer {
-            return [=, start = T(get())](float progress) {
-                set(progress == 1 ? end : LerpUnclamped(start, end, progress));
+        return Drive(target, seconds, [=, first = std::optional<T>()](bool onwards) mutable -> Writer {
+            const T now = T(get());
+            if (!onwards || !first) first = now;
+            // Zero in the first loop, so that the end is written exactly.
+            const T shift = now - *first;
+            return [=, start = *first](float progress) {
+                set((progress == 1 ? end : LerpUnclamped(start, end, progress)) + shift);
             };
         });
     }
@@ -59,8 +63,10 @@ public:
     }
 
     /// The general form: `start` runs when the tween starts, and gives the function that writes each eased progress.
+    /// In the later loops of an incremental sequence it runs again with `onwards` set, at the moment the tween's turn
+    /// comes; its writer then moves the value on from where it stands by as much as the first one moved it.
     using Writer = std::function<void(float progress)>;
-    static Tween Drive(const Object* target, float seconds, std::function<Writer()> start);
+    static Tween Drive(const Object* target, float seconds, std::function<Writer(bool onwards)> start);
 
     /// Throws a vector out by `offset` and lets it swing back to rest. `vibrato` is the swings a second (at least two
     /// in all), and `elasticity`, 0 to 1, how far they pass to the other side.
@@ -85,7 +91,8 @@ public:
     /// The curve's keys from time 0 to the last one span the duration.
     Tween SetEaseCurve(AnimationCurve curve) const;
     Tween SetDelay(float seconds) const;
-    /// A negative count loops for ever.
+    /// A negative count loops for ever. An incremental sequence runs each loop on from where the last one left its
+    /// values, a part that moved a value by 10 moving it by 10 again.
     Tween SetLoops(int count, LoopType type = LoopType::Restart) const;
     /// Without it, a completed tween stays and can be restarted.
     Tween SetAutoKill(bool autoKill) const;

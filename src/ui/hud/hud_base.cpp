@@ -1,6 +1,7 @@
 #include "ui/hud/hud_base.h"
 
 #include "engine/gfx/cameras/camera.h"
+#include "engine/gfx/renderers/renderer.h"
 #include "engine/gui/canvas/canvas.h"
 #include "engine/gui/canvas/canvas_group.h"
 #include "ui/hud/hud_controller.h"
@@ -77,6 +78,23 @@ void HudBase::KeepSize(float depth) {
 
 void HudBase::SetShown(bool shown) {
     if (m_CanvasGroup) m_CanvasGroup->SetAlpha(shown ? 1 : 0);
+    SwitchRenderers(shown);
+}
+
+void HudBase::SwitchRenderers(bool on) {
+    if (on) {
+        for (const Ref<Renderer>& renderer : m_SwitchedOff) {
+            if (renderer) renderer->SetEnabled(true);
+        }
+        m_SwitchedOff.clear();
+        return;
+    }
+    // Inactive ones too, since the scripts may show a part of the marker while it is being set up.
+    for (Renderer* renderer : Owner().GetComponentsInChildren<Renderer>(Inactive::Include)) {
+        if (!renderer->Enabled()) continue;
+        renderer->SetEnabled(false);
+        m_SwitchedOff.emplace_back(renderer);
+    }
 }
 
 void HudAdjust::Describe(TypeBuilder<HudAdjust>& type) {

@@ -6,11 +6,15 @@ namespace noxa {
 
 class Camera;
 class Canvas;
+class Renderer;
 class CanvasGroup;
 class HudController;
 
 /// The root of a marker in the world. After the updates it follows its node, faces its camera, keeps its size on the
 /// screen, and hides behind the camera, each as far as its flags said when it was created.
+///
+/// Hidden, it makes its canvas group transparent and switches off the renderers below it (mesh elements included)
+/// that were on; shown again, it switches those back on.
 class HudBase : public UiComponent {
 public:
     static void Describe(TypeBuilder<HudBase>& type);
@@ -46,6 +50,7 @@ private:
     void LateUpdate() override;
     void KeepSize(float depth);
     void SetShown(bool shown);
+    void SwitchRenderers(bool on);
 
     struct {
         bool position = false, rotation = false, scale = false, visibility = false;
@@ -55,6 +60,7 @@ private:
     Vector3 m_BindOffset;
     float m_BaseScale = 0;
     bool m_InArea = true;
+    std::vector<Ref<Renderer>> m_SwitchedOff;
     uint32_t m_Uses = 0;  // How often it has been handed out.
 };
 

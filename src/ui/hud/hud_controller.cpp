@@ -80,8 +80,8 @@ bool HudController::RemoveStruct(int mainType, int subType, Ref<HudBase> marker)
     return true;
 }
 
-void HudController::RemoveTagged(Ref<HudBase> marker) {
-    if (marker && marker->Tag.size() == 2) RemoveStruct(marker->Tag[0], marker->Tag[1], marker);
+bool HudController::RemoveTagged(Ref<HudBase> marker) {
+    return marker && marker->Tag.size() == 2 && RemoveStruct(marker->Tag[0], marker->Tag[1], marker);
 }
 
 Camera* HudController::GameCamera() const {

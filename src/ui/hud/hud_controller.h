@@ -32,13 +32,13 @@ class HudController final : public Component {
 public:
     static void Describe(TypeBuilder<HudController>& type);
 
-    /// Calls `callBack(mainType, subType, marker, param)` inside the call, unless there is no such kind. The marker's
-    /// canvas group is transparent until the next frame. False for a main type that does not exist.
+    /// Calls `callBack(mainType, subType, marker, param)` inside the call, unless there is no such kind. The marker
+    /// draws nothing until the next frame. False for a main type that does not exist.
     bool CreateStruct(int mainType, int subType, Function callBack, Value param);
     /// False, and nothing happens, unless the marker is of that kind.
     bool RemoveStruct(int mainType, int subType, Ref<HudBase> marker);
     /// The same by the marker's `Tag`.
-    void RemoveTagged(Ref<HudBase> marker);
+    bool RemoveTagged(Ref<HudBase> marker);
 
     Camera* GameCamera() const;
     void SetGameCamera(Ref<Camera> camera);

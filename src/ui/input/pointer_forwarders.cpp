@@ -17,6 +17,13 @@ void UIPointerEventHandler::Describe(TypeBuilder<UIPointerEventHandler>& type) {
     DescribePointerHandlers(type);
 }
 
+void UIPointerEventHandler::OnDestroy() {
+    for (Function* function : {&_luaOnPointerEnter, &_luaOnPointerExit, &_luaOnPointerDown, &_luaOnPointerUp,
+                               &_luaOnPointerClick, &_luaOnBeginDrag, &_luaOnEndDrag, &_luaOnDrag}) {
+        function->Dispose();
+    }
+}
+
 void UISimpleDrag::Describe(TypeBuilder<UISimpleDrag>& type) {
     type.Method("SetDragCallback", &UISimpleDrag::SetDragCallback, Scripted).Defaults(Value());
     DescribePointerHandlers(type);

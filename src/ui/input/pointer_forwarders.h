@@ -35,6 +35,9 @@ public:
     Function _luaOnBeginDrag;
     Function _luaOnEndDrag;
     Function _luaOnDrag;
+
+private:
+    void OnDestroy() override;
 };
 
 /// Tells a script how far each step of a drag went.

@@ -33,7 +33,10 @@ void UITouchEffectComponent::Update() {
 void UITouchEffectComponent::Watch(const Touch& touch) {
     const size_t finger = touch.fingerId;
     if (finger >= touchUnvalid.size() || touch.phase == TouchPhase::Stationary) return;
-    if (touch.phase == TouchPhase::Ended && touchUnvalid[finger]) ReportTap(touch.position);
+    if (touch.phase == TouchPhase::Ended && touchUnvalid[finger]) {
+        _touchPos = Vector3(touch.position, 0);
+        ReportTap(touch.position);
+    }
     touchUnvalid[finger] = touch.phase == TouchPhase::Began && IsOverInterface(touch.fingerId);
 }
 

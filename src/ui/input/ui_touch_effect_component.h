@@ -23,6 +23,7 @@ private:
     // Whether the mouse's press, and each finger's, can still become a tap.
     bool _clickBegined = false;
     std::bitset<24> touchUnvalid;
+    Vector3 _touchPos;  // Of the last tap of a finger.
 };
 
 }  // namespace noxa

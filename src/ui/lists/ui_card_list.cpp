@@ -16,6 +16,7 @@ void UICardList::Describe(TypeBuilder<UICardList>& type) {
         .Field("_posStart", &Self::_posStart, Stored | Scripted)
         .Field("_centerPos", &Self::_centerPos, Stored | Scripted)
         .Field("_maxDisplayNum", &Self::_maxDisplayNum, Stored | Scripted)
+        .Field("_tmpColor", &Self::_tmpColor, Stored)
         .Method("Init", &Self::Init, Scripted)
         .Method("SetPosStep", &Self::SetPosStep, Scripted)
         .Method("MoveToDeltaX", &Self::MoveToDeltaX, Scripted)
@@ -65,7 +66,7 @@ void UICardList::UpdateList() {
         card.SetAnchoredPosition({GetPositionX(index), card.AnchoredPosition().y});
         card.SetLocalScale({scale, scale, 1});
         if (auto* image = card.Owner().GetComponentInChildren<Image>())
-            image->SetColor(Color::white.WithAlpha(scale * scale * scale));
+            image->SetColor(_tmpColor.WithAlpha(scale * scale * scale));
         if (index < _curSelectIdx) card.SetAsLastSibling();
         if (index > _curSelectIdx) card.SetAsFirstSibling();
     }

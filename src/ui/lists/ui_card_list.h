@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gui/events/handlers.h"
+#include "engine/math/color.h"
 #include "ui/lists/ui_widget_list.h"
 
 namespace noxa {
@@ -49,6 +50,7 @@ public:
     /// Kept for scripts.
     Vector2 _centerPos;
     int _maxDisplayNum = 2;
+    Color _tmpColor = Color::white;  ///< Of the cards' images, with an alpha of their own.
 
 private:
     int CardCount() const { return static_cast<int>(_widgeList.size()); }

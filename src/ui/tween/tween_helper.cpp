@@ -88,9 +88,20 @@ void TweenHelper::DescribeControl(TypeBuilder<TweenHelper>& type) {
             Scripted);
 }
 
-void TweenHelper::Init(std::optional<bool>, std::optional<bool>, std::optional<int>, int tweenerCapacity,
-                       int sequenceCapacity) {
-    TweenSystem::Get().SetCapacity(tweenerCapacity, sequenceCapacity);
+void TweenHelper::Init(std::optional<bool> recycleAll, std::optional<bool> safeMode, std::optional<int> logLevel,
+                       int tweenerCapacity, int sequenceCapacity) {
+    TweenSystem& tweens = TweenSystem::Get();
+    TweenOptions options = tweens.Options();
+    if (recycleAll) options.recycle = *recycleAll;
+    if (safeMode) options.safeMode = *safeMode;
+    if (logLevel) {
+        if (*logLevel < 0 || *logLevel > static_cast<int>(TweenLogLevel::ErrorsOnly)) {
+            throw Error(Format("{0} is not a log level of the tweens", *logLevel));
+        }
+        options.logLevel = static_cast<TweenLogLevel>(*logLevel);
+    }
+    tweens.SetOptions(options);
+    tweens.SetCapacity(tweenerCapacity, sequenceCapacity);
 }
 
 void TweenHelper::OnComplete(const Tween& tween, Function func, Value obj) {

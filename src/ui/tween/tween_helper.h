@@ -25,7 +25,8 @@ class TweenHelper {
 public:
     static void Describe(TypeBuilder<TweenHelper>& type);
 
-    /// Only the capacities matter: tweens are always safe, never recycled, and log nothing but errors.
+    /// Sets the options of the tweens that are given (see `TweenOptions`; the log level is 0 for warnings, 1 for
+    /// everything and 2 for errors only), and their capacities. A bad log level is an error and changes nothing.
     static void Init(std::optional<bool> recycleAll, std::optional<bool> safeMode, std::optional<int> logLevel,
                      int tweenerCapacity, int sequenceCapacity);
     /// On completion it calls `func(obj)`.

@@ -92,6 +92,30 @@ TEST_F(TweenTest, AKeptSequenceRunsInOrderAndRestarts) {
     EXPECT_THROW(sequence.AppendInterval(1), Error);
 }
 
+TEST_F(TweenTest, AnIncrementalSequenceGoesOnFromWhereEachLoopEnded) {
+    float other = 10;
+    const Tween sequence = Tween::Sequence()
+                               .Append(Linear(2, 1))
+                               .Append(Linear(4, 1))
+                               .Join(Tween::To(
+                                         &target, [&] { return other; }, [&](float now) { other = now; }, 9.f, 1)
+                                         .SetEase(Ease::Linear))
+                               .SetLoops(3, LoopType::Incremental)
+                               .SetAutoKill(false);
+    EXPECT_THAT(Samples(4), ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(other, 9);
+    EXPECT_THAT(Samples(8), ElementsAre(5, 6, 7, 8, 9, 10, 11, 12));
+    EXPECT_EQ(other, 7);
+
+    // Back to what it first read, and through every loop at once.
+    sequence.Restart();
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(other, 10);
+    sequence.Complete();
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(other, 7);
+}
+
 TEST_F(TweenTest, EndsQuietlyWithItsTarget) {
     Linear(2, 1).OnComplete([this] { ++calls; });
     Tween::Sequence().Append(Linear(2, 1)).AppendCallback([this] { ++calls; });

@@ -8,15 +8,16 @@
 
 namespace noxa::test {
 
-/// A black screen of 64 by 64 pixels, the sample's shaders, and a canvas under "UIRoot" whose units are pixels.
+/// A black screen, of 64 by 64 pixels unless it says otherwise, the sample's shaders, and a canvas under "UIRoot"
+/// whose units are pixels.
 class DrawnPanelTest : public UiTest {
 protected:
-    explicit DrawnPanelTest(const BundleSources& bundles = {}) {
+    explicit DrawnPanelTest(const BundleSources& bundles = {}, int width = 64, int height = 64) {
         RegisterRenderingTypes(TypeRegistry::Get());
         Files shaders = SourceFiles("sample/resources");
         std::erase_if(shaders, [](const auto& file) { return !file.first.starts_with("shaders/"); });
         InstallResources(shaders);
-        OpenScreen(64, 64);
+        OpenScreen(width, height);
         if (!bundles.empty()) Install(bundles);
         Boot();
         canvas = Spawn(R"({"name": "Interface", "children": [
@@ -28,6 +29,7 @@ protected:
                     {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": "#UICamera", "planeDistance": 100},
                     {"type": "GraphicRaycaster"}]}]}]})")
                      .GetComponentInChildren<Canvas>();
+        canvas->WorldCamera()->orthographicSize = height / 2.f;
     }
 
     /// `area` counts from the parent's bottom left.

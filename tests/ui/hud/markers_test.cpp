@@ -78,7 +78,10 @@ TEST_F(MarkersTest, TheCounterAlwaysComesDown) {
         assert(not hud:CreateStruct(2, 0, error) and hud:CreateStruct(0, 1, error) and hud:CreateStruct(0, -1, error))
         assert(hud.CoroutineCount == 0)
         hud:CreateStruct(0, 0, function() error("no plate") end)
-        hud:CreateStruct(0, 0, function(_, _, made) hud:RemoveStruct(made); Engine.Object.DestroyImmediate(made.gameObject) end))");
+        hud:CreateStruct(0, 0, function(_, _, made)
+            assert(hud:RemoveStruct(made))
+            Engine.Object.DestroyImmediate(made.gameObject)
+        end))");
     EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("no plate")));
     Step(2);
     EXPECT_EQ(hud->CoroutineCount, 0);

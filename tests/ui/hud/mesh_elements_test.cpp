@@ -3,6 +3,7 @@
 #include "engine/gfx/resources/sprite.h"
 #include "engine/gui/text/font.h"
 #include "engine/gui/text/world_sdf_text.h"
+#include "engine/scene/application.h"
 #include "framework/assets/resource_manager.h"
 #include "framework/facade/facade.h"
 #include "framework/facade/names.h"
@@ -40,32 +41,60 @@ protected:
         }
         return Rect::MinMax(min, max);
     }
+    static int CountPixels(const std::function<bool(Color32)>& matches) {
+        const Picture picture = Screen::Capture();
+        int count = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) count += matches(picture.At(x, y));
+        }
+        return count;
+    }
+
+    /// Runs Lua in the next frame where a pointer handler would, and lets the frame end.
+    void InTheNextFrame(const std::string& code) {
+        bool done = false;
+        Signal<>& phase = Application::On(Phase::PointerEvents);
+        const ListenerId listener = phase.Connect([&] {
+            if (!std::exchange(done, true)) RunLua(code);
+        });
+        Step();
+        phase.Disconnect(listener);
+    }
 };
 
-TEST_F(MeshElementsTest, TheSamplesNamePlateKeepsItsSizeAndIsReused) {
+TEST_F(MeshElementsTest, TheSamplesNamePlateHidesInItsFirstFrameKeepsItsSizeAndIsReused) {
     AppFacade::Instance().AddManager(ManagerName::Resource, *ResourceManager::Instance());
     Transform& node = SceneObject::Create().GetTransform();
+    node.SetPosition({0, 0, 10});
     SetGlobal("node", node);
     SetGlobal("camera", SceneObject::Create().AddComponent<Camera>());
     LoadScript("name_plates.lua", "NamePlates");
-    RunLua(R"(NamePlates.Load(camera, function()
+    RunLua("NamePlates.Load(camera, function() ready = true end)");
+    StepUntil([this] { return Eval<bool>("ready == true"); });
+
+    // As a button of the interface would, asking for a second icon before the first is there.
+    InTheNextFrame(R"(
         plate = NamePlates.Add(node, 0, "游侠 Aria", "Potion")
         icon = plate.transform:Find("Row/Icon"):GetComponent("HudImageMesh")
         icon.imageId = "Item_Shield@uires/item"
-        NamePlates.SetHealth(plate, 0.7)
-    end))");
-    node.SetPosition({0, 0, 10});
+        NamePlates.SetHealth(plate, 0.7))");
+    const Color32 background = PixelAt(0, 0);
+    EXPECT_EQ(CountPixels([&](Color32 pixel) { return pixel != background; }), 0)
+        << "a plate showed before its layout had run";
     WaitForItems();
     KeepScreenshot("name_plate");
-    EXPECT_EQ(Eval<std::string>("icon.image.name"), "Item_Shield");
     const Rect near = Ink();
     EXPECT_THAT(near.width, AllOf(Gt(100), Lt(160)));
     EXPECT_THAT(near.height, AllOf(Gt(30), Lt(50)));
+    // The shield's blue, and none of the potion's red.
+    EXPECT_GT(CountPixels([](Color32 pixel) { return pixel.b > 140 && pixel.b > pixel.r + 60; }), 40);
+    EXPECT_EQ(CountPixels([](Color32 pixel) { return pixel.r > 150 && pixel.g < 90 && pixel.b < 90; }), 0);
 
     node.SetPosition({4, 0, 20});
     Step();
     const Rect far = Ink();
     EXPECT_NEAR(far.width, near.width, 1);
+    EXPECT_NEAR(far.height, near.height, 1);
     EXPECT_GT(far.x, near.x + 100);
     EXPECT_TRUE(Eval<bool>("plate:RemoveSelf() or NamePlates.Add(node, 0, 'Wolf', 'Herb') == plate"));
 }

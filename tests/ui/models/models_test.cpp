@@ -2,8 +2,12 @@
 #include "engine/gfx/resources/render_texture.h"
 #include "engine/gui/graphics/raw_image.h"
 #include "engine/gui/graphics/rect_mask.h"
+#include "engine/gui/text/sdf_text.h"
+#include "engine/gui/text/text.h"
 #include "framework/app_const.h"
+#include "support/content.h"
 #include "support/ui/drawn_panel_test.h"
+#include "ui/hud/multi_ply_blood_bar.h"
 #include "ui/models/placement_helpers.h"
 #include "ui/models/ui_effect.h"
 #include "ui/models/ui_effect_node.h"
@@ -11,6 +15,10 @@
 #include "ui/models/ui_model_script.h"
 #include "ui/models/ui_model_view.h"
 #include "ui/models/ui_particles.h"
+#include "ui/sprites/as_image.h"
+#include "ui/text/effects/gradient_color.h"
+#include "ui/text/effects/text_underline.h"
+#include "ui/text/effects/ui_mirror_reflection.h"
 
 namespace noxa::test {
 
@@ -40,8 +48,11 @@ const Files kModels{
 
 class ModelsTest : public DrawnPanelTest {
 protected:
-    ModelsTest()
-        : DrawnPanelTest({{"models", kModels}, {"prefabs/uimodel/light", {{"UiModelLight1.template", "{}"}}}}) {
+    explicit ModelsTest(int width = 64, int height = 64)
+        : DrawnPanelTest({{"models", kModels},
+                          {"prefabs/uimodel/light", {{"UiModelLight1.template", "{}"}}},
+                          {"uires/item", SourceFiles("sample/bundles/uires/item")}},
+                         width, height) {
         AppConst::ReferenceScreenHeight = 64;
         RunLua(R"(loaded, V = {}, Engine.Vector3.New
                   function Loaded(model) loaded[#loaded + 1] = model or false end)");
@@ -204,6 +215,84 @@ TEST_F(ModelsTest, TheSmallHelpersEmbedAimAndFace) {
     EXPECT_TRUE(holder.GetTransform().Find("Copy"));
     EXPECT_NEAR(holder.GetTransform().Find("Eye")->LocalPosition().z, -100, 0.01);
     EXPECT_NEAR(holder.GetTransform().Forward().x, 1, 0.01);
+}
+
+/// A panel of 640 by 400 pixels, drawn at one and a half pixels to its unit.
+class FullPanelTest : public ModelsTest {
+protected:
+    FullPanelTest() : ModelsTest(640, 400) { canvas->SetScaleFactor(1.5f); }
+
+    /// How many pixels of a box of the panel, in its units, match.
+    static int Count(Rect area, const std::function<bool(Color32)>& matches) {
+        const Picture picture = Screen::Capture();
+        int count = 0;
+        for (int y = RoundToInt(area.y * 1.5); y < RoundToInt(area.Max().y * 1.5); ++y) {
+            for (int x = RoundToInt(area.x * 1.5); x < RoundToInt(area.Max().x * 1.5); ++x) {
+                count += matches(picture.At(x, y));
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(FullPanelTest, AModelAGradientUnderlinedTextAMirroredImageAndAHealthBarShowTogether) {
+    auto& model = Shown<UIModelScript>({0, 66, 300, 200});
+    RunLua("shown:SetRenderModelByPath('models', 'Solid', V(0, 0, 3), V(0, 0, 0), 1, Loaded)");
+
+    auto& words = Box({310, 200, 116, 50}).AddComponent<Text>();
+    words.SetText("Brave");
+    words.SetFontSize(30);
+    auto& gradient = words.Owner().AddComponent<GradientColor>();
+    gradient.BottomColor = {255, 0, 0, 255};
+    gradient.TopColor = {0, 0, 255, 255};
+    words.Owner().AddComponent<TextUnderline>();
+
+    SceneObject& mirrored = Box({310, 120, 90, 50});
+    mirrored.AddComponent<Image>().SetColor({0, 1, 0});
+    mirrored.AddComponent<UIMirrorReflection>();
+
+    auto& bar = Box({0, 0, 300, 60}).AddComponent<MultiPlyBloodBar>();
+    for (Ref<AS_Image>* layer : {&bar.nextBar, &bar.middleBar, &bar.nowBar}) {
+        auto& image = Box({0, 20, 300, 30}, &bar.Owner()).AddComponent<AS_Image>();
+        image.SetSpriteId("Item_Bar");
+        image.SetImageType(ImageType::Filled);
+        image.SetFillMethod(FillMethod::Horizontal);
+        *layer = image;
+    }
+    bar.countText = Box({0, 0, 60, 18}, &bar.Owner()).AddComponent<SdfText>();
+    bar.useImage = false;
+    bar.colors = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    SetGlobal("bar", bar);
+    RunLua("bar:InitBlood(7000, 10000, 4); bar:ChangeBlood(-6000)");
+
+    AwaitCallbacks(1);
+    StepUntil([&] { return bar.nowBar->IsSpriteLoaded(); });
+    Step(100);
+    KeepScreenshot("full_panel");
+
+    // The model's picture is as large as the box, in whole powers of two, whatever the scale.
+    const RenderTexture& picture = *model._renderCam->targetTexture;
+    EXPECT_EQ(Vector2(picture.Width(), picture.Height()), Vector2(512, 256));
+    EXPECT_THAT(PixelAt(225, 250), IsColor(0, 255, 0));
+
+    // Blue at the top of the letters, red at their foot, and a white line below them.
+    const auto blue = [](Color32 pixel) { return pixel.b > 150 && pixel.r < 100; };
+    const auto red = [](Color32 pixel) { return pixel.r > 150 && pixel.b < 100; };
+    const auto white = [](Color32 pixel) { return pixel.r > 200 && pixel.g > 200 && pixel.b > 200; };
+    EXPECT_GT(Count({310, 235, 116, 15}, blue), 20);
+    EXPECT_EQ(Count({310, 235, 116, 15}, red), 0);
+    EXPECT_GT(Count({310, 200, 116, 35}, red), 20);
+    EXPECT_GT(Count({310, 150, 116, 100}, white), 30);
+
+    // The reflection begins below a gap as deep as itself, and fades out downwards.
+    EXPECT_THAT(PixelAt(532, 142), IsColor(0, 0, 0));
+    EXPECT_THAT(PixelAt(532, 103), IsColor(0, 190, 0, 12));
+    EXPECT_LT(PixelAt(532, 33).g, 30);
+
+    EXPECT_EQ(bar.countText->GetText(), "X1");
+    EXPECT_NEAR(bar.nowBar->FillAmount(), 0.4, 0.01);
+    EXPECT_THAT(PixelAt(135, 52), IsColor(0, 220, 0, 12));
+    EXPECT_THAT(PixelAt(270, 52), IsColor(0, 0, 0));
 }
 
 }  // namespace

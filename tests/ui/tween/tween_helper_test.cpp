@@ -52,6 +52,38 @@ TEST_F(TweenHelperTest, ATargetMayDieButMustBeAliveAtTheCall) {
     EXPECT_NE(LuaError("T.DoScale(nil, 2, 1)"), "");
 }
 
+TEST_F(TweenHelperTest, InitSetsHowLostTargetsAreReportedAndRecycles) {
+    const auto loseTarget = [&](const std::string& init) {
+        SceneObject& doomed = SceneObject::Create();
+        SetGlobal("doomed", doomed.GetTransform());
+        RunLua(init + "; T.DoScale(doomed, 2, 1)");
+        Step();
+        doomed.DestroyImmediate();
+        const int before = std::ssize(log.Lines());
+        Step();
+        const std::vector<std::string> lines = log.Lines();
+        return std::vector(lines.begin() + before, lines.end());
+    };
+    EXPECT_THAT(loseTarget("T.Init(nil, true, 0, 200, 50)"), IsEmpty());
+    EXPECT_THAT(loseTarget("T.Init(nil, nil, 1, 200, 50)"), ElementsAre(HasSubstr("ended with its target")));
+    EXPECT_THAT(loseTarget("T.Init(nil, false, 0, 200, 50)"), ElementsAre(HasSubstr("target was destroyed")));
+    EXPECT_THAT(loseTarget("T.Init(nil, nil, 2, 200, 50)"), IsEmpty());
+    EXPECT_THAT(LuaError("T.Init(nil, nil, 3, 200, 50)"), HasSubstr("not a log level"));
+
+    // A recycled tween starts with none of the settings of the one whose place it takes, and an old handle does not
+    // reach it.
+    RunLua(R"(T.Init(true, true, 0, 4, 4)
+        kept = T.DoLocalPosition(rect, V3(9, 0, 0), 0.25)
+        T.SetDelay(T.SetEase(T.DoScale(rect, 1, 0.25), 1), 1)
+        T.StopTween(T.DoScale(rect, 3, 0.25))
+        collectgarbage())");
+    Step(12, 0.25);
+    RunLua("T.SetEase(T.DoScale(rect, 2, 1, 1), 1); T.Pause(kept); kept:Restart()");
+    Step(2, 0.25);
+    EXPECT_EQ(rect.LocalScale().x, 1.5f);
+    EXPECT_EQ(rect.LocalPosition().x, 9);
+}
+
 TEST_F(TweenHelperTest, EachHelperMovesItsValueWithItsEasing) {
     SceneObject& object = rect.Owner();
     SetGlobal("image", object.AddComponent<Image>());
