@@ -6,12 +6,14 @@
 #include "engine/gui/text/text.h"
 #include "engine/gui/text/text_graphic.h"
 #include "engine/os/environment.h"
+#include "engine/os/files.h"
 #include "engine/os/settings.h"
 #include "engine/os/web/web_request.h"
 #include "platform/devtools/debug_manager.h"
 #include "platform/devtools/remote_debug_install.h"
 #include "platform/devtools/remote_debuger.h"
 #include "platform/types.h"
+#include "support/content.h"
 #include "support/programs.h"
 #include "support/ui/ui_test.h"
 
@@ -202,6 +204,32 @@ TEST_F(ConsoleTest, TheStarterPanelLinksWithTheTypedIdAndTriesTheLinkOut) {
     Say(R"({"Command":"dostring","script":"return 1"})");
     Heard(R"({"Command":"scriptreturn","result":"return 1"})");
     NoxaRemoteDebuger::Instance().CloseWebSocket();
+}
+
+TEST_F(ConsoleTest, TheSamplesConsoleIsInItsGameScenesAndAnswersItsButtons) {
+    for (const char* scene : {"sample/bundles/scene/login/login.scene", "sample/bundles/scene/meadow/meadow.scene"})
+        EXPECT_THAT(ReadTextFile(SourcePath(scene)), HasSubstr(R"({"template": "DebugConsole@ui/console"})")) << scene;
+
+    Environment::Get().platform = Platform::Other;
+    OpenBundle("ui/console", SourceFiles("sample/bundles/ui/console"));
+    SceneObject& sample = Spawn(R"({"template": "DebugConsole@ui/console"})");
+    Step();
+    const auto part = [&](std::string_view path) { return &sample.GetTransform().Find(path)->Owner(); };
+    EXPECT_FALSE(part("Panel")->ActiveSelf());
+    finger.Tap(KeyCode::Home);
+    EXPECT_TRUE(part("Panel")->ActiveSelf());
+    EXPECT_EQ(part("Panel/AlphaTestState")->GetComponent<Text>()->GetText(), "AlphaTest: false");
+
+    finger.Click(*part("Panel/Input"));
+    finger.Type("return 6 * 7");
+    finger.Click(*part("Panel/Run"));
+    EXPECT_THAT(part("Panel/Output")->GetComponent<Text>()->GetText(), HasSubstr("Res00>>42"));
+    finger.Click(*part("Panel/Stats"));
+    EXPECT_TRUE(part("State")->ActiveSelf());
+    finger.Click(*part("Panel/AlphaTest"));
+    EXPECT_EQ(part("Panel/AlphaTestState")->GetComponent<Text>()->GetText(), "AlphaTest: true");
+    finger.Click(*part("Panel/Close"));
+    EXPECT_FALSE(part("Panel")->ActiveSelf());
 }
 
 TEST_F(ConsoleTest, ALinkThatCannotConnectSaysSo) {

@@ -5,6 +5,8 @@
 #include "engine/scene/scene.h"
 #include "engine/os/files.h"
 #include "launcher/launcher_test.h"
+#include "platform/reports/crash_reporter.h"
+#include "platform/reports/crash_service.h"
 #include "platform/types.h"
 #include "support/unruly_server.h"
 
@@ -52,6 +54,9 @@ TEST_F(FunnelLaunch, EveryStepIsPostedOnceAndInOrderThroughFailuresAndASecondPas
     reports.Serve("funnel", {});
     StepWatching([&] { return EventOf(reports.Requests().back()) == 1042; });
     EXPECT_TRUE(Scenes::Find("login"));
+    // The scene's crash reporter has started the service.
+    ASSERT_TRUE(CrashReporter::Instance());
+    EXPECT_EQ(CrashService::Get().GetConfiguration().value().appId, "noxa-sample-android");
 
     // The client's version is loaded again while the server fails: the reporter starts once more.
     reports.Serve("funnel", {.status = 500});
