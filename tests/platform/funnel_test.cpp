@@ -2,8 +2,8 @@
 
 #include "engine/assets/scene_loader.h"
 #include "engine/core/time.h"
-#include "engine/scene/scene.h"
 #include "engine/os/files.h"
+#include "engine/scene/scene.h"
 #include "launcher/launcher_test.h"
 #include "platform/reports/crash_reporter.h"
 #include "platform/reports/crash_service.h"

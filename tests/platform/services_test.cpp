@@ -1,5 +1,5 @@
-#include "engine/core/text.h"
 #include "engine/core/format.h"
+#include "engine/core/text.h"
 #include "engine/os/settings.h"
 #include "platform/devtools/lua_profiler.h"
 #include "platform/reports/noxa_report_oper.h"

@@ -88,8 +88,8 @@ void ChatBridge::OnRecvMessage(const ChatMessage& message) {
     }
 }
 
-void ChatBridge::OnSendAudioMessageStatus(uint64_t requestId, ChatError error, ChatText text, ChatText audioPath, int duration,
-                                          int, bool, int, uint64_t) {
+void ChatBridge::OnSendAudioMessageStatus(uint64_t requestId, ChatError error, ChatText text, ChatText audioPath,
+                                          int duration, int, bool, int, uint64_t) {
     Tell("OnSendAudioMessageStatus", error, audioPath, text, requestId, duration);
 }
 

@@ -32,9 +32,8 @@ public:
     void OnLeaveRoom(ChatError error, ChatText roomId) override;
     /// What was recognised of a voice is filtered, and a text is not. A custom message is only logged.
     void OnRecvMessage(const ChatMessage& message) override;
-    void OnSendAudioMessageStatus(uint64_t requestId, ChatError error, ChatText text, ChatText audioPath,
-                                  int duration, int sendTime, bool isForbidRoom, int reason,
-                                  uint64_t forbidEndTime) override;
+    void OnSendAudioMessageStatus(uint64_t requestId, ChatError error, ChatText text, ChatText audioPath, int duration,
+                                  int sendTime, bool isForbidRoom, int reason, uint64_t forbidEndTime) override;
     /// Scripts hear only of a voice that has arrived.
     void OnDownload(ChatError error, const ChatMessage& message, ChatText savePath) override;
     void OnPlayCompletion(ChatError error, ChatText path) override;

@@ -123,8 +123,7 @@ void ChatService::DownloadFile(uint64_t requestId, std::string savePath) {
         status = RunLogged([&] { WriteFileAtomically(savePath, message.content); }) ? ChatError::Success
                                                                                     : ChatError::NotFound;
     }
-    self.Notify<ChatDownloadListener>(
-        [=](auto& to) { to.OnDownload(status, message, savePath); });
+    self.Notify<ChatDownloadListener>([=](auto& to) { to.OnDownload(status, message, savePath); });
 }
 
 void ChatService::StartPlayAudio(std::string path) {
@@ -158,7 +157,8 @@ bool ChatService::Simulate(const std::string& notification) {
          [&] { self.Notify<ChatMessageListener>([user](auto& to) { to.OnQueryHistoryMessage(ok, user, 0); }); }},
         {"OnQueryRoomHistoryMessage",
          [&] { self.Notify<ChatMessageListener>([](auto& to) { to.OnQueryRoomHistoryMessage(ok, "", 0); }); }},
-        {"OnRecvNewMessage", [&] {
+        {"OnRecvNewMessage",
+         [&] {
              self.Notify<ChatMessageListener>([user](auto& to) { to.OnRecvNewMessage(ChatType::PrivateChat, user); });
          }},
         {"OnAccusationResultNotify",
@@ -174,8 +174,10 @@ bool ChatService::Simulate(const std::string& notification) {
          [&] { self.Notify<ChatRoomListener>([user](auto& to) { to.OnUserJoinChatRoom("", user); }); }},
         {"OnUserLeaveChatRoom",
          [&] { self.Notify<ChatRoomListener>([user](auto& to) { to.OnUserLeaveChatRoom("", user); }); }},
-        {"OnDownloadByUrl", [&] { self.Notify<ChatDownloadListener>([](auto& to) { to.OnDownloadByUrl(ok, "", ""); }); }},
-        {"OnUpdateLocation", [&] { self.Notify<ChatLocationListener>([](auto& to) { to.OnUpdateLocation(ok, 0, 0); }); }},
+        {"OnDownloadByUrl",
+         [&] { self.Notify<ChatDownloadListener>([](auto& to) { to.OnDownloadByUrl(ok, "", ""); }); }},
+        {"OnUpdateLocation",
+         [&] { self.Notify<ChatLocationListener>([](auto& to) { to.OnUpdateLocation(ok, 0, 0); }); }},
         {"OnGetNearbyObjects",
          [&] { self.Notify<ChatLocationListener>([](auto& to) { to.OnGetNearbyObjects(ok, {}); }); }},
         {"OnGetDistance",

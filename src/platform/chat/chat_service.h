@@ -22,11 +22,7 @@ public:
     /// Puts one listener in every slot of a role that it has, replacing what was there.
     template <class Listener>
     void SetListeners(const std::shared_ptr<Listener>& listener) {
-        std::apply(
-            [&](auto&... slots) {
-                ((SetSlot(slots, listener)), ...);
-            },
-            m_Listeners);
+        std::apply([&](auto&... slots) { ((SetSlot(slots, listener)), ...); }, m_Listeners);
     }
 
     static void Login(std::string userId);
