@@ -206,13 +206,14 @@ TEST_F(ConsoleTest, TheStarterPanelLinksWithTheTypedIdAndTriesTheLinkOut) {
     NoxaRemoteDebuger::Instance().CloseWebSocket();
 }
 
-TEST_F(ConsoleTest, TheSamplesConsoleIsInItsGameScenesAndAnswersItsButtons) {
-    for (const char* scene : {"sample/bundles/scene/login/login.scene", "sample/bundles/scene/meadow/meadow.scene"})
-        EXPECT_THAT(ReadTextFile(SourcePath(scene)), HasSubstr(R"({"template": "DebugConsole@ui/console"})")) << scene;
+TEST_F(ConsoleTest, TheSamplesConsoleStandsInItsFirstSceneAndAnswersItsButtons) {
+    // Beneath "==== Main ====", which outlives every scene.
+    EXPECT_THAT(ReadTextFile(SourcePath("sample/resources/launch.scene")),
+                HasSubstr(R"("components": [{"type": "Main"}], "children": [{"template": "DebugConsole"}])"));
 
     Environment::Get().platform = Platform::Other;
-    OpenBundle("ui/console", SourceFiles("sample/bundles/ui/console"));
-    SceneObject& sample = Spawn(R"({"template": "DebugConsole@ui/console"})");
+    OpenBundle("console", {{"DebugConsole.template", SourceFiles("sample/resources").at("DebugConsole.template")}});
+    SceneObject& sample = Spawn(R"({"template": "DebugConsole@console"})");
     Step();
     const auto part = [&](std::string_view path) { return &sample.GetTransform().Find(path)->Owner(); };
     EXPECT_FALSE(part("Panel")->ActiveSelf());

@@ -2,9 +2,9 @@
 
 #include "engine/assets/scene_loader.h"
 #include "engine/core/time.h"
-#include "engine/os/files.h"
 #include "engine/scene/scene.h"
 #include "launcher/launcher_test.h"
+#include "platform/devtools/debug_manager.h"
 #include "platform/reports/crash_reporter.h"
 #include "platform/reports/crash_service.h"
 #include "platform/types.h"
@@ -24,7 +24,7 @@ protected:
         ExpectErrors();
         reports.Serve("funnel", {.status = 500});
         Ship(Game("1.0.0", {{"ReportUrl", reports.Url("funnel")}}));
-        InstallResources({{"launch.scene", ReadTextFile(SourcePath("sample/resources/launch.scene"))}});
+        InstallResources(SourceFiles("sample/resources"));
         Settings::Set("Scenes", "launch");
     }
 
@@ -54,7 +54,8 @@ TEST_F(FunnelLaunch, EveryStepIsPostedOnceAndInOrderThroughFailuresAndASecondPas
     reports.Serve("funnel", {});
     StepWatching([&] { return EventOf(reports.Requests().back()) == 1042; });
     EXPECT_TRUE(Scenes::Find("login"));
-    // The scene's crash reporter has started the service.
+    // The scene's crash reporter has started the service, and its console is there for the whole run.
+    EXPECT_TRUE(DebugManager::Instance());
     ASSERT_TRUE(CrashReporter::Instance());
     EXPECT_EQ(CrashService::Get().GetConfiguration().value().appId, "noxa-sample-android");
 
