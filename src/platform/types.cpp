@@ -65,6 +65,7 @@ void DefineDesktopStandIns() {
     IMessageProxy::DefineDesktopStandIn();
     DesktopNotifications::DefineStandIn();
     AnalyticsSDK::DefineDesktopStandIn();
+    CrashReporter::DefineDesktopStandIn();
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include "engine/core/text.h"
+#include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/device/screen.h"
 #include "engine/gui/controls/input_field.h"
+#include "engine/gui/text/text.h"
 #include "engine/gui/text/text_graphic.h"
 #include "engine/os/environment.h"
+#include "engine/os/files.h"
 #include "engine/os/settings.h"
 #include "engine/os/web/web_request.h"
+#include "engine/scene/layers.h"
 #include "platform/devtools/debug_manager.h"
+#include "platform/devtools/remote_debug_install.h"
 #include "platform/devtools/remote_debuger.h"
 #include "platform/types.h"
+#include "support/content.h"
 #include "support/programs.h"
 #include "support/ui/ui_test.h"
 
@@ -125,6 +131,106 @@ TEST_F(ConsoleTest, ARemoteConsoleRunsScriptsMovesFilesAndHidesObjects) {
     Say(Format(R"({{"Command":"OperGameObject","id":{0},"subcommand":"inactive"}})", id));
     Heard(Format(R"("i":{0},"n":"Panel","a":false)", id));
     NoxaRemoteDebuger::Instance().CloseWebSocket();
+}
+
+TEST_F(ConsoleTest, TheDesktopKeysRunTheScriptsShortcutsAndHideLayers) {
+    Environment::Get().platform = Platform::Other;
+    Layers::SetName(8, "HUD");
+    Layers::SetName(9, "Player");
+    MakeUiRoot();
+    Camera& interfaceCamera = *SceneObject::Find("UICamera")->GetComponent<Camera>();
+    interfaceCamera.cullingMask = LayerMask::Of({"UI"});
+    Camera& world = *Spawn(R"({"tag": "MainCamera", "components": [{"type": "Camera"}]})").GetComponent<Camera>();
+    world.cullingMask = LayerMask::kEverything;
+    RunLua(R"(function TogglePanel(name) toggled = name end
+              package.preload.mobdebug = function() return {start = function() debugging = true end} end)");
+
+    finger.Tap(KeyCode::F1);
+    finger.Tap(KeyCode::F5);
+    EXPECT_EQ(Eval<std::string>("toggled"), "MasterTool");
+    EXPECT_TRUE(Eval<bool>("debugging"));
+
+    finger.Tap(KeyCode::F2);
+    EXPECT_EQ(interfaceCamera.cullingMask.value, 0);
+    finger.Tap(KeyCode::F2);
+    EXPECT_EQ(interfaceCamera.cullingMask.value, 1 << 5);
+
+    for (const KeyCode key : {KeyCode::F3, KeyCode::F4, KeyCode::F6}) finger.Tap(key);
+    EXPECT_EQ(world.cullingMask.value, ~(1 << 8 | 1 << 9 | 1));
+    finger.Tap(KeyCode::F4);
+    EXPECT_EQ(world.cullingMask.value, ~(1 << 8 | 1));
+
+    EXPECT_FALSE(IsOpen());
+    finger.Tap(KeyCode::Home);
+    EXPECT_TRUE(IsOpen());
+    finger.Tap(KeyCode::Home);
+    EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(ConsoleTest, TheStarterPanelLinksWithTheTypedIdAndTriesTheLinkOut) {
+    const PythonServer relay({SourcePath("tests/platform/relay.py")});
+    relayUrl = Format("http://127.0.0.1:{0}", relay.Port());
+    auto& starter = SceneObject::Create().AddComponent<NoxaRemoteDebugInstall>();
+    starter.hostin = relayUrl.substr(7);
+    starter.hostout = text::Split(UnusedUrl(), '/').at(2);
+    Step();
+    const auto shown = [] {
+        for (const Text* caption : SceneObject::FindAll<Text>()) {
+            if (caption->GetText().starts_with("State")) return caption->GetText();
+        }
+        return std::string();
+    };
+    const auto button = [](std::string_view label) {
+        for (Text* caption : SceneObject::FindAll<Text>()) {
+            if (caption->GetText() == label) return Ref<SceneObject>(caption->GetTransform().Parent()->Owner());
+        }
+        return Ref<SceneObject>();
+    };
+    EXPECT_EQ(shown(), "State = None");
+    for (InputField* field : SceneObject::FindAll<InputField>()) {
+        if (field->Owner().Name() != "Input") finger.Click(*field);
+    }
+    finger.Type("7");
+    finger.Click(*button("内网"));
+    Heard("C07");
+    StepUntil([&] { return shown() == "State = Open"; });
+
+    finger.Click(*button("Log"));
+    Heard("This is a log");
+    finger.Click(*button("LogException"));
+    Heard("Exception Error: This is a LogException");
+    EXPECT_TRUE(log.TakeError("This is a LogException"));
+    // Its runner gives back what it is given.
+    Say(R"({"Command":"dostring","script":"return 1"})");
+    Heard(R"({"Command":"scriptreturn","result":"return 1"})");
+    NoxaRemoteDebuger::Instance().CloseWebSocket();
+}
+
+TEST_F(ConsoleTest, TheSamplesConsoleStandsInItsFirstSceneAndAnswersItsButtons) {
+    // Beneath "==== Main ====", which outlives every scene.
+    EXPECT_THAT(ReadTextFile(SourcePath("sample/resources/launch.scene")),
+                HasSubstr(R"("components": [{"type": "Main"}], "children": [{"template": "DebugConsole"}])"));
+
+    Environment::Get().platform = Platform::Other;
+    OpenBundle("console", {{"DebugConsole.template", SourceFiles("sample/resources").at("DebugConsole.template")}});
+    SceneObject& sample = Spawn(R"({"template": "DebugConsole@console"})");
+    Step();
+    const auto part = [&](std::string_view path) { return &sample.GetTransform().Find(path)->Owner(); };
+    EXPECT_FALSE(part("Panel")->ActiveSelf());
+    finger.Tap(KeyCode::Home);
+    EXPECT_TRUE(part("Panel")->ActiveSelf());
+    EXPECT_EQ(part("Panel/AlphaTestState")->GetComponent<Text>()->GetText(), "AlphaTest: false");
+
+    finger.Click(*part("Panel/Input"));
+    finger.Type("return 6 * 7");
+    finger.Click(*part("Panel/Run"));
+    EXPECT_THAT(part("Panel/Output")->GetComponent<Text>()->GetText(), HasSubstr("Res00>>42"));
+    finger.Click(*part("Panel/Stats"));
+    EXPECT_TRUE(part("State")->ActiveSelf());
+    finger.Click(*part("Panel/AlphaTest"));
+    EXPECT_EQ(part("Panel/AlphaTestState")->GetComponent<Text>()->GetText(), "AlphaTest: true");
+    finger.Click(*part("Panel/Close"));
+    EXPECT_FALSE(part("Panel")->ActiveSelf());
 }
 
 TEST_F(ConsoleTest, ALinkThatCannotConnectSaysSo) {

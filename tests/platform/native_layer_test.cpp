@@ -118,9 +118,18 @@ TEST_F(NativeLayerTest, AnalyticsNeedInitAndKeepTheirKeyOutOfTheLog) {
 
 TEST_F(NativeLayerTest, TheCrashServiceReportsExceptionsAndHooksTheLogOnce) {
     Settings::Set("DeviceName", "My Phone");
-    Spawn(R"({"components": [{"type": "CrashReporter", "appKey_Android": "id"}]})");
+    Settings::Set("DeviceId", "abc");
+    const char* reporter = R"({"components": [{"type": "CrashReporter", "appKey_Android": "id"}]})";
     CrashService& service = CrashService::Get();
-    EXPECT_EQ(service.GetConfiguration().value().deviceModel, "MyPhone");
+    DesktopJava::Get().Remove("com.noxa.crash.CrashReportAgent");
+    Spawn(reporter);
+    EXPECT_FALSE(service.GetConfiguration());
+    EXPECT_TRUE(log.TakeError("crash reports were not started"));
+
+    CrashReporter::DefineDesktopStandIn();
+    Spawn(reporter);
+    EXPECT_EQ(LastCall("setDeviceId").at(1).AsString(), "abc");
+    EXPECT_EQ(LastCall("setDeviceModel").at(1).AsString(), "MyPhone");
     EXPECT_EQ(service.GetConfiguration().value().appId, "id");
 
     static std::atomic<int> heard;

@@ -1,3 +1,4 @@
+#include "engine/core/format.h"
 #include "engine/core/text.h"
 #include "engine/os/settings.h"
 #include "platform/devtools/lua_profiler.h"
@@ -53,6 +54,53 @@ TEST_F(ServicesTest, AVoiceComesBackFilteredWithItsWholeRequestId) {
     EXPECT_EQ(Eval<std::string>("status .. '|' .. voice .. '|' .. written"), "0darn wolves|**** wolves|darn");
     EXPECT_EQ(Eval<uint64_t>("voiceId"), (uint64_t{1} << 62) + 1);
     RunLua("assert(voiceId == sentId)");
+}
+
+TEST_F(ServicesTest, DownloadsAndPlaybackReachTheScriptsBansAreLoggedAndTheRestIsIgnored) {
+    Boot();
+    Settings::Set("ChatSpokenText", "hello");
+    const std::string voice = home / "voice.amr", text = home / "text.amr", none = home / "none.amr";
+    RunLua(R"(heard = ""
+              local function Hear(name, ...)
+                  heard = heard .. name
+                  for i = 1, select("#", ...) do heard = heard .. " " .. tostring(select(i, ...)) end
+                  heard = heard .. "|"
+              end
+              local forwarded = {OnDownload = true, OnPlayCompletion = true}
+              ChatIMManager = setmetatable({}, {__index = function(_, name)
+                  return function(...) if forwarded[name] then Hear(name, ...) else Hear(name) end end
+              end})
+              ChatBridge.New():Init()
+              ChatService.Login("ann")
+              voiceId = ChatService.SendAudioMessage("ann", ChatType.PrivateChat)
+              textId = ChatService.SendTextMessage("ann", ChatType.RoomChat, "hi"))");
+    Step(20);
+    RunLua(Format(R"(heard = ""
+              ChatService.DownloadFile(voiceId, "{0}")
+              ChatService.DownloadFile(textId, "{1}")
+              ChatService.DownloadFile(7, "{2}")
+              ChatService.StartPlayAudio("{0}")
+              ChatService.StartPlayAudio("{2}")
+              ChatService.ForbidSpeak("room", true, 3, 99)
+              ChatService.GetForbiddenSpeakInfo()
+              for _, name in ipairs({{"OnKickOff", "OnStartSendAudioMessage", "OnStopAudioSpeechStatus",
+                      "OnGetRecognizeSpeechText", "OnRecordVolume", "OnQueryHistoryMessage", "OnQueryRoomHistoryMessage",
+                      "OnRecvNewMessage", "OnAccusationResultNotify", "OnBlockUser", "OnUnBlockAllUser", "OnGetBlockUsers",
+                      "OnLeaveAllRooms", "OnGetRoomMemberCount", "OnUserJoinChatRoom", "OnUserLeaveChatRoom",
+                      "OnDownloadByUrl", "OnUpdateLocation", "OnGetNearbyObjects", "OnGetDistance", "OnRecvNotice",
+                      "OnCancelNotice", "OnGetContact", "OnGetUserInfo", "OnQueryUserStatus", "OnGetMicrophoneStatus",
+                      "OnStartReconnect", "OnRecvReconnectResult"}}) do
+                  assert(ChatService.Simulate(name), name)
+              end
+              assert(not ChatService.Simulate("OnNothing")))",
+                  voice, text, none));
+    Step(20);
+    EXPECT_EQ(Eval<std::string>("heard"),
+              Format("OnDownload {0}|OnPlayCompletion 0 {0}|OnPlayCompletion 2 {1}|", voice, none));
+    EXPECT_EQ(home.Read("voice.amr"), "hello");
+    EXPECT_TRUE(home.Has("text.amr") && !home.Has("none.amr"));
+    EXPECT_TRUE(log.Contains("ChatBridge.OnGetForbiddenSpeakInfo:Success,1"));
+    EXPECT_TRUE(log.Contains("jinyan:room,True,3,99"));
 }
 
 TEST_F(ServicesTest, TheProfilerRewritesFunctionsAndLeavesChunksAlone) {

@@ -17,6 +17,7 @@ std::string NameOf(ChatError error) {
     switch (error) {
         case ChatError::Success: return "Success";
         case ChatError::NotLoggedIn: return "NotLoggedIn";
+        case ChatError::NotFound: return "NotFound";
     }
     return ToText(error);
 }
@@ -49,10 +50,11 @@ void ChatBridge::Describe(TypeBuilder<ChatBridge>& type) {
 }
 
 void ChatBridge::Init() {
-    ChatService::Get().SetListener(shared_from_this());
+    if (!_imApi) _imApi = &ChatService::Get();
+    _imApi->SetListeners(shared_from_this());
 }
 
-void ChatBridge::OnLogin(ChatError error, Text userId) {
+void ChatBridge::OnLogin(ChatError error, ChatText userId) {
     Tell("OnLogin", error, userId);
 }
 
@@ -60,11 +62,11 @@ void ChatBridge::OnLogout() {
     Tell("OnLogout");
 }
 
-void ChatBridge::OnJoinRoom(ChatError error, Text roomId) {
+void ChatBridge::OnJoinRoom(ChatError error, ChatText roomId) {
     Tell("OnJoinRoom", error, roomId);
 }
 
-void ChatBridge::OnLeaveRoom(ChatError error, Text roomId) {
+void ChatBridge::OnLeaveRoom(ChatError error, ChatText roomId) {
     Tell("OnLeaveRoom", error, roomId);
 }
 
@@ -86,23 +88,24 @@ void ChatBridge::OnRecvMessage(const ChatMessage& message) {
     }
 }
 
-void ChatBridge::OnSendAudioMessageStatus(uint64_t requestId, ChatError error, Text text, Text audioPath, int duration,
-                                          int, bool, int, uint64_t) {
+void ChatBridge::OnSendAudioMessageStatus(uint64_t requestId, ChatError error, ChatText text, ChatText audioPath,
+                                          int duration, int, bool, int, uint64_t) {
     Tell("OnSendAudioMessageStatus", error, audioPath, text, requestId, duration);
 }
 
-void ChatBridge::OnDownload(ChatError error, const ChatMessage& message, Text savePath) {
+void ChatBridge::OnDownload(ChatError error, const ChatMessage& message, ChatText savePath) {
     if (error == ChatError::Success && message.messageType == ChatMessageType::Voice) Tell("OnDownload", savePath);
 }
 
-void ChatBridge::OnPlayCompletion(ChatError error, Text path) {
+void ChatBridge::OnPlayCompletion(ChatError error, ChatText path) {
     Tell("OnPlayCompletion", error, path);
 }
 
 void ChatBridge::OnGetForbiddenSpeakInfo(ChatError error, const std::vector<ForbiddenSpeakInfo>& list) {
     Log::Info("ChatBridge.OnGetForbiddenSpeakInfo:{0},{1}", NameOf(error), list.size());
     for (const ForbiddenSpeakInfo& ban : list)
-        Log::Info("jinyan:{0},{1},{2},{3}", ban.channelId, ban.isForbidRoom, ban.reason, ban.endTime);
+        Log::Info("jinyan:{0},{1},{2},{3}", ban.channelId, ban.isForbidRoom ? "True" : "False", ban.reason,
+                  ban.endTime);
 }
 
 }  // namespace noxa

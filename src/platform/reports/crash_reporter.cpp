@@ -3,6 +3,7 @@
 #include "engine/core/text.h"
 #include "engine/os/device.h"
 #include "engine/os/environment.h"
+#include "engine/os/java/desktop_java.h"
 #include "engine/scene/scene_object.h"
 #include "framework/app_const.h"
 #include "launcher/launcher.h"
@@ -12,6 +13,8 @@
 namespace noxa {
 
 namespace {
+
+constexpr std::string_view kServiceClass = "com.noxa.crash.CrashReportAgent";
 
 struct RecordedReporter {
     Ref<CrashReporter> reporter;
@@ -37,15 +40,29 @@ void CrashReporter::OnCreate() {
     }
 }
 
+void CrashReporter::DefineDesktopStandIn() {
+    JavaClass& agent = DesktopJava::Get().Define(kServiceClass);
+    for (const char* setter : {"setDeviceId", "setDeviceModel"}) agent.Static(setter, [](JavaValue, std::string) {});
+}
+
 void CrashReporter::InitCrashReporter(std::string version) const {
-    CrashService::Get().Start(
-        {.debugMode = AppConst::DebugMode,
-         .channel = AppConst::UseSDK,
-         .version = std::move(version),
-         .user = AppConst::UseSDK,
-         .deviceId = NativeProxy::Instance().GetUDID(),
-         .deviceModel = text::Replace(Device::Name(), " ", ""),
-         .appId = Environment::Get().platform == Platform::Android ? appKey_Android : appKey_IOS});
+    CrashService::Configuration configuration{.debugMode = AppConst::DebugMode,
+                                              .channel = AppConst::UseSDK,
+                                              .version = std::move(version),
+                                              .user = AppConst::UseSDK};
+    try {
+        // The service's own Java side learns who the device is before it starts.
+        const JavaValue context = Java::CurrentActivity()->Call("getApplicationContext");
+        const JavaRef agent = Java::Class(kServiceClass);
+        configuration.deviceId = NativeProxy::Instance().GetUDID();
+        configuration.deviceModel = text::Replace(Device::Name(), " ", "");
+        agent->CallStatic("setDeviceId", {context, configuration.deviceId});
+        agent->CallStatic("setDeviceModel", {context, configuration.deviceModel});
+    } catch (const std::exception& error) {
+        return Log::Error("The crash reports were not started: {0}", error.what());
+    }
+    configuration.appId = Environment::Get().platform == Platform::Android ? appKey_Android : appKey_IOS;
+    CrashService::Get().Start(std::move(configuration));
 }
 
 }  // namespace noxa

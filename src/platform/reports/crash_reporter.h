@@ -11,7 +11,10 @@ public:
 
     /// The latest that started the service, or null.
     static CrashReporter* Instance();
+    /// Gives the desktop's Java side the service's setters of the device's id and model, which only record.
+    static void DefineDesktopStandIn();
 
+    /// A failure of the Java side is logged and leaves the service unstarted.
     void InitCrashReporter(std::string version) const;
 
     std::string appKey_Android;
