@@ -146,17 +146,23 @@ void NoxaMeshRendererUpdater::AddMaterialToMesh(SceneObject& model) {
     const std::array<Renderer*, 2> bodies{model.GetComponentInChildren<MeshRenderer>(), model.GetComponentInChildren<SkinnedMeshRenderer>()};
     for (Renderer* body : bodies) {
         if (!body) continue;
-        std::vector<Ref<Material>> joined = m_SavedMaterials.emplace_back(body, body->SharedMaterials()).second;
-        if (IsFirstMeshMaterial) joined.clear();
-        joined.insert(joined.end(), meshEffectMats.begin(), meshEffectMats.end());
-        body->SetSharedMaterials(std::move(joined));
+        const std::vector<Ref<Material>>& own = m_SavedMaterials.emplace_back(body, body->SharedMaterials()).second;
+        NoxaMaterialsPoolManager::ReleaseMaterialArray(std::exchange(m_RunTimeMatArray, AddToSharedMaterial(own)));
+        body->SetSharedMaterials(m_RunTimeMatArray->materialArray);
     }
+}
+
+NoxaMaterialsPoolManager::Wrapper NoxaMeshRendererUpdater::AddToSharedMaterial(
+    std::span<const Ref<Material>> sharedMaterials) const {
+    if (IsFirstMeshMaterial) sharedMaterials = {};
+    return NoxaMaterialsPoolManager::CreateNoxaMaterialArray(sharedMaterials, meshEffectMats);
 }
 
 void NoxaMeshRendererUpdater::RevertEffectRenderer() {
     for (auto& [renderer, materials] : std::exchange(m_SavedMaterials, {})) {
         if (renderer) renderer->SetSharedMaterials(std::move(materials));
     }
+    NoxaMaterialsPoolManager::ReleaseMaterialArray(std::exchange(m_RunTimeMatArray, nullptr));
 }
 
 void NoxaMeshRendererUpdater::Update() {

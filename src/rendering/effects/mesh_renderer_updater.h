@@ -7,6 +7,7 @@
 #include "engine/particles/min_max.h"
 #include "engine/scene/component.h"
 #include "rendering/effects/color_helper.h"
+#include "rendering/effects/material_arrays.h"
 
 namespace noxa {
 
@@ -79,11 +80,14 @@ private:
     const Parts& GetParts();
     void UpdatePSMesh(SceneObject& model);
     void AddMaterialToMesh(SceneObject& model);
+    /// The renderer's own materials and then the effect's, or the effect's alone.
+    NoxaMaterialsPoolManager::Wrapper AddToSharedMaterial(std::span<const Ref<Material>> sharedMaterials) const;
     void UpdateVisibleStatus();
     void FadeMaterials(const std::vector<Ref<Renderer>>& renderers);
 
     std::optional<Parts> m_Parts;
     std::vector<std::pair<Ref<Renderer>, std::vector<Ref<Material>>>> m_SavedMaterials;
+    NoxaMaterialsPoolManager::Wrapper m_RunTimeMatArray;  // The list last given to a renderer of the model.
     // Each start value is the first that was seen, so that fitting and fading never compound.
     std::map<Ref<ParticleSystem>, ParticleStartInfo> m_StartParticleParameters;
     std::map<std::pair<int32_t, PropertyId>, float> m_StartAlphas;  // By the material's id.

@@ -4,6 +4,8 @@
 #include "engine/particles/particle_system.h"
 #include "rendering/effects/color_helper.h"
 #include "rendering/effects/light_curves.h"
+#include "rendering/effects/material_arrays.h"
+#include "rendering/effects/mesh_renderer_updater.h"
 #include "rendering/lights/point_lights.h"
 
 namespace noxa::test {
@@ -83,6 +85,62 @@ TEST_F(Colors, AnEffectOnItsOwnParticlesObjectAppliesItselfOnce) {
     EXPECT_EQ(model.GetComponent<Renderer>()->SharedMaterials().size(), 2u);
     model.GetTransform().Find("Effect")->Owner().SetActive(false);
     EXPECT_EQ(model.GetComponent<Renderer>()->SharedMaterials().size(), 1u);
+}
+
+TEST(MaterialArrays, JoinInOrderAndComeBackEmptyForReuse) {
+    using Manager = NoxaMaterialsPoolManager;
+    const std::vector<Ref<Material>> own{&Create<Material>(), &Create<Material>()};
+    const Ref<Material> added = &Create<Material>();
+
+    const Manager::Wrapper joined = Manager::CreateNoxaMaterialArray(own, added);
+    EXPECT_EQ(joined->materialArray, (std::vector<Ref<Material>>{own[0], own[1], added}));
+    EXPECT_EQ(Manager::CreateNoxaMaterialArray(own, Ref<Material>())->materialArray, own);
+
+    Manager::ReleaseMaterialArray(joined);
+    EXPECT_EQ(joined->materialArray, std::vector<Ref<Material>>(3));
+    EXPECT_THROW(Manager::ReleaseMaterialArray(joined), Error);
+    EXPECT_EQ(Manager::CreateNoxaMaterialArray({}, own), joined);
+    EXPECT_EQ(joined->materialArray, own);
+    Manager::ReleaseMaterialArray(nullptr);
+}
+
+TEST_F(Colors, AMeshEffectFollowsOrReplacesTheModelsMaterialsUntilReverted) {
+    for (const bool replaces : {false, true}) {
+        SceneObject& model = Spawn(R"({"components": [{"type": "MeshRenderer",
+            "sharedMaterials": ["builtin:DefaultMaterial", {"shader": "shaders/glow"}]}]})");
+        const std::vector<Ref<Material>> own = model.GetComponent<Renderer>()->SharedMaterials();
+        SceneObject& aura = Spawn(Format(R"({{"components": [{{"type": "NoxaMeshRendererUpdater",
+            "IsFirstMeshMaterial": {0}, "meshEffectMats": [{{"shader": "shaders/aura"}}]}}]}})", replaces ? "true" : "false"));
+        SetGlobal("model", ToValue(model));
+        SetGlobal("effect", ToValue(*aura.GetComponent<NoxaMeshRendererUpdater>()));
+        RunLua("effect:UpdateMeshEffect(model)");
+        const std::vector<Ref<Material>>& shown = model.GetComponent<Renderer>()->SharedMaterials();
+        ASSERT_EQ(shown.size(), replaces ? 1u : 3u);
+        EXPECT_EQ(shown.back()->GetShader()->Name(), "NoxaShader/Effect/Aura");
+        if (!replaces) {
+            EXPECT_EQ(std::vector(shown.begin(), shown.begin() + 2), own);
+        }
+        RunLua("effect:RevertEffectRenderer()");
+        EXPECT_EQ(model.GetComponent<Renderer>()->SharedMaterials(), own);
+    }
+}
+
+TEST_F(Colors, ScriptsRecolourAMeshEffectByHueBrightnessOrItsDefault) {
+    SceneObject& model = Spawn(R"({"name": "Model", "components": [{"type": "MeshRenderer",
+        "sharedMaterials": [{"shader": "shaders/glow", "colors": {"_TintColor": "red"}}]}],
+        "children": [{"components": [{"type": "NoxaMeshRendererUpdater", "MeshObject": "#Model", "DefaultColor": "blue"}]}]})");
+    SetGlobal("effect", ToValue(*model.GetComponentInChildren<NoxaMeshRendererUpdater>()));
+    const auto tint = [&] { return model.GetComponent<Renderer>()->SharedMaterial()->GetColor("_TintColor").ToHtml(); };
+    const std::pair<const char*, const char*> cases[] = {
+        {"effect:SetEffectColorByHUE(2 / 3)", "0000FFFF"},
+        {"effect:SetEffectColorByHUE(1 / 3, 0.5)", "008000FF"},
+        {"effect:SetEffectColorByHUE(Engine.Color.red, true)", "000080FF"},
+    };
+    for (const auto& [script, expected] : cases) {
+        RunLua(script);
+        EXPECT_EQ(tint(), expected) << script;
+    }
+    EXPECT_EQ(Eval<Color>("effect.Color").ToHtml(), "0000FFFF");
 }
 
 TEST_F(Colors, LightCurvesRunHoldAndLoop) {
