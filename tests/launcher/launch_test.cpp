@@ -111,6 +111,7 @@ TEST_F(Launching, AFailedReleaseIsNotRecorded) {
     EXPECT_TRUE(log.Contains("Cannot release game/plain.txt"));
     EXPECT_EQ(GP_Prefs::AppVersion(), "");
     EXPECT_THAT(points, Not(Contains(9)));
+    EXPECT_THAT(points, Contains(10));  // The steps after a failed one go on while the application closes.
 }
 
 TEST_F(Launching, ANewerPackageThatAsksForItReplacesTheDataFolder) {
