@@ -1,5 +1,6 @@
 #include "engine/core/format.h"
 #include "engine/core/text.h"
+#include "engine/os/java/desktop_java.h"
 #include "engine/os/settings.h"
 #include "platform/devtools/lua_profiler.h"
 #include "platform/reports/noxa_report_oper.h"
@@ -33,6 +34,19 @@ TEST_F(ServicesTest, FunnelEventsWaitForTheAddressAndAFailedOneHoldsUpTheRest) {
         EXPECT_THAT(posts[i].body, testing::HasSubstr("&event=101&tagname=clickIcon&other_1=0"));
     EXPECT_THAT(posts[posts.size() - 2].body,
                 testing::ContainsRegex("^appid=1002&.*&plat=2&.*&channel=store&.*&event=102&"));
+}
+
+TEST_F(ServicesTest, ANativeLayerThatAnswersNonsenseStillLetsTheEventsGo) {
+    UnrulyServer server;
+    server.Serve("funnel", {});
+    log.IgnoreErrors("NoxaReportOper>>Init>> the device could not be read");
+    DesktopJava::Get().Define("com.base.message.MsgProxy").Static("gameToNative", [](std::string) {
+        return std::string("not json");
+    });
+    auto& reporter = SceneObject::Create().AddComponent<NoxaReportOper>();
+    reporter.Init(server.Url("funnel"), "store");
+    StepUntil([&] { return server.Requests().size() >= 2; });
+    EXPECT_THAT(server.Requests().back().body, testing::HasSubstr("&event=102&"));
 }
 
 TEST_F(ServicesTest, AVoiceComesBackFilteredWithItsWholeRequestId) {

@@ -158,7 +158,12 @@ void NoxaReportOper::Init(std::string reportUrl, const std::string& channelId) {
         Service<Funnel>().funnelPostDatas.clear();
         return Log::Error("NoxaReportOper>>Init>> ReportUrl is null or empty!!!");
     }
-    SetDeviceFields(channelId);
+    // A native layer that answers nonsense costs the device fields, never the events behind them.
+    try {
+        SetDeviceFields(channelId);
+    } catch (const std::exception& error) {
+        Log::Error("NoxaReportOper>>Init>> the device could not be read: {0}", error.what());
+    }
     if (Instance() != this) return;
     GP_Debug::Log("NoxaReportOper Url = {0}", m_ReportUrl);
     // One loop only, however often the launch sequence runs.
