@@ -7,6 +7,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/format.h"
+#include "engine/core/json.h"
 #include "engine/core/text.h"
 #include "engine/gfx/device/screen.h"
 #include "engine/input/replay.h"
@@ -21,8 +22,15 @@ namespace {
 namespace fs = std::filesystem;
 
 void SetUpEnvironment(const CommandLine& options, std::span<const std::string> commandLine) {
-    if (!fs::is_regular_file(options.package + "/version.json")) {
+    const std::string versionFile = options.package + "/version.json";
+    if (!fs::is_regular_file(versionFile)) {
         throw Error(Format("{0} is not a package: it has no version.json", options.package));
+    }
+    // The launcher would offer to retry a broken version file for ever, and the package is read-only.
+    try {
+        if (!Json::Parse(ReadTextFile(versionFile)).IsObject()) throw Error("it is not a JSON object");
+    } catch (const Error& error) {
+        throw Error(Format("{0}: {1}", versionFile, error.what()));
     }
     Environment& environment = Environment::Get();
     fs::create_directories(options.home);

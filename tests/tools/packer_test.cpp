@@ -82,5 +82,24 @@ TEST_F(Programs, ABadOptionOrPackageGetsOneClearLine) {
     }
 }
 
+TEST_F(Programs, ADamagedPackageGetsOneClearLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"version.json", "version.json: Bad JSON"},
+        {"settings.json", "settings.json: Bad JSON"},
+        {"resources.bundle", "resources.bundle: The file is not a bundle"},
+    };
+    for (const auto& [file, message] : cases) {
+        ASSERT_EQ(Pack().errors, "");
+        folder.Write(std::string("package/") + file, "{broken");
+        const ProgramResult result = Client({"--frames", "2", "--fixed-step"});
+        EXPECT_EQ(result.status, 2) << message;
+        EXPECT_THAT(result.errors, HasSubstr(message));
+        EXPECT_EQ(std::ranges::count(result.errors, '\n'), 1) << result.errors;
+    }
+    ASSERT_EQ(Pack().errors, "");
+    folder.Write("package/version.json", R"(["1.0.0"])");
+    EXPECT_THAT(Client({"--frames", "2"}).errors, HasSubstr("version.json: it is not a JSON object"));
+}
+
 }  // namespace
 }  // namespace noxa::test
