@@ -82,6 +82,15 @@ TEST_F(Programs, ABadOptionOrPackageGetsOneClearLine) {
     }
 }
 
+TEST_F(Programs, WithoutADisplayAWindowedRunGetsOneClearLine) {
+    ASSERT_EQ(Pack().errors, "");
+    const ProgramResult result =
+        test::Run({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "-u",
+                   "SDL_VIDEODRIVER", ProgramPath("noxa"), "--home", folder / "home", "--package", folder / "package"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.errors, "noxa: The window cannot be opened: there is no display\n");
+}
+
 TEST_F(Programs, ADamagedPackageGetsOneClearLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"version.json", "version.json: Bad JSON"},

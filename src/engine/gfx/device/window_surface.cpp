@@ -19,6 +19,11 @@ public:
 
     bool Open(const Screen::Options& options) {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // Probing for a display server that is not there writes its own complaints to the standard error.
+        if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+            SDL_SetError("there is no display");
+            return false;
+        }
         m_VideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!m_VideoStarted) return false;
         // Without a display the library falls back on a window that nobody can see.
