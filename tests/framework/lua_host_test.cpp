@@ -74,18 +74,6 @@ TEST_F(LuaHostTest, NothingIsCalledOnceAScriptHasDestroyedTheGameManager) {
     EXPECT_FALSE(log.Contains("too late"));
 }
 
-TEST_F(LuaHostTest, OnlyExceptionsReachTheScriptsLogHookAndOnTheMainThread) {
-    Boot();
-    RunLua("texts = {}; function OnFault(text) table.insert(texts, text) end");
-    RunLua("Util.RegisterLogCallBack('OnFault'); Util.RegisterLogCallBack('OnFault')");
-    Log::Error("plain");
-    std::jthread([] { Log::Write({LogType::Exception, "boom", "at Somewhere"}); }).join();
-    EXPECT_EQ(Eval<int>("#texts"), 0);
-    Step();
-    EXPECT_THAT(Eval<std::vector<std::string>>("texts"), ElementsAre("boom\nat Somewhere\n"));
-    log.TakeErrors();
-}
-
 TEST_F(LuaHostTest, CamerasDriveTheCollectorEvenWhenAScriptDrawsOne) {
     Boot();
     Ref<Camera> camera = SceneObject::Create().AddComponent<Camera>();

@@ -144,6 +144,17 @@ TEST_F(NativeLayerTest, TheCrashServiceReportsExceptionsAndHooksTheLogOnce) {
     log.TakeErrors();
 }
 
+TEST_F(NativeLayerTest, OnlyExceptionsReachTheScriptsLogHookAndOnTheMainThread) {
+    RunLua("texts = {}; function OnFault(text) table.insert(texts, text) end");
+    RunLua("Util.RegisterLogCallBack('OnFault'); Util.RegisterLogCallBack('OnFault')");
+    Log::Error("plain");
+    std::jthread([] { Log::Write({LogType::Exception, "boom", "at Somewhere"}); }).join();
+    EXPECT_EQ(Eval<int>("#texts"), 0);
+    Step();
+    EXPECT_THAT(Eval<std::vector<std::string>>("texts"), testing::ElementsAre("boom\nat Somewhere\n"));
+    log.TakeErrors();
+}
+
 }  // namespace
 
 }  // namespace noxa::test

@@ -10,14 +10,6 @@ namespace {
 
 constexpr std::string_view kChunkName = "LuaScriptManager";
 
-/// Takes the engine's log to the scripts in a program without crash reports.
-struct LogHook {
-    ~LogHook() { Log::RemoveListener(id); }
-
-    Log::ListenerId id =
-        Log::AddListener([](const LogEntry& entry) { Util::NoxaLogCallBack(entry.message, entry.stack, entry.type); });
-};
-
 Value RunText(std::string_view text) {
     auto* host = AppFacade::Instance().GetManager<LuaScriptMgr>(ManagerName::Lua);
     if (!host) throw Error("The Lua host has not been started");
@@ -116,11 +108,7 @@ std::string Util::GetRuntimeDownloadPath() {
 
 void Util::RegisterLogCallBack(std::string callBackFuncName) {
     _luaLogCallBackFunc = std::move(callBackFuncName);
-    if (ICrashReports* reports = Seam<ICrashReports>::Get()) {
-        reports->RegisterLogCallBack(&NoxaLogCallBack);
-    } else {
-        Service<LogHook>();
-    }
+    if (ICrashReports* reports = Seam<ICrashReports>::Get()) reports->RegisterLogCallBack(&NoxaLogCallBack);
 }
 
 void Util::NoxaLogCallBack(const std::string& message, const std::string& stackTrace, LogType logType) {
