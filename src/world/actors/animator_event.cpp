@@ -1,6 +1,6 @@
 #include "world/actors/animator_event.h"
 
-#include "world/cached_lua_function.h"
+#include "framework/lua/cached_lua_function.h"
 
 namespace noxa {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "world/cached_lua_function.h"
+#include "framework/lua/cached_lua_function.h"
 
 namespace noxa {
 namespace {

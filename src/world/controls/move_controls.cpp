@@ -4,7 +4,7 @@
 #include "engine/gui/rect_mapping.h"
 #include "framework/util/util.h"
 #include "engine/gui/graphics/image.h"
-#include "world/cached_lua_function.h"
+#include "framework/lua/cached_lua_function.h"
 #include "world/controls/canvas_point.h"
 #include "world/controls/virtual_joystick.h"
 

@@ -5,7 +5,7 @@
 #include "engine/gui/events/handlers.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
-#include "world/cached_lua_function.h"
+#include "framework/lua/cached_lua_function.h"
 
 namespace noxa {
 

@@ -3,6 +3,7 @@
 #include "engine/core/text.h"
 #include "engine/gui/text/text_graphic.h"
 #include "framework/app_const.h"
+#include "framework/lua/cached_lua_function.h"
 #include "framework/lua/lua_script_mgr.h"
 #include "ui/text/styles/ui_style_manager.h"
 
@@ -11,14 +12,9 @@ namespace noxa {
 namespace {
 
 struct TextHooks {
-    Function style;
-    Function localise;
+    CachedLuaFunction style{"_CLS_InitTextComponent"};
+    CachedLuaFunction localise{"_I18N_InitTextComponet"};
 };
-
-const Function& Cached(Function& function, std::string_view name) {
-    if (!function) function = LuaScriptMgr::Instance().GetLuaFunction(name);
-    return function;
-}
 
 void ApplyColorTable(TextGraphic& label, const std::string& key) {
     const UIStyle_ColorInfo* style = UIStyleManager::Instance().GetStyleSettingByKey(key);
@@ -35,7 +31,7 @@ void TextStyle::Describe(TypeBuilder<TextStyle>& type) {
 }
 
 void TextStyle::Clear() {
-    Service<TextHooks>().style.Dispose();
+    Service<TextHooks>().style.function.Dispose();
 }
 
 void TextStyle::OnCreate() {
@@ -44,7 +40,7 @@ void TextStyle::OnCreate() {
     auto* label = Owner().GetComponent<TextGraphic>();
     if (!label) return;
     if (!LuaScriptMgr::Instance().Inited()) return ApplyColorTable(*label, stringKey);
-    Cached(Service<TextHooks>().style, "_CLS_InitTextComponent")(label, stringKey);
+    Service<TextHooks>().style(label, stringKey);
 }
 
 void TextI18N::Describe(TypeBuilder<TextI18N>& type) {
@@ -52,14 +48,14 @@ void TextI18N::Describe(TypeBuilder<TextI18N>& type) {
 }
 
 void TextI18N::Clear() {
-    Service<TextHooks>().localise.Dispose();
+    Service<TextHooks>().localise.function.Dispose();
 }
 
 void TextI18N::OnCreate() {
     if (!AppConst::I18NTextPlayingUpdate || changed || stringKey.empty()) return;
     changed = true;
     auto* label = Owner().GetComponent<TextGraphic>();
-    if (label) Cached(Service<TextHooks>().localise, "_I18N_InitTextComponet")(label, stringKey, ifVertical);
+    if (label) Service<TextHooks>().localise(label, stringKey, ifVertical);
 }
 
 }  // namespace noxa

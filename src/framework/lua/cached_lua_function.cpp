@@ -1,4 +1,4 @@
-#include "world/cached_lua_function.h"
+#include "framework/lua/cached_lua_function.h"
 
 #include "engine/core/log.h"
 #include "framework/lua/lua_script_mgr.h"
