@@ -33,13 +33,17 @@ void SetUpEnvironment(const CommandLine& options, std::span<const std::string> c
         throw Error(Format("{0}: {1}", versionFile, error.what()));
     }
     Environment& environment = Environment::Get();
-    fs::create_directories(options.home);
     environment.packageFolder = fs::canonical(options.package);
-    environment.homeFolder = fs::canonical(options.home);
     environment.platform = options.platform;
     environment.commandLine.assign(commandLine.begin(), commandLine.end());
-    fs::create_directories(environment.DataFolder());
-    fs::create_directories(environment.CacheFolder());
+    try {
+        fs::create_directories(options.home);
+        environment.homeFolder = fs::canonical(options.home);
+        fs::create_directories(environment.DataFolder());
+        fs::create_directories(environment.CacheFolder());
+    } catch (const fs::filesystem_error& error) {
+        throw Error(Format("the home folder {0} cannot be made: {1}", options.home, error.code().message()));
+    }
 }
 
 void LoadSettings(const CommandLine& options) {

@@ -73,6 +73,7 @@ TEST_F(Programs, ABadOptionOrPackageGetsOneClearLine) {
         {{"--platform", "moon"}, "not \"moon\""},
         {{"--package", folder.Path()}, "it has no version.json"},
         {{"--set", "Scenes=nowhere"}, "no first scene"},
+        {{"--home", "/proc/noxa-home"}, "the home folder /proc/noxa-home cannot be made: No such file or directory"},
     };
     for (const auto& [options, message] : cases) {
         const ProgramResult result = Client(options);
