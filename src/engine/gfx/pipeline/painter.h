@@ -23,7 +23,22 @@ private:
     void DrawPass(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras);
     void DrawOneByOne(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras);
 
+    /// What the last draw on the device chose. A run of draws tends to repeat it, for the same material and pass.
+    struct Choice {
+        const Material* material = nullptr;
+        const Shader* shader = nullptr;
+        int pass = -1;
+        const PropertyBlock* properties = nullptr;
+        uint64_t propertiesRevision = 0;
+        GpuProgram* program = nullptr;
+        RenderState state;
+    };
+
+    static bool IsPlain(const DrawExtras& extras);
+    bool RepeatsChoice(const DrawItem& item, const Shader& shader, int pass, const DrawExtras& extras) const;
+
     Device* m_Device;
+    Choice m_Choice;
     DrawStats& m_Stats;
     const PropertyBlock& m_Globals;
     const KeywordSet& m_GlobalKeywords;

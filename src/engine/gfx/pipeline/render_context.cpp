@@ -212,7 +212,10 @@ void RenderContext::DrawMesh(const DrawItem& item, int pass) {
 void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     if (!m_Active) return;
     Painter painter(invertCulling);
-    for (const DrawItem* item : m_Visible.Sorted(filter.queues, filter.layers, order)) {
+    const std::span items = m_Visible.Sorted(filter.queues, filter.layers, order);
+    for (size_t index = 0; index < items.size(); ++index) {
+        PrefetchAhead(items, index);
+        const DrawItem* item = items[index];
         m_Extras.Clear();
         if (item->canvas) {
             AddCanvasState(*item->canvas, m_Extras);

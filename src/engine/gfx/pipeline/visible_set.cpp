@@ -1,5 +1,7 @@
 #include "engine/gfx/pipeline/visible_set.h"
 
+#include <numeric>
+
 #include "engine/core/time.h"
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/renderers/lod_group.h"
@@ -50,7 +52,11 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
     m_Frame = Time::FrameCount();
     ++m_CullCount;
 
-    for (Renderer* renderer : Renderer::All()) AddRenderer(*renderer);
+    const std::span renderers = Renderer::All();
+    for (size_t index = 0; index < renderers.size(); ++index) {
+        PrefetchAhead(renderers, index, sizeof(Renderer));
+        AddRenderer(*renderers[index]);
+    }
     AddQueuedMeshes();
     AddCanvases();
 }
@@ -181,11 +187,32 @@ std::span<const DrawItem* const> VisibleSet::Sorted(QueueRange queues, LayerMask
         m_Keys.push_back(
             {band, order == DrawOrder::ByState ? StateBits(m_Items[index], distance) : ~DistanceBits(distance), index});
     }
-    std::sort(m_Keys.begin(), m_Keys.end());
-
-    m_Sorted.clear();
-    for (const SortKey& key : m_Keys) m_Sorted.push_back(&m_Items[key.item]);
+    SortKeys(queues, layers, order);
     return m_Sorted;
+}
+
+void VisibleSet::SortKeys(QueueRange queues, LayerMask layers, DrawOrder order) {
+    const auto same = [&](const KnownOrder& known) {
+        return known.camera == m_Camera && known.queues.lowest == queues.lowest &&
+               known.queues.highest == queues.highest && known.layers == layers && known.order == order;
+    };
+    auto known = std::ranges::find_if(m_KnownOrders, same);
+    const bool stillHolds =
+        known != m_KnownOrders.end() && known->keys.size() == m_Keys.size() &&
+        std::ranges::adjacent_find(known->keys, [&](uint32_t a, uint32_t b) { return !(m_Keys[a] < m_Keys[b]); }) ==
+            known->keys.end();
+    if (!stillHolds) {
+        if (known == m_KnownOrders.end()) {
+            known = m_KnownOrders.begin() + m_NextKnownOrder;
+            m_NextKnownOrder = (m_NextKnownOrder + 1) % m_KnownOrders.size();
+            *known = {m_Camera, queues, layers, order, std::move(known->keys)};
+        }
+        known->keys.resize(m_Keys.size());
+        std::iota(known->keys.begin(), known->keys.end(), 0);
+        std::ranges::sort(known->keys, [&](uint32_t a, uint32_t b) { return m_Keys[a] < m_Keys[b]; });
+    }
+    m_Sorted.clear();
+    for (const uint32_t key : known->keys) m_Sorted.push_back(&m_Items[m_Keys[key].item]);
 }
 
 }  // namespace noxa

@@ -53,6 +53,14 @@ private:
     struct Verdict {
         bool seen, casts;
     };
+    /// The order that one query had last time. Frames tend to repeat, and checking an order is cheaper than sorting.
+    struct KnownOrder {
+        const Camera* camera = nullptr;
+        QueueRange queues;
+        LayerMask layers;
+        DrawOrder order = DrawOrder::ByState;
+        std::vector<uint32_t> keys;  // Positions in `m_Keys`, sorted.
+    };
 
     Verdict Judge(const Bounds& bounds, int layer, ShadowCastingMode casting) const;
     bool IsNearEnough(const Bounds& bounds, int layer) const;
@@ -61,6 +69,7 @@ private:
     void AddQueuedMeshes();
     void AddCanvases();
     void Add(const DrawItem& item, Verdict verdict, Placement placement, int queue);
+    void SortKeys(QueueRange queues, LayerMask layers, DrawOrder order);
 
     const Camera* m_Camera = nullptr;
     Frustum m_View;
@@ -74,6 +83,8 @@ private:
     std::vector<Ranking> m_Rankings;  // One for each item.
     std::vector<DrawItem> m_Casters;
     std::vector<SortKey> m_Keys;
+    std::array<KnownOrder, 8> m_KnownOrders;
+    size_t m_NextKnownOrder = 0;
     std::vector<const DrawItem*> m_Sorted;
     CanvasQueue m_Canvases;
 };
