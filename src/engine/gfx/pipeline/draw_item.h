@@ -20,7 +20,8 @@ struct DrawItem {
     const CanvasBatch* canvas = nullptr;
     bool surplus = false;  ///< It draws a sub-mesh again, after the material that is meant for that.
     bool receivesShadows = false;
-    bool usesProbes = false;
+    bool usesLightProbes = false;  ///< Lit by the scene's ambient probe; otherwise by its flat ambient colour.
+    bool usesReflectionProbes = false;
     bool castsFromBothSides = false;
 };
 

@@ -110,7 +110,8 @@ void VisibleSet::AddRenderer(Renderer& renderer) {
                   .layer = layer,
                   .lightmapped = renderer.lightmapIndex >= 0 ? &renderer : nullptr,
                   .receivesShadows = renderer.receiveShadows,
-                  .usesProbes = renderer.reflectionProbeUsage != ProbeUsage::Off,
+                  .usesLightProbes = renderer.lightProbeUsage != ProbeUsage::Off,
+                  .usesReflectionProbes = renderer.reflectionProbeUsage != ProbeUsage::Off,
                   .castsFromBothSides = renderer.shadowCastingMode == ShadowCastingMode::TwoSided};
     const int lastSubMesh = item.mesh->SubMeshCount() - 1;
     for (int slot = 0; slot < std::ssize(renderer.m_Materials); ++slot) {
@@ -137,7 +138,8 @@ void VisibleSet::AddQueuedMeshes() {
                             .bounds = entry->bounds,
                             .layer = options.layer,
                             .receivesShadows = options.receiveShadows,
-                            .usesProbes = options.useProbes,
+                            .usesLightProbes = options.useProbes,
+                            .usesReflectionProbes = options.useProbes,
                             .castsFromBothSides = options.shadowCastingMode == ShadowCastingMode::TwoSided};
         Add(item, Judge(item.bounds, item.layer, options.shadowCastingMode), {}, item.material->RenderQueue());
     }
