@@ -18,6 +18,9 @@ struct DrawItem {
     int layer = 0;
     const Renderer* lightmapped = nullptr;
     const CanvasBatch* canvas = nullptr;
+    /// Non-zero while its level of detail crossfades: the share of pixels that it keeps, negated for the level that
+    /// comes in, which takes the others.
+    float lodFade = 0;
     bool surplus = false;  ///< It draws a sub-mesh again, after the material that is meant for that.
     bool receivesShadows = false;
     bool usesLightProbes = false;  ///< Lit by the scene's ambient probe; otherwise by its flat ambient colour.

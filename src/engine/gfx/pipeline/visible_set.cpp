@@ -80,17 +80,26 @@ VisibleSet::Verdict VisibleSet::Judge(const Bounds& bounds, int layer, ShadowCas
             casting != ShadowCastingMode::Off && std::ranges::any_of(m_ShadowVolumes, holdsIt)};
 }
 
-bool VisibleSet::IsInChosenLevel(const Renderer& renderer) const {
+std::optional<float> VisibleSet::LodFadeOf(const Renderer& renderer) const {
     LodGroup* group = renderer.m_LodGroup.Get();
-    if (!group) return true;
-    if (std::exchange(group->m_ChosenInCull, m_CullCount) != m_CullCount)
-        group->m_ChosenBit = uint64_t{1} << group->LevelFor(*m_Camera);
-    return (renderer.m_LodLevels & group->m_ChosenBit) != 0;
+    if (!group) return 0.f;
+    if (std::exchange(group->m_ChosenInCull, m_CullCount) != m_CullCount) {
+        const LodGroup::Choice choice = group->ChoiceFor(*m_Camera);
+        group->m_ChosenBit = uint64_t{1} << choice.level;
+        group->m_ChosenShare = choice.share;
+    }
+    const bool inChosen = (renderer.m_LodLevels & group->m_ChosenBit) != 0;
+    const bool inNext = (renderer.m_LodLevels & group->m_ChosenBit << 1) != 0;
+    // A renderer of both levels simply stays.
+    if (group->m_ChosenShare >= 1 || inChosen == inNext) return inChosen ? std::optional(0.f) : std::nullopt;
+    return inChosen ? group->m_ChosenShare : -group->m_ChosenShare;
 }
 
 void VisibleSet::AddRenderer(Renderer& renderer) {
     const int layer = renderer.Owner().Layer();
-    if (!m_Camera->cullingMask.Contains(layer) || !IsInChosenLevel(renderer)) return;
+    if (!m_Camera->cullingMask.Contains(layer)) return;
+    const std::optional<float> lodFade = LodFadeOf(renderer);
+    if (!lodFade) return;
     const Bounds bounds = renderer.WorldBounds();
     const Verdict verdict = Judge(bounds, layer, renderer.shadowCastingMode);
     if (!verdict.seen && !verdict.casts) return;
@@ -109,6 +118,7 @@ void VisibleSet::AddRenderer(Renderer& renderer) {
                   .bounds = bounds,
                   .layer = layer,
                   .lightmapped = renderer.lightmapIndex >= 0 ? &renderer : nullptr,
+                  .lodFade = *lodFade,
                   .receivesShadows = renderer.receiveShadows,
                   .usesLightProbes = renderer.lightProbeUsage != ProbeUsage::Off,
                   .usesReflectionProbes = renderer.reflectionProbeUsage != ProbeUsage::Off,
@@ -199,10 +209,10 @@ void VisibleSet::SortKeys(QueueRange queues, LayerMask layers, DrawOrder order) 
                known.queues.highest == queues.highest && known.layers == layers && known.order == order;
     };
     auto known = std::ranges::find_if(m_KnownOrders, same);
-    const bool stillHolds =
-        known != m_KnownOrders.end() && known->keys.size() == m_Keys.size() &&
-        std::ranges::adjacent_find(known->keys, [&](uint32_t a, uint32_t b) { return !(m_Keys[a] < m_Keys[b]); }) ==
-            known->keys.end();
+    const bool stillHolds = known != m_KnownOrders.end() && known->keys.size() == m_Keys.size() &&
+                            std::ranges::adjacent_find(known->keys, [&](uint32_t a, uint32_t b) {
+                                return !(m_Keys[a] < m_Keys[b]);
+                            }) == known->keys.end();
     if (!stillHolds) {
         if (known == m_KnownOrders.end()) {
             known = m_KnownOrders.begin() + m_NextKnownOrder;

@@ -64,7 +64,8 @@ private:
 
     Verdict Judge(const Bounds& bounds, int layer, ShadowCastingMode casting) const;
     bool IsNearEnough(const Bounds& bounds, int layer) const;
-    bool IsInChosenLevel(const Renderer& renderer) const;
+    /// None if the camera leaves the renderer out for its level of detail.
+    std::optional<float> LodFadeOf(const Renderer& renderer) const;
     void AddRenderer(Renderer& renderer);
     void AddQueuedMeshes();
     void AddCanvases();
