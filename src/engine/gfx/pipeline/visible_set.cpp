@@ -55,6 +55,8 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
     const std::span renderers = Renderer::All();
     for (size_t index = 0; index < renderers.size(); ++index) {
         PrefetchAhead(renderers, index, sizeof(Renderer));
+        // Its object's memory, by the time that the renderer's own has come.
+        if (index + 2 < renderers.size()) __builtin_prefetch(&renderers[index + 2]->Owner());
         AddRenderer(*renderers[index]);
     }
     AddQueuedMeshes();
@@ -113,16 +115,20 @@ void VisibleSet::AddRenderer(Renderer& renderer) {
     }
     if (!geometry.mesh) return;
 
-    DrawItem item{.mesh = geometry.mesh,
-                  .toWorld = geometry.toWorld,
-                  .bounds = bounds,
-                  .layer = layer,
-                  .lightmapped = renderer.lightmapIndex >= 0 ? &renderer : nullptr,
-                  .lodFade = *lodFade,
-                  .receivesShadows = renderer.receiveShadows,
-                  .usesLightProbes = renderer.lightProbeUsage != ProbeUsage::Off,
-                  .usesReflectionProbes = renderer.reflectionProbeUsage != ProbeUsage::Off,
-                  .castsFromBothSides = renderer.shadowCastingMode == ShadowCastingMode::TwoSided};
+    // Filled field by field: a fresh item would first be cleared, which costs more than the rest.
+    DrawItem& item = m_Scratch;
+    item.mesh = geometry.mesh;
+    item.toWorld = geometry.toWorld;
+    item.instances = {};
+    item.bounds = bounds;
+    item.layer = layer;
+    item.lightmapped = renderer.lightmapIndex >= 0 ? &renderer : nullptr;
+    item.canvas = nullptr;
+    item.lodFade = *lodFade;
+    item.receivesShadows = renderer.receiveShadows;
+    item.usesLightProbes = renderer.lightProbeUsage != ProbeUsage::Off;
+    item.usesReflectionProbes = renderer.reflectionProbeUsage != ProbeUsage::Off;
+    item.castsFromBothSides = renderer.shadowCastingMode == ShadowCastingMode::TwoSided;
     const int lastSubMesh = item.mesh->SubMeshCount() - 1;
     for (int slot = 0; slot < std::ssize(renderer.m_Materials); ++slot) {
         item.material = renderer.m_Materials[slot].Get();

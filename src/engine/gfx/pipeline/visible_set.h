@@ -80,6 +80,7 @@ private:
     uint64_t m_CullCount = 0;
     int m_Frame = 0;
 
+    DrawItem m_Scratch;
     std::vector<DrawItem> m_Items;
     std::vector<Ranking> m_Rankings;  // One for each item.
     std::vector<DrawItem> m_Casters;
