@@ -87,7 +87,8 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
     const ValueSources values({item.properties, &extras.values, &material.Values(), &shader.Defaults(), &m_Globals});
     const bool mirrored = IsMirrored(instanced ? item.instances[0] : item.toWorld) != m_InvertCulling;
     if (RepeatsChoice(item, shader, pass, extras)) {
-        // The device has kept the state since the last draw, since nothing in between draws.
+        // The device has kept the state, the program and its values since the last draw: nothing in between draws,
+        // and no value that the draw sees has changed.
         m_Device->SetMirrored(mirrored);
     } else {
         const auto instancing = [&](const Shader& of) { return instanced ? of.VariantOf(kInstancingOn) : 0; };
@@ -101,8 +102,8 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
         // Only a plain draw of a single object is worth remembering; anything else chooses afresh.
         if (instanced || !IsPlain(extras)) m_Choice.material = nullptr;
         m_Device->SetState(m_Choice.state, mirrored);
+        m_Device->SetProgram(*m_Choice.program, values);
     }
-    m_Device->SetProgram(*m_Choice.program, values);
     if (instanced) {
         m_Device->DrawInstances(*mesh, part, item.instances, values.Numbers(shader_ids::kLightmapScaleOffset));
     } else {

@@ -8,7 +8,8 @@ class Device;
 struct DrawStats;
 
 /// Turns items into draw calls: it chooses the passes, the variant and the state, and counts what it draws, with or
-/// without a device. Make one for each run of draws, within which no texture, mesh or shader may change.
+/// without a device. Make one for each run of draws, within which no texture, mesh, shader or shader value may change
+/// except through the draws' own blocks and extras.
 class Painter {
 public:
     explicit Painter(bool invertCulling = false);
