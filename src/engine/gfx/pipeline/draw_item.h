@@ -21,7 +21,8 @@ struct DrawItem {
     /// Non-zero while its level of detail crossfades: the share of pixels that it keeps, negated for the level that
     /// comes in, which takes the others.
     float lodFade = 0;
-    bool surplus = false;  ///< It draws a sub-mesh again, after the material that is meant for that.
+    bool surplus = false;     ///< It draws a sub-mesh again, after the material that is meant for that.
+    bool occludable = false;  ///< Left out if the camera culls occluded objects and others hide it.
     bool receivesShadows = false;
     bool usesLightProbes = false;  ///< Lit by the scene's ambient probe; otherwise by its flat ambient colour.
     bool usesReflectionProbes = false;

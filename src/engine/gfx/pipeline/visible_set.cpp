@@ -12,6 +12,8 @@
 namespace noxa {
 namespace {
 
+const PropertyId kAlphaTestOn("_ALPHATEST_ON");
+
 /// A signed number as 16 bits that keep its order.
 uint64_t OrderBits(int value) {
     return Clamp(value, -32768, 32767) + 32768;
@@ -41,7 +43,8 @@ void VisibleSet::Clear() {
     m_Camera = nullptr;
 }
 
-void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const Frustum> shadowVolumes) {
+void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const Frustum> shadowVolumes,
+                      bool invertCulling) {
     Clear();
     m_Camera = &camera;
     m_View = view;
@@ -51,6 +54,9 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
     m_Forward = -toWorld[2];
     m_Frame = Time::FrameCount();
     ++m_CullCount;
+    m_UsesOcclusion = camera.useOcclusionCulling;
+    m_TanHalfView = camera.orthographic ? camera.orthographicSize : std::tan(camera.fieldOfView * kDegToRad / 2);
+    m_Occluders.clear();
 
     const std::span renderers = Renderer::All();
     for (size_t index = 0; index < renderers.size(); ++index) {
@@ -59,6 +65,7 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
         if (index + 2 < renderers.size()) __builtin_prefetch(&renderers[index + 2]->Owner());
         AddRenderer(*renderers[index]);
     }
+    if (!m_Occluders.empty()) LeaveOutHidden(invertCulling);
     AddQueuedMeshes();
     AddCanvases();
 }
@@ -114,6 +121,7 @@ void VisibleSet::AddRenderer(Renderer& renderer) {
         Log::Exception(error, renderer.Place());
     }
     if (!geometry.mesh) return;
+    if (m_UsesOcclusion && verdict.seen && *lodFade == 0) ConsiderOccluder(renderer, geometry, bounds);
 
     // Filled field by field: a fresh item would first be cleared, which costs more than the rest.
     DrawItem& item = m_Scratch;
@@ -129,6 +137,7 @@ void VisibleSet::AddRenderer(Renderer& renderer) {
     item.usesLightProbes = renderer.lightProbeUsage != ProbeUsage::Off;
     item.usesReflectionProbes = renderer.reflectionProbeUsage != ProbeUsage::Off;
     item.castsFromBothSides = renderer.shadowCastingMode == ShadowCastingMode::TwoSided;
+    item.occludable = renderer.allowOcclusionWhenDynamic;
     const int lastSubMesh = item.mesh->SubMeshCount() - 1;
     for (int slot = 0; slot < std::ssize(renderer.m_Materials); ++slot) {
         item.material = renderer.m_Materials[slot].Get();
@@ -138,6 +147,48 @@ void VisibleSet::AddRenderer(Renderer& renderer) {
         item.properties = renderer.BlockFor(slot);
         Add(item, verdict, {renderer.sortingLayerId, renderer.sortingOrder}, item.material->RenderQueue());
     }
+}
+
+void VisibleSet::ConsiderOccluder(const Renderer& renderer, const Renderer::Geometry& geometry, const Bounds& bounds) {
+    // Small objects hide little, and rasterising many triangles costs more than it saves.
+    constexpr float kLeastShare = 0.1f;
+    constexpr size_t kMostTriangles = 512;
+    const float radius = glm::length(bounds.extents);
+    const float share = m_Camera->orthographic
+                            ? radius / m_TanHalfView
+                            : radius / (std::max(glm::dot(bounds.center - m_Eye, m_Forward), radius) * m_TanHalfView);
+    if (!(share >= kLeastShare) || !geometry.mesh->IsReadable()) return;
+    const MeshData& data = geometry.mesh->Data();
+    if (data.indices.empty() || data.indices.size() > kMostTriangles * 3) return;
+
+    // Every sub-mesh must be drawn, and solid: no blending and no cut-outs.
+    const auto& materials = renderer.m_Materials;
+    if (std::ssize(materials) < geometry.mesh->SubMeshCount()) return;
+    const auto solid = [](const Ref<Material>& slot) {
+        const Material* material = slot.Get();
+        return material && material->RenderQueue() < render_queue::kAlphaTest &&
+               !material->IsKeywordEnabled(kAlphaTestOn);
+    };
+    if (std::ranges::all_of(materials, solid)) m_Occluders.push_back({geometry.mesh, geometry.toWorld, share});
+}
+
+void VisibleSet::LeaveOutHidden(bool invertCulling) {
+    constexpr size_t kMostOccluders = 16;
+    if (m_Occluders.size() > kMostOccluders) {
+        std::ranges::nth_element(m_Occluders, m_Occluders.begin() + kMostOccluders, std::greater(), &Occluder::share);
+        m_Occluders.resize(kMostOccluders);
+    }
+    m_Occlusion.Begin(m_Camera->Projection() * m_Camera->WorldToCamera(), invertCulling);
+    for (const Occluder& occluder : m_Occluders) m_Occlusion.AddOccluder(occluder.mesh->Data(), occluder.toWorld);
+
+    size_t kept = 0;
+    for (size_t index = 0; index < m_Items.size(); ++index) {
+        if (m_Items[index].occludable && m_Occlusion.Hides(m_Items[index].bounds)) continue;
+        m_Items[kept] = m_Items[index];
+        m_Rankings[kept++] = m_Rankings[index];
+    }
+    m_Items.resize(kept);
+    m_Rankings.resize(kept);
 }
 
 void VisibleSet::AddQueuedMeshes() {
