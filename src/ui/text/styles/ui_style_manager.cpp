@@ -19,7 +19,8 @@ std::string TextOf(const Json& entry, std::string_view member) {
 
 }  // namespace
 
-const UIStyle_ColorInfo* UIStyleManager::GetStyleSettingByKey(std::string_view key) const {
+const UIStyle_ColorInfo* UIStyleManager::GetStyleSettingByKey(std::string_view key) {
+    if (m_TextStyleDic.empty()) ReloadSetting();
     const auto found = m_TextStyleDic.find(key);
     return found != m_TextStyleDic.end() ? &found->second : nullptr;
 }

@@ -19,8 +19,9 @@ struct UIStyle_ColorInfo {
 /// The colour table "Config/ui_color_setting.json" of the data folder, which styles texts until the scripts can.
 class UIStyleManager final : public Singleton<UIStyleManager> {
 public:
-    /// Null for an unknown key; valid until the next reload.
-    const UIStyle_ColorInfo* GetStyleSettingByKey(std::string_view key) const;
+    /// Null for an unknown key; valid until the next reload. While the table is empty, each lookup reads the file
+    /// again, since it may have arrived after the first.
+    const UIStyle_ColorInfo* GetStyleSettingByKey(std::string_view key);
     /// A fault is logged, and the entries before it stay. A missing or empty file changes nothing.
     void ReloadSetting();
 
