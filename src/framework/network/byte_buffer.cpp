@@ -161,4 +161,10 @@ bool ByteBuffer::PrepareForReuse(int largest) {
     return m_HasWriter && m_HasReader && m_Stream->Capacity() <= largest;
 }
 
+void ByteBuffer::Exchange(ByteBuffer& other) {
+    std::swap(m_Stream, other.m_Stream);
+    std::swap(m_HasWriter, other.m_HasWriter);
+    std::swap(m_HasReader, other.m_HasReader);
+}
+
 }  // namespace noxa

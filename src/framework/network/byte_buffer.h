@@ -75,6 +75,8 @@ public:
     uint32_t Loans() const { return m_Loans; }
     /// Empties a buffer that is away. False if it is closed, not of the common form, or larger than `largest`.
     bool PrepareForReuse(int largest);
+    /// Trades content, position and form with another buffer; whoever holds either still holds the same object.
+    void Exchange(ByteBuffer& other);
 
 private:
     bool IsAway() const;

@@ -149,19 +149,38 @@ void NetworkManager::Drain(EventQueue& queue) {
     Function handler;
     int handledCode = 0;
     while (std::optional<SocketCommandBody> event = queue.events.Dequeue()) {
-        if (event->byteBuffer) event->byteBuffer->TakeBack();
-        const uint32_t loan = event->byteBuffer ? event->byteBuffer->Loans() : 0;
-        RunLogged([&] {
+        SharedBuffer& buffer = event->byteBuffer;
+        if (buffer) buffer->TakeBack();
+        const uint32_t loan = buffer ? buffer->Loans() : 0;
+        const bool known = RunLogged([&] {
             if (std::exchange(handledCode, event->cmd) != event->cmd) handler = HandlerOf(event->cmd);
-            if (IsData(event->cmd)) {
-                handler(event->byteBuffer);
-            } else {
-                GetFacade().SendMessageCommand(NotiConst::DISPATCH_MESSAGE, ToValue(*event));
-            }
         });
+        if (!known) {
+            handledCode = 0;
+        } else if (IsData(event->cmd)) {
+            Deliver(handler, buffer, queue.buffers);
+        } else {
+            RunLogged([&] { GetFacade().SendMessageCommand(NotiConst::DISPATCH_MESSAGE, ToValue(*event)); });
+        }
         // The handler may have passed the buffer on, to be sent back for instance; then it is no longer ours to free.
-        if (event->byteBuffer && event->byteBuffer->Loans() == loan) queue.buffers.Free(std::move(event->byteBuffer));
+        if (buffer && buffer->Loans() == loan) queue.buffers.Free(std::move(buffer));
     }
+}
+
+void NetworkManager::Deliver(const Function& handler, const SharedBuffer& message, BufferPool& pool) {
+    if (!message) return void(RunLogged([&] { handler(message); }));
+    // Lua makes its value of a buffer the first time that it sees the buffer. The messages of a burst would each be
+    // new to it, so they all travel in this one buffer.
+    SharedBuffer carrier = std::exchange(m_Carrier, nullptr);  // A handler that drains again takes another.
+    if (!carrier) carrier = pool.Alloc();
+    carrier->TakeBack();
+    carrier->Exchange(*message);
+    const uint32_t loan = carrier->Loans();
+    RunLogged([&] { handler(carrier); });
+    if (carrier->Loans() != loan) return;  // Passed on with the message, which leaves `message` the empty stream.
+    carrier->Exchange(*message);
+    carrier->SendAway();
+    m_Carrier = std::move(carrier);
 }
 
 void NetworkManager::SendConnect() {

@@ -51,9 +51,11 @@ private:
     void OnDestroy() override;
 
     void Drain(EventQueue& queue);
+    void Deliver(const Function& handler, const SharedBuffer& message, BufferPool& pool);
     void RemoveClient();
 
     std::unique_ptr<SocketClient> m_SocketClient;
+    SharedBuffer m_Carrier;  // Away between messages, like any buffer that the network has back.
     UDPSocketClient m_UdpSocket;
 };
 
