@@ -141,6 +141,7 @@ TEST_F(Connection, RetryingAnUnknownHostFromTheHandlerTriesOnceAFrame) {
 }
 
 TEST_F(Connection, ReconnectsRaceTrafficWithoutHarm) {
+    log.IgnoreErrors("Please Connect Server Before Send Message");  // Echoes of frames that came before a close.
     std::jthread server([&] {
         while (const auto peer = listener.Accept()) {
             for (int i = 0; i < 50 && peer->Send(Frame("abc")); ++i) {
@@ -150,6 +151,7 @@ TEST_F(Connection, ReconnectsRaceTrafficWithoutHarm) {
     RunLua("function Network.OnNetMessage(buffer) buffer:SeekFromBegin(15) pcall(net.SendMessage, net, buffer, true) end");
     for (int round = 0; round < 100; ++round) {
         RunLua("net:SendConnect() net:SendMessage(message('x'), true)");
+        if (round % 3 == 2) RunLua("N.Close()");
         Step(round % 4);
     }
     listener.ShutDown();
