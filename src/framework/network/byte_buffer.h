@@ -77,6 +77,9 @@ public:
     bool PrepareForReuse(int largest);
     /// Trades content, position and form with another buffer; whoever holds either still holds the same object.
     void Exchange(ByteBuffer& other);
+    /// Part of the content, also of a buffer that is away: for the queue that holds it then. Throws `Error` past the
+    /// length.
+    ByteSpan Slice(size_t offset, size_t length);
 
 private:
     bool IsAway() const;
