@@ -54,7 +54,8 @@ struct EventQueue {
     void ReleaseSlice(SharedBuffer batch);
 
     BufferPool buffers;
-    BufferPool batches;  // Of slices; they never reach the scripts.
+    /// Of slices; they never reach the scripts. One that grew for a rare large frame does not keep its memory.
+    BufferPool batches{128 << 10};
     RingBuffer<std::optional<QueuedEvent>> events{kNetworkRingCapacity};
 };
 
