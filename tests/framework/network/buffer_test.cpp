@@ -71,6 +71,13 @@ TEST(RingBuffer, DropsWhenFullAndKeepsItsOrderAroundTheEnd) {
     EXPECT_EQ(ring.Dequeue(), 1);
     ring.Enqueue(5);
     for (const int value : {2, 3, 5, 0}) EXPECT_EQ(ring.Dequeue(), value);
+
+    // A burst that wraps around the end and does not all fit.
+    ring.Enqueue(6);
+    ring.Enqueue(7);
+    EXPECT_EQ(ring.Dequeue(), 6);
+    EXPECT_EQ(ring.EnqueueEach(5, [](size_t i) { return 10 + static_cast<int>(i); }), 2u);
+    for (const int value : {7, 10, 11, 0}) EXPECT_EQ(ring.Dequeue(), value);
 }
 
 TEST(FrameCipher, GivesTheServersBytes) {
