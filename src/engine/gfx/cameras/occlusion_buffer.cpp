@@ -35,7 +35,10 @@ void OcclusionBuffer::AddOccluder(const MeshData& mesh, const Matrix4& toWorld) 
         std::array<Corner, 3> triangle;
         bool inView = true;
         for (size_t corner = 0; corner < 3 && inView; ++corner) {
-            const auto projected = Project(toClip, mesh.positions[mesh.indices[index + corner]]);
+            // A mesh that is not valid draws nothing, so it hides nothing either.
+            const uint32_t vertex = mesh.indices[index + corner];
+            if (vertex >= mesh.positions.size()) return;
+            const auto projected = Project(toClip, mesh.positions[vertex]);
             if (projected) triangle[corner] = *projected;
             inView = projected.has_value();
         }
