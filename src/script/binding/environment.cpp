@@ -91,8 +91,16 @@ void OpenModules(lua_State* lua) {
 }
 
 /// Leaves `package.preload` and the finder, so that nothing is loaded from the working folder or the system's.
+/// The preloaded "ffi" goes too: with it a script could read and write any address, and none needs it, as native
+/// modules take what the host lends them by address.
 void ReplaceSearchers(Interpreter& interpreter, lua_State* lua) {
     lua_getglobal(lua, "package");
+    for (const char* table : {"preload", "loaded"}) {
+        lua_getfield(lua, -1, table);
+        lua_pushnil(lua);
+        lua_setfield(lua, -2, "ffi");
+        lua_pop(lua, 1);
+    }
     lua_getfield(lua, -1, "loaders");
     for (int i = static_cast<int>(lua_objlen(lua, -1)); i > 1; --i) {
         lua_pushnil(lua);
