@@ -139,6 +139,7 @@ TEST_F(BinderTest, MisuseIsAnErrorWithLineAndTraceback) {
         {"chest:Grow({})", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
         {"chest:Grow(1, 2)", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
         {"chest:Grow('1')", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
+        {"debug.setupvalue(chest.Grow, 1, 'x')", "the upvalues of a host function cannot be set"},
         {"chest.Grow(1)", "call it with ':'"},
         {"chest.Grow(io.stdout, 1)", "call it with ':'"},
         {"chest.Grow(Chest.Key(), 1)", "Chest"},

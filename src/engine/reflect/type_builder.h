@@ -65,7 +65,8 @@ Value Lend(const Value& self, T& place) {
 template <class A>
 inline constexpr bool kNumberParameter =
     (std::is_arithmetic_v<std::remove_cvref_t<A>> || std::is_enum_v<std::remove_cvref_t<A>>) &&
-    !std::is_same_v<std::remove_cvref_t<A>, bool> && (!std::is_reference_v<A> || std::is_const_v<std::remove_reference_t<A>>);
+    !std::is_same_v<std::remove_cvref_t<A>, bool> &&
+    (!std::is_reference_v<A> || std::is_const_v<std::remove_reference_t<A>>);
 /// A result that a double holds without loss.
 template <class R>
 constexpr bool IsNumberResult() {

@@ -111,9 +111,9 @@ private:
     using Content = std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string, ObjectRef, Instance,
                                  Small, std::shared_ptr<ScriptObject>, const Type*>;
     /// The kinds whose content has a destructor to run, and a value left empty by a failed assignment (index 63).
-    static constexpr uint64_t kOwning = 1ull << static_cast<int>(Kind::String) | 1ull << static_cast<int>(Kind::Object) |
-                                        1ull << static_cast<int>(Kind::Instance) |
-                                        1ull << static_cast<int>(Kind::Script) | 1ull << 63;
+    static constexpr uint64_t kOwning =
+        1ull << static_cast<int>(Kind::String) | 1ull << static_cast<int>(Kind::Object) |
+        1ull << static_cast<int>(Kind::Instance) | 1ull << static_cast<int>(Kind::Script) | 1ull << 63;
 
     void DestroyContent();
     void* AddressAsAny(const Type& type) const;

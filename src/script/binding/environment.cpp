@@ -111,6 +111,21 @@ void ReplaceSearchers(Interpreter& interpreter, lua_State* lua) {
     lua_pop(lua, 2);
 }
 
+// The host's functions find their member or their interpreter in their upvalues, so those stay as the host set them.
+constexpr std::string_view kGuardUpvalues = R"(
+    local setupvalue, getinfo, type, error = debug.setupvalue, debug.getinfo, type, error
+    function debug.setupvalue(f, ...)
+        if type(f) == "function" and getinfo(f, "S").what == "C" then
+            error("the upvalues of a host function cannot be set", 2)
+        end
+        return setupvalue(f, ...)
+    end)";
+
+void GuardUpvalues(lua_State* lua) {
+    if (luaL_loadbuffer(lua, kGuardUpvalues.data(), kGuardUpvalues.size(), "=environment") != 0) lua_error(lua);
+    lua_call(lua, 0, 0);
+}
+
 void OpenEngineTable(lua_State* lua) {
     lua_newtable(lua);
     OpenWideIntegers(lua);
@@ -124,6 +139,7 @@ void OpenEngineTable(lua_State* lua) {
 
 void OpenEnvironment(Interpreter& interpreter, lua_State* lua) {
     luaL_openlibs(lua);
+    GuardUpvalues(lua);
     OpenEngineTable(lua);
     OpenModules(lua);
     ReplaceSearchers(interpreter, lua);
