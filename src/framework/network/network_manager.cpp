@@ -18,6 +18,8 @@ struct NetworkState {
     std::array<uint8_t, frame_cipher::kKeyLength> xxteakey{};
     /// Native modules read it by address, so it only moves when a read is longer than all before.
     Bytes scratch;
+    /// What of the scratch area the last read filled: all that a native module may read through its address.
+    LentBytes lent;
 };
 
 NetworkState& State() {
@@ -42,7 +44,7 @@ RawAddress ReadToScratch(ByteBuffer& buffer, int length) {
     const ByteSpan bytes = buffer.ReadRawBuffer(length);
     State().scratch.reserve(kScratchCapacity);
     State().scratch.assign(bytes.begin(), bytes.end());
-    return {State().scratch.data()};
+    return State().lent.Lend(State().scratch);
 }
 
 std::string DecipherCopy(Bytes block, ByteSpan key) {

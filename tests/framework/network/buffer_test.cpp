@@ -44,6 +44,19 @@ TEST_F(Buffers, CountsFromTheWireAreNotTrusted) {
     }
 }
 
+TEST_F(Buffers, NativeModulesReadTheScratchAreaOnlyAsFarAsTheLastReadFilledIt) {
+    RunLua(R"(N, pb = NetworkManager, require("protobuf_c")
+        first = N.ReadRawBuffStringNoGC2(ByteBuffer.New("abcdef"), 2))");
+    // Past the address check, decoding stops at the unknown type.
+    EXPECT_THAT(LuaError("pb.decode('Nothing', first, 2)"), HasSubstr("Nothing is not registered"));
+    EXPECT_THAT(LuaError("pb.decode('Nothing', first, 3)"), HasSubstr("no bytes that the host lent out"));
+
+    // A read longer than the scratch area moves it, and the old address leads nowhere.
+    RunLua("size = 11 * 2^20; moved = N.ReadRawBuffStringNoGC2(ByteBuffer.New(('x'):rep(size)), size)");
+    EXPECT_THAT(LuaError("pb.decode('Nothing', first, 2)"), HasSubstr("no bytes that the host lent out"));
+    EXPECT_THAT(LuaError("pb.decode('Nothing', moved, size)"), HasSubstr("Nothing is not registered"));
+}
+
 TEST_F(Buffers, PackedContentIsAStandardZip) {
     RunLua(
         "b = ByteBuffer.New() b:WriteRawBuffer('steps') packed = b:EncodeData() c = ByteBuffer.New() "
