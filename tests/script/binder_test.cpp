@@ -123,6 +123,8 @@ TEST_F(BinderTest, CallsChooseOverloadsFillDefaultsAndSpreadResults) {
         assert(Chest.Count() == 0 and Chest.Count(nil, nil) == 2 and Chest.Count(("x"):rep(40):byte(1, -1)) == 40)
         local a, b, c = chest:Split()
         assert(a == true and b == 2 and c == "three" and select("#", chest:Grow(1)) == 0)
+        chest:Grow(-2.9)
+        assert(chest.capacity == 2)
         assert(Chest.Reversed("a\0b") == "b\0a" and Chest.Unlock(Chest.Key()) == "key")
         chest[2] = 12
         assert(chest[1] == 11)
@@ -136,6 +138,8 @@ TEST_F(BinderTest, MisuseIsAnErrorWithLineAndTraceback) {
         {"chest:Put({})", "invalid arguments to method: Loot.Boxes.Chest.Put"},
         {"chest:Grow({})", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
         {"chest:Grow(1, 2)", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
+        {"chest:Grow('1')", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
+        {"debug.setupvalue(chest.Grow, 1, 'x')", "the upvalues of a host function cannot be set"},
         {"chest.Grow(1)", "call it with ':'"},
         {"chest.Grow(io.stdout, 1)", "call it with ':'"},
         {"chest.Grow(Chest.Key(), 1)", "Chest"},

@@ -10,6 +10,11 @@ using testing::HasSubstr;
 
 using ModulesTest = test::LuaTest;
 
+TEST_F(ModulesTest, ScriptsHaveNoForeignFunctionInterface) {
+    EXPECT_THAT(LuaError("require('ffi')"), HasSubstr("module 'ffi' not found"));
+    RunLua("assert(package.loaded.ffi == nil and package.preload.ffi == nil)");
+}
+
 TEST_F(ModulesTest, BitAndJsonAreLoaded) {
     RunLua(R"(
         assert(require("bit").bxor(5, 3) == 6)
@@ -101,7 +106,8 @@ protected:
 };
 
 TEST_F(ProtobufTest, AgreesWithProtoc) {
-    SetGlobal("address", RawAddress{encoded.data()});
+    LentBytes lent;
+    SetGlobal("address", lent.Lend(AsBytes(encoded)));
     RunLua(R"(
         assert(expected == pb.encode("game.Hero", {
             id = "-9007199254740993", mask = 18446744073709551615ULL, name = "Ann", packed = {1, -2, 300},
@@ -129,6 +135,25 @@ TEST_F(ProtobufTest, RefusesBadInput) {
         {"local item = {id = 1}; item.inner = item; pb.encode('game.Item', item)", "contains itself"},
     };
     for (const auto& [code, message] : cases) EXPECT_THAT(LuaError(code), HasSubstr(message)) << code;
+}
+
+TEST_F(ProtobufTest, ReadsByAddressOnlyWhatTheHostLendsAndStillLends) {
+    const std::string longer = encoded + "tail";
+    LentBytes lent;
+    SetGlobal("stale", lent.Lend(AsBytes(longer)));
+    SetGlobal("address", lent.Lend(AsBytes(encoded)));
+    RunLua("assert(pb.decode('game.Hero', address, #expected).name == 'Ann')");
+    const char* refused[] = {
+        "pb.decode('game.Hero', address, #expected + 1)",
+        "pb.decode('game.Hero', address, 2^40)",
+        "pb.decode('game.Hero', address, -1)",
+        "pb.decode('game.Hero', address, 0/0)",
+        "pb.decode('game.Hero', stale, #expected + 4)",
+        "pb.decode('game.Hero', require('cjson').null, 0)",
+    };
+    for (const char* code : refused) EXPECT_THAT(LuaError(code), HasSubstr("no bytes that the host lent out")) << code;
+    lent.Withdraw();
+    EXPECT_THAT(LuaError("pb.decode('game.Hero', address, #expected)"), HasSubstr("no bytes that the host lent out"));
 }
 
 }  // namespace

@@ -95,9 +95,14 @@ Frustum Frustum::Of(const Matrix4& worldToClip) {
 }
 
 bool Frustum::Intersects(const Bounds& bounds) const {
-    return std::ranges::none_of(planes, [&](const Plane& plane) {
-        return plane.SignedDistance(bounds.center) < -glm::dot(glm::abs(plane.normal), bounds.extents);
-    });
+    // Spelt out, since cameras ask this of every renderer in every frame.
+    const Vector3 c = bounds.center, e = bounds.extents;
+    for (const Plane& plane : planes) {
+        const Vector3 n = plane.normal;
+        const float reach = std::abs(n.x) * e.x + std::abs(n.y) * e.y + std::abs(n.z) * e.z;
+        if (n.x * c.x + n.y * c.y + n.z * c.z + plane.distance < -reach) return false;
+    }
+    return true;
 }
 
 bool Frustum::Intersects(Vector3 center, float radius) const {

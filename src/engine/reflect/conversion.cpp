@@ -76,11 +76,7 @@ Fit FitContainer(const Value& value, const Type& type) {
 }
 
 int64_t ReadInteger(const Value& value) {
-    if (const auto* number = value.Peek<double>()) {
-        if (std::abs(*number) < 0x1p63) return static_cast<int64_t>(*number);
-        if (*number > 0 && *number < 0x1p64) return static_cast<int64_t>(static_cast<uint64_t>(*number));
-        return std::isnan(*number) ? 0 : *number > 0 ? INT64_MAX : INT64_MIN;
-    }
+    if (const auto* number = value.Peek<double>()) return IntegerOf(*number);
     if (const auto* number = value.Peek<int64_t>()) return *number;
     if (const auto* number = value.Peek<uint64_t>()) return static_cast<int64_t>(*number);
     ThrowNotA("number", value);

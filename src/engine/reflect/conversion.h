@@ -62,6 +62,13 @@ std::optional<T> TryFromValue(const Value& value) {
 }
 
 namespace detail {
+/// A number as an integer: the fraction cut off, a number beyond the signed range taken as unsigned, NaN as 0.
+inline int64_t IntegerOf(double number) {
+    if (number > -0x1p63 && number < 0x1p63) return static_cast<int64_t>(number);
+    if (number > 0 && number < 0x1p64) return static_cast<int64_t>(static_cast<uint64_t>(number));
+    return number != number ? 0 : number > 0 ? INT64_MAX : INT64_MIN;
+}
+
 [[noreturn]] void ThrowMismatch(const Slot& expected, const Value& value);
 Fit FitBool(const Value& value);
 Fit FitInteger(const Value& value);

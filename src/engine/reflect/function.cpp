@@ -2,11 +2,6 @@
 
 namespace noxa {
 
-Value Function::Call(Varargs args, std::vector<Value>* results) const {
-    const auto function = m_Function;
-    return function ? function->Call(args, results) : Value();
-}
-
 Fit ValueTraits<Function>::FitOf(const Value& value) {
     const auto* script = value.Peek<std::shared_ptr<ScriptObject>>();
     return script && (*script)->IsFunction() ? Fit::Exact : value.IsNil() ? Fit::Converted : Fit::None;

@@ -22,7 +22,10 @@ public:
     Value operator()(Args&&... args) const {
         return Call(std::array<Value, sizeof...(Args)>{ToValue(std::forward<Args>(args))...});
     }
-    Value Call(Varargs args, std::vector<Value>* results = nullptr) const;
+    Value Call(Varargs args, std::vector<Value>* results = nullptr) const {
+        // No copy of the handle is needed: the script object expects to be let go of while it runs.
+        return m_Function ? m_Function->Call(args, results) : Value();
+    }
 
     explicit operator bool() const { return m_Function && m_Function->IsAlive(); }
     const void* Identity() const { return m_Function ? m_Function->Identity() : nullptr; }

@@ -71,6 +71,12 @@ struct Overload {
     std::span<const Slot* const> parameters;
     const Slot* result = nullptr;
     std::vector<Value> defaults;  ///< Of the last parameters.
+    /// The same call for a signature of numbers alone, null for any other: every parameter is an integer, an
+    /// enumeration or floating point, and the result is nothing, floating point or an integer of up to 32 bits.
+    /// `self` is the object's address as the class that described the member (unused by a static), `args` holds
+    /// as many numbers as there are parameters, converted as `FromValue` would, and the result comes back as a
+    /// number (0 for nothing). It lets a binder call without making a `Value` of each argument.
+    double (*invokeNumbers)(const Overload&, void* self, const double* args) = nullptr;
 };
 
 /// A field, a property, a constant or a method with its overloads.

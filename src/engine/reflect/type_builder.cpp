@@ -6,7 +6,7 @@ namespace noxa {
 namespace {
 
 Overload ToOverload(const detail::Binding& binding) {
-    return {binding.invoke, binding.target, binding.parameters, binding.result, {}};
+    return {binding.invoke, binding.target, binding.parameters, binding.result, {}, binding.invokeNumbers};
 }
 
 }  // namespace

@@ -61,6 +61,35 @@ Value Lend(const Value& self, T& place) {
     }
 }
 
+/// A parameter that `Overload::invokeNumbers` can take, by value or by constant reference.
+template <class A>
+inline constexpr bool kNumberParameter =
+    (std::is_arithmetic_v<std::remove_cvref_t<A>> || std::is_enum_v<std::remove_cvref_t<A>>) &&
+    !std::is_same_v<std::remove_cvref_t<A>, bool> &&
+    (!std::is_reference_v<A> || std::is_const_v<std::remove_reference_t<A>>);
+/// A result that a double holds without loss.
+template <class R>
+constexpr bool IsNumberResult() {
+    if constexpr (std::is_integral_v<R>) {
+        return !std::is_same_v<R, bool> && sizeof(R) <= sizeof(int32_t);
+    } else {
+        return std::is_void_v<R> || std::is_floating_point_v<R>;
+    }
+}
+template <class R>
+inline constexpr bool kNumberResult = IsNumberResult<R>();
+
+/// The argument as `FromValue<A>` makes it of the number that a script passed.
+template <class A>
+std::remove_cvref_t<A> FromNumber(double number) {
+    using Plain = std::remove_cvref_t<A>;
+    if constexpr (std::is_floating_point_v<Plain>) {
+        return static_cast<Plain>(number);
+    } else {
+        return static_cast<Plain>(IntegerOf(number));
+    }
+}
+
 /// `Self` is void for a static.
 template <class Self, class F, class R, class... A>
 struct Caller {
@@ -76,6 +105,35 @@ struct Caller {
             } else {
                 return target(object, Argument<A>(args, I)...);
             }
+        }
+    }
+
+    static constexpr bool kTakesNumbers = (kNumberParameter<A> && ...) && kNumberResult<R>;
+
+    static double InvokeNumbers(const Overload& overload, [[maybe_unused]] void* self,
+                                [[maybe_unused]] const double* args) {
+        const F target = TargetOf<F>(overload);
+        const auto call = [&]<size_t... I>(std::index_sequence<I...>) -> R {
+            if constexpr (std::is_void_v<Self>) {
+                return target(FromNumber<A>(args[I])...);
+            } else if constexpr (std::is_member_function_pointer_v<F>) {
+                return (static_cast<Self*>(self)->*target)(FromNumber<A>(args[I])...);
+            } else {
+                return target(*static_cast<Self*>(self), FromNumber<A>(args[I])...);
+            }
+        };
+        if constexpr (std::is_void_v<R>) {
+            call(std::index_sequence_for<A...>{});
+            return 0;
+        } else {
+            return static_cast<double>(call(std::index_sequence_for<A...>{}));
+        }
+    }
+    static constexpr auto NumbersEntry() {
+        if constexpr (kTakesNumbers) {
+            return &InvokeNumbers;
+        } else {
+            return nullptr;
         }
     }
 
@@ -95,14 +153,16 @@ struct Caller {
 /// What a description says of one callable; cheap to build, so that descriptions compile quickly.
 struct Binding {
     template <class F>
-    Binding(decltype(Overload::invoke) call, F callable, std::span<const Slot* const> slots, const Slot& gives)
-        : invoke(call), parameters(slots), result(&gives) {
+    Binding(decltype(Overload::invoke) call, F callable, std::span<const Slot* const> slots, const Slot& gives,
+            decltype(Overload::invokeNumbers) callWithNumbers = nullptr)
+        : invoke(call), invokeNumbers(callWithNumbers), parameters(slots), result(&gives) {
         static_assert(sizeof callable <= sizeof target && std::is_trivially_copyable_v<F>);
         std::memcpy(target.data(), &callable, sizeof callable);
     }
     Binding() = default;
 
     decltype(Overload::invoke) invoke = nullptr;
+    decltype(Overload::invokeNumbers) invokeNumbers = nullptr;
     decltype(Overload::target) target{};
     std::span<const Slot* const> parameters;
     const Slot* result = nullptr;
@@ -122,7 +182,8 @@ template <class F>
 Binding BindStatic(F callable) {
     using R = typename Signature<F>::Result;
     return [&]<class... A>(TypeList<A...>) {
-        return Binding(&Caller<void, F, R, A...>::Invoke, callable, kSlots<A...>, SlotOf<R>());
+        using Call = Caller<void, F, R, A...>;
+        return Binding(&Call::Invoke, callable, kSlots<A...>, SlotOf<R>(), Call::NumbersEntry());
     }(typename Signature<F>::Parameters{});
 }
 
@@ -132,7 +193,8 @@ Binding BindMethod(F callable) {
     return [&]<class First, class... A>(TypeList<First, A...>) {
         static_assert(std::is_base_of_v<std::remove_cvref_t<First>, Self>,
                       "A method's first parameter is its object; describe a static with Static or StaticProperty");
-        return Binding(&Caller<Self, F, R, A...>::Invoke, callable, kSlots<A...>, SlotOf<R>());
+        using Call = Caller<Self, F, R, A...>;
+        return Binding(&Call::Invoke, callable, kSlots<A...>, SlotOf<R>(), Call::NumbersEntry());
     }(typename Signature<F>::Parameters{});
 }
 

@@ -20,11 +20,20 @@ Value::Value(std::shared_ptr<ScriptObject> script) {
     if (script) m_Data = std::move(script);
 }
 
-Value::Value(const Value&) = default;
-Value::Value(Value&&) noexcept = default;
-Value& Value::operator=(const Value&) = default;
-Value& Value::operator=(Value&&) noexcept = default;
-Value::~Value() = default;
+Value::Value(const Value& other) : m_Data(other.m_Data) {}
+Value::Value(Value&& other) noexcept : m_Data(std::move(other.m_Data)) {}
+Value& Value::operator=(const Value& other) {
+    m_Data = other.m_Data;
+    return *this;
+}
+Value& Value::operator=(Value&& other) noexcept {
+    m_Data = std::move(other.m_Data);
+    return *this;
+}
+
+void Value::DestroyContent() {
+    std::destroy_at(&m_Data);
+}
 
 const Type* Value::GetType() const {
     if (const auto* ref = Peek<ObjectRef>()) return *ref ? &ref->GetObject()->GetType() : nullptr;
@@ -33,7 +42,7 @@ const Type* Value::GetType() const {
     return nullptr;
 }
 
-void* Value::AddressAs(const Type& wanted) const {
+void* Value::AddressAsAny(const Type& wanted) const {
     if (const auto* ref = Peek<ObjectRef>()) {
         Object* object = ref->GetObject();
         if (!object) throw Error("The object has been destroyed");

@@ -69,7 +69,10 @@ public:
     Value(Value&&) noexcept;
     Value& operator=(const Value&);
     Value& operator=(Value&&) noexcept;
-    ~Value();
+    // Numbers are most of what crosses to scripts and back, so they are let go of without a call.
+    ~Value() {
+        if ((kOwning >> (m_Data.index() & 63)) & 1) DestroyContent();
+    }
 
     Kind GetKind() const { return static_cast<Kind>(m_Data.index()); }
     bool IsNil() const { return GetKind() == Kind::Nil; }
@@ -87,7 +90,12 @@ public:
     const Type* GetType() const;
     /// Where the content lies when seen as `type`, which is its type or a base of it; null if it is not one. Throws
     /// if it belongs to a destroyed object.
-    void* AddressAs(const Type& type) const;
+    void* AddressAs(const Type& type) const {
+        // Most calls on a shared record or a view ask for it as its own type.
+        const auto* instance = Peek<Instance>();
+        if (instance && instance->type == &type && !instance->owner.IsDestroyed()) return instance->address;
+        return AddressAsAny(type);
+    }
 
     /// A live view of something that lies inside this value's content, or inside a static if this is nil.
     Value View(const Type& type, void* address) const;
@@ -100,9 +108,20 @@ public:
     bool operator==(const Value& other) const;
 
 private:
-    std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string, ObjectRef, Instance, Small,
-                 std::shared_ptr<ScriptObject>, const Type*>
-        m_Data;
+    using Content = std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string, ObjectRef, Instance,
+                                 Small, std::shared_ptr<ScriptObject>, const Type*>;
+    /// The kinds whose content has a destructor to run, and a value left empty by a failed assignment (index 63).
+    static constexpr uint64_t kOwning =
+        1ull << static_cast<int>(Kind::String) | 1ull << static_cast<int>(Kind::Object) |
+        1ull << static_cast<int>(Kind::Instance) | 1ull << static_cast<int>(Kind::Script) | 1ull << 63;
+
+    void DestroyContent();
+    void* AddressAsAny(const Type& type) const;
+
+    // In a union, so that the destructor decides whether the variant's own one runs.
+    union {
+        Content m_Data{};
+    };
 };
 
 /// As a method's last parameter it takes all further arguments.
@@ -125,6 +144,8 @@ public:
 
     virtual bool IsFunction() const = 0;
     /// Returns the first result, and appends all of them to `results` if that is given. The script's error is thrown.
+    /// The script may let go of the last handle of this very object while it runs, so an implementation touches
+    /// nothing of its own once the script has started.
     virtual Value Call(Varargs args, std::vector<Value>* results) = 0;
 
     virtual bool IsTable() const = 0;

@@ -161,4 +161,17 @@ bool ByteBuffer::PrepareForReuse(int largest) {
     return m_HasWriter && m_HasReader && m_Stream->Capacity() <= largest;
 }
 
+ByteSpan ByteBuffer::Slice(size_t offset, size_t length) {
+    if (!m_Stream || offset + length > static_cast<size_t>(m_Stream->Length())) {
+        throw Error(Format("The buffer holds no bytes {0} to {1}", offset, offset + length));
+    }
+    return m_Stream->First(static_cast<int>(offset + length)).subspan(offset);
+}
+
+void ByteBuffer::Exchange(ByteBuffer& other) {
+    std::swap(m_Stream, other.m_Stream);
+    std::swap(m_HasWriter, other.m_HasWriter);
+    std::swap(m_HasReader, other.m_HasReader);
+}
+
 }  // namespace noxa

@@ -75,6 +75,11 @@ public:
     uint32_t Loans() const { return m_Loans; }
     /// Empties a buffer that is away. False if it is closed, not of the common form, or larger than `largest`.
     bool PrepareForReuse(int largest);
+    /// Trades content, position and form with another buffer; whoever holds either still holds the same object.
+    void Exchange(ByteBuffer& other);
+    /// Part of the content, also of a buffer that is away: for the queue that holds it then. Throws `Error` past the
+    /// length.
+    ByteSpan Slice(size_t offset, size_t length);
 
 private:
     bool IsAway() const;

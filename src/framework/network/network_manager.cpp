@@ -18,6 +18,8 @@ struct NetworkState {
     std::array<uint8_t, frame_cipher::kKeyLength> xxteakey{};
     /// Native modules read it by address, so it only moves when a read is longer than all before.
     Bytes scratch;
+    /// What of the scratch area the last read filled: all that a native module may read through its address.
+    LentBytes lent;
 };
 
 NetworkState& State() {
@@ -42,7 +44,7 @@ RawAddress ReadToScratch(ByteBuffer& buffer, int length) {
     const ByteSpan bytes = buffer.ReadRawBuffer(length);
     State().scratch.reserve(kScratchCapacity);
     State().scratch.assign(bytes.begin(), bytes.end());
-    return {State().scratch.data()};
+    return State().lent.Lend(State().scratch);
 }
 
 std::string DecipherCopy(Bytes block, ByteSpan key) {
@@ -148,20 +150,66 @@ void NetworkManager::Drain(EventQueue& queue) {
     // Looked up once for each run of data messages, since the look-up costs more than the call.
     Function handler;
     int handledCode = 0;
-    while (std::optional<SocketCommandBody> event = queue.events.Dequeue()) {
-        if (event->byteBuffer) event->byteBuffer->TakeBack();
-        const uint32_t loan = event->byteBuffer ? event->byteBuffer->Loans() : 0;
-        RunLogged([&] {
+    while (std::optional<QueuedEvent> event = queue.events.Dequeue()) {
+        const bool known = RunLogged([&] {
             if (std::exchange(handledCode, event->cmd) != event->cmd) handler = HandlerOf(event->cmd);
-            if (IsData(event->cmd)) {
-                handler(event->byteBuffer);
-            } else {
-                GetFacade().SendMessageCommand(NotiConst::DISPATCH_MESSAGE, ToValue(*event));
-            }
         });
+        if (!known) handledCode = 0;
+        if (event->IsSlice()) {
+            if (known && IsData(event->cmd)) DeliverSlice(handler, *event, queue.buffers);
+            queue.ReleaseSlice(std::move(event->byteBuffer));
+            continue;
+        }
+        SharedBuffer& buffer = event->byteBuffer;
+        if (buffer) buffer->TakeBack();
+        const uint32_t loan = buffer ? buffer->Loans() : 0;
+        if (known && IsData(event->cmd)) {
+            Deliver(handler, buffer, queue.buffers);
+        } else if (known) {
+            const SocketCommandBody body{event->cmd, buffer};
+            RunLogged([&] { GetFacade().SendMessageCommand(NotiConst::DISPATCH_MESSAGE, ToValue(body)); });
+        }
         // The handler may have passed the buffer on, to be sent back for instance; then it is no longer ours to free.
-        if (event->byteBuffer && event->byteBuffer->Loans() == loan) queue.buffers.Free(std::move(event->byteBuffer));
+        if (buffer && buffer->Loans() == loan) queue.buffers.Free(std::move(buffer));
     }
+}
+
+// Lua makes its value of a buffer the first time that it sees the buffer. The messages of a burst would each be new to
+// it, so they all travel in one buffer, the carrier.
+
+void NetworkManager::Deliver(const Function& handler, const SharedBuffer& message, BufferPool& pool) {
+    if (!message) return void(RunLogged([&] { handler(message); }));
+    SharedBuffer carrier = TakeCarrier(pool);
+    carrier->Exchange(*message);
+    if (!CallKeeping(handler, carrier)) return;  // Passed on with the message; `message` has the carrier's stream.
+    carrier->Exchange(*message);
+    KeepCarrier(std::move(carrier));
+}
+
+void NetworkManager::DeliverSlice(const Function& handler, QueuedEvent& event, BufferPool& pool) {
+    SharedBuffer carrier = TakeCarrier(pool);
+    carrier->WriteRawBuffer(event.byteBuffer->Slice(event.offset, event.length));
+    carrier->SeekFromBegin(0);
+    if (CallKeeping(handler, carrier)) KeepCarrier(std::move(carrier));
+}
+
+SharedBuffer NetworkManager::TakeCarrier(BufferPool& pool) {
+    SharedBuffer carrier = std::exchange(m_Carrier, nullptr);  // A handler that drains again takes another.
+    if (!carrier) carrier = pool.Alloc();
+    carrier->TakeBack();
+    return carrier;
+}
+
+bool NetworkManager::CallKeeping(const Function& handler, const SharedBuffer& carrier) {
+    const uint32_t loan = carrier->Loans();
+    RunLogged([&] { handler(carrier); });
+    return carrier->Loans() == loan;
+}
+
+void NetworkManager::KeepCarrier(SharedBuffer carrier) {
+    carrier->SendAway();
+    // Emptied for the next message; one that the script has closed is not kept.
+    if (carrier->PrepareForReuse(INT_MAX)) m_Carrier = std::move(carrier);
 }
 
 void NetworkManager::SendConnect() {

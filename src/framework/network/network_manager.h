@@ -51,9 +51,16 @@ private:
     void OnDestroy() override;
 
     void Drain(EventQueue& queue);
+    void Deliver(const Function& handler, const SharedBuffer& message, BufferPool& pool);
+    void DeliverSlice(const Function& handler, QueuedEvent& event, BufferPool& pool);
+    SharedBuffer TakeCarrier(BufferPool& pool);
+    /// False if the handler has passed the buffer on.
+    static bool CallKeeping(const Function& handler, const SharedBuffer& carrier);
+    void KeepCarrier(SharedBuffer carrier);
     void RemoveClient();
 
     std::unique_ptr<SocketClient> m_SocketClient;
+    SharedBuffer m_Carrier;  // Away between messages, like any buffer that the network has back.
     UDPSocketClient m_UdpSocket;
 };
 

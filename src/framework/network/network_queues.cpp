@@ -28,7 +28,24 @@ void EventQueue::Post(int code, ByteSpan content) {
 
 void EventQueue::PostBuffer(int code, SharedBuffer buffer) {
     if (buffer && MainThread::IsCurrent() && !buffer->SendAway()) throw Error("The buffer has been handed back already");
-    events.Enqueue(SocketCommandBody{code, std::move(buffer)});
+    events.Enqueue(QueuedEvent{.cmd = code, .byteBuffer = std::move(buffer)});
+}
+
+void EventQueue::PostSlices(int code, ByteSpan run, std::span<const uint32_t> lengths) {
+    if (lengths.empty()) return;
+    SharedBuffer batch = batches.Alloc();
+    batch->WriteRawBuffer(run);
+    uint32_t offset = 0;
+    events.EnqueueEach(lengths.size(), [&](size_t i) {
+        return QueuedEvent{.cmd = code, .byteBuffer = batch, .offset = std::exchange(offset, offset + lengths[i]), .length = lengths[i]};
+    });
+}
+
+void EventQueue::ReleaseSlice(SharedBuffer batch) {
+    // The last slice: the thread that posted has let go of it, and no other holds it.
+    if (batch.use_count() > 1) return;
+    batch->SendAway();  // A new one was not away yet.
+    batches.Recycle(std::move(batch));
 }
 
 }  // namespace noxa

@@ -30,6 +30,17 @@ private:
     RingBuffer<SharedBuffer> m_Free{kNetworkRingCapacity};
 };
 
+/// An event on its way. The messages of one receive travel as slices of one buffer, so that a burst of them takes one
+/// buffer and one copy, and the main thread reads them in the order in which they lie in memory.
+struct QueuedEvent {
+    bool IsSlice() const { return length > 0; }
+
+    int cmd = 0;
+    SharedBuffer byteBuffer;
+    uint32_t offset = 0;
+    uint32_t length = 0;  // 0: the event has the whole buffer.
+};
+
 /// The events of one transport on their way to the main thread. A full queue drops the event. Records are held in the
 /// ring by value, so they need no pool.
 struct EventQueue {
@@ -37,9 +48,15 @@ struct EventQueue {
     void Post(int code, ByteSpan content = {});
     /// Posts a buffer of the caller's, who gives it up.
     void PostBuffer(int code, SharedBuffer buffer);
+    /// Posts one event for each message of `run`, in which they lie one after the other with the given lengths.
+    void PostSlices(int code, ByteSpan run, std::span<const uint32_t> lengths);
+    /// For the main thread, done with a slice.
+    void ReleaseSlice(SharedBuffer batch);
 
     BufferPool buffers;
-    RingBuffer<std::optional<SocketCommandBody>> events{kNetworkRingCapacity};
+    /// Of slices; they never reach the scripts. One that grew for a rare large frame does not keep its memory.
+    BufferPool batches{128 << 10};
+    RingBuffer<std::optional<QueuedEvent>> events{kNetworkRingCapacity};
 };
 
 /// All that the socket threads share with the main thread.

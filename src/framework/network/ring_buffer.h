@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -27,6 +28,15 @@ public:
         if (m_Count == 0) return T();
         --m_Count;
         return std::exchange(m_Slots[std::exchange(m_Front, Wrap(m_Front + 1))], T());
+    }
+
+    /// Stores `make(0)`, `make(1)` and so on, as many of `count` as there is room for, at once. Answers how many.
+    template <class Make>
+    size_t EnqueueEach(size_t count, Make&& make) {
+        const std::scoped_lock lock(m_Lock);
+        count = std::min(count, m_Slots.size() - m_Count);
+        for (size_t i = 0; i < count; ++i) m_Slots[Wrap(m_Front + m_Count++)] = make(i);
+        return count;
     }
 
     size_t Count() const {

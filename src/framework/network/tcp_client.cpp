@@ -20,6 +20,7 @@ void LogFailure(std::string_view thread, const std::exception& error) {
 }  // namespace
 
 SocketClientInternal_V2::SocketClientInternal_V2() : m_byteBuffer(READ_BUFFER_LEN) {
+    m_FrameLengths.reserve(READ_BUFFER_LEN / kFrameHeaderLength);
     Log::Info("Using SocketClientInternal_V2!!!");
     SocketClient::WriteLog("Create NewSocket!!! Version = 2\n");
 }
@@ -136,19 +137,27 @@ void SocketClientInternal_V2::ReadThread() {
 
 /// Posts the whole frames at the start of the receive array, and moves the rest there. Returns the rest's length.
 size_t SocketClientInternal_V2::PostFrames(size_t received) {
-    EventQueue& queue = NetworkQueues::Get().tcp;
     ByteSpan rest(m_byteBuffer.data(), received);
+    const auto post = [&] {
+        const ByteSpan whole(m_byteBuffer.data(), received - rest.size());
+        NetworkQueues::Get().tcp.PostSlices(Protocal::NetMessage, whole, m_FrameLengths);
+        m_FrameLengths.clear();
+    };
     size_t unfinished = 0;
     while (rest.size() >= sizeof(int32_t)) {
         const auto length = ByteReader(rest, std::endian::big).Read<int32_t>();
-        if (length < kFrameHeaderLength || length > kLongestFrame) throw Error(Format("A frame cannot have {0} bytes", length));
+        if (length < kFrameHeaderLength || length > kLongestFrame) {
+            post();
+            throw Error(Format("A frame cannot have {0} bytes", length));
+        }
         if (rest.size() < static_cast<size_t>(length)) {
             unfinished = length;
             break;
         }
-        queue.Post(Protocal::NetMessage, rest.first(length));
+        m_FrameLengths.push_back(length);
         rest = rest.subspan(length);
     }
+    post();
     std::memmove(m_byteBuffer.data(), rest.data(), rest.size());
     if (unfinished > m_byteBuffer.size()) GrowReceiveArray(unfinished);
     return rest.size();

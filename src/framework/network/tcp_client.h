@@ -50,7 +50,8 @@ private:
     bool m_Connecting = false;
     std::condition_variable m_SendWake;
 
-    Bytes m_byteBuffer;  // The read thread's.
+    Bytes m_byteBuffer;  // The read thread's, as is the next.
+    std::vector<uint32_t> m_FrameLengths;
     std::shared_ptr<void> m_ReportsWanted = std::make_shared<bool>();
     std::jthread m_ConnectThread;
     std::jthread m_SendThread;

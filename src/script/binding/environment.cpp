@@ -91,8 +91,16 @@ void OpenModules(lua_State* lua) {
 }
 
 /// Leaves `package.preload` and the finder, so that nothing is loaded from the working folder or the system's.
+/// The preloaded "ffi" goes too: with it a script could read and write any address, and none needs it, as native
+/// modules take what the host lends them by address.
 void ReplaceSearchers(Interpreter& interpreter, lua_State* lua) {
     lua_getglobal(lua, "package");
+    for (const char* table : {"preload", "loaded"}) {
+        lua_getfield(lua, -1, table);
+        lua_pushnil(lua);
+        lua_setfield(lua, -2, "ffi");
+        lua_pop(lua, 1);
+    }
     lua_getfield(lua, -1, "loaders");
     for (int i = static_cast<int>(lua_objlen(lua, -1)); i > 1; --i) {
         lua_pushnil(lua);
@@ -101,6 +109,21 @@ void ReplaceSearchers(Interpreter& interpreter, lua_State* lua) {
     interpreter.PushFunction(lua, Guarded<SearchModule>);
     lua_rawseti(lua, -2, 2);
     lua_pop(lua, 2);
+}
+
+// The host's functions find their member or their interpreter in their upvalues, so those stay as the host set them.
+constexpr std::string_view kGuardUpvalues = R"(
+    local setupvalue, getinfo, type, error = debug.setupvalue, debug.getinfo, type, error
+    function debug.setupvalue(f, ...)
+        if type(f) == "function" and getinfo(f, "S").what == "C" then
+            error("the upvalues of a host function cannot be set", 2)
+        end
+        return setupvalue(f, ...)
+    end)";
+
+void GuardUpvalues(lua_State* lua) {
+    if (luaL_loadbuffer(lua, kGuardUpvalues.data(), kGuardUpvalues.size(), "=environment") != 0) lua_error(lua);
+    lua_call(lua, 0, 0);
 }
 
 void OpenEngineTable(lua_State* lua) {
@@ -116,6 +139,7 @@ void OpenEngineTable(lua_State* lua) {
 
 void OpenEnvironment(Interpreter& interpreter, lua_State* lua) {
     luaL_openlibs(lua);
+    GuardUpvalues(lua);
     OpenEngineTable(lua);
     OpenModules(lua);
     ReplaceSearchers(interpreter, lua);

@@ -8,8 +8,12 @@ namespace {
 
 // Lua does not watch the machine's stack, which each round through the host uses up.
 constexpr int kDeepestNesting = 100;
-// The bottom of the main stack always holds the error handler, so an outermost call need not push it.
+// The bottom of the main stack always holds the error handler, so an outermost call need not push it, and the
+// table of kept values, so that an outermost call reaches the function that it calls in one step.
 constexpr int kResidentHandler = 1;
+constexpr int kResidentKept = 2;
+// Kept values are numbered densely from 1, so they stay in the table's array part, where a look-up is an index.
+constexpr int kKeptSlots = 256;
 
 int AddTraceback(lua_State* lua) {
     if (!lua_isstring(lua, 1) && !(luaL_callmeta(lua, 1, "__tostring") && lua_isstring(lua, -1))) {
@@ -39,11 +43,13 @@ public:
             m_Top = lua_gettop(m_Host.m_Lua);
             lua_rawgeti(m_Host.m_Lua, LUA_REGISTRYINDEX, m_Host.m_Traceback);
             m_Handler = m_Top + 1;
+            m_First = m_Handler + 1;
+            m_Outermost = false;
         }
         if (m_Host.m_HasPending.load(std::memory_order_relaxed)) m_Host.ReleasePending();
     }
     [[gnu::always_inline]] ~Visit() {
-        lua_settop(m_Host.m_Lua, m_Top);
+        if (!m_Left) lua_settop(m_Host.m_Lua, m_Top);
         if (m_Host.m_Depth == 1) m_Host.DestroyRetired();
         const bool close = --m_Host.m_Depth == 0 && m_Host.m_ClosingSelf;
         if (m_Locked) m_Host.m_Turn.unlock();
@@ -52,24 +58,41 @@ public:
     Visit(const Visit&) = delete;
     Visit& operator=(const Visit&) = delete;
 
+    /// Pushes the value kept under `reference`.
+    void PushKept(int reference) const {
+        if (m_Outermost) {
+            lua_rawgeti(m_Host.m_Lua, kResidentKept, reference);
+        } else {
+            m_Host.PushKept(m_Host.m_Lua, reference);
+        }
+    }
     /// Calls the function that was pushed first. Its results start at `FirstResult`.
     void Call(int arguments, int results) const {
         if (m_Host.m_Depth > kDeepestNesting) throw ScriptError("stack overflow: the host and Lua call each other");
         if (lua_pcall(m_Host.m_Lua, arguments, results, m_Handler) != 0) m_Host.ThrowTop();
     }
-    int FirstResult() const { return m_Handler + 1; }
+    int FirstResult() const { return m_First; }
+    /// Given the stack's top, spares resetting it if it is where the visit found it.
+    void NoteTop(int top) { m_Left = top == m_Top; }
 
 private:
     Interpreter& m_Host;
     bool m_Locked;
-    int m_Top = kResidentHandler;
+    int m_Top = kResidentKept;
     int m_Handler = kResidentHandler;
+    int m_First = kResidentKept + 1;
+    bool m_Outermost = true;  // Else the bottom of the stack belongs to a running call.
+    bool m_Left = false;
 };
 
 Interpreter::Interpreter(ScriptFinder finder) : m_Lua(luaL_newstate()), m_Finder(std::move(finder)), m_Classes(*this) {
     if (!m_Lua) throw Error("There is no memory for a Lua state");
     lua_pushcfunction(m_Lua, AddTraceback);
-    m_Traceback = Keep(m_Lua, kResidentHandler);
+    lua_pushvalue(m_Lua, kResidentHandler);
+    m_Traceback = luaL_ref(m_Lua, LUA_REGISTRYINDEX);
+    lua_createtable(m_Lua, kKeptSlots, 0);
+    lua_pushvalue(m_Lua, kResidentKept);
+    m_Kept = luaL_ref(m_Lua, LUA_REGISTRYINDEX);
     lua_pushcfunction(m_Lua, Guarded<RunBody>);
     m_Trampoline = luaL_ref(m_Lua, LUA_REGISTRYINDEX);
 }
@@ -98,18 +121,25 @@ void Interpreter::CloseNow() {
 
 Value Interpreter::Call(int reference, Varargs args, std::vector<Value>* results) {
     if (!IsOpen()) return {};
-    const Visit visit(*this);
+    Visit visit(*this);
     if (args.size() > LUA_MINSTACK && !lua_checkstack(m_Lua, static_cast<int>(args.size()))) {
         throw ScriptError("too many arguments for a Lua function");
     }
-    lua_rawgeti(m_Lua, LUA_REGISTRYINDEX, reference);
+    visit.PushKept(reference);
     for (const Value& argument : args) PushValue(*this, m_Lua, argument);
-    visit.Call(static_cast<int>(args.size()), results ? LUA_MULTRET : 1);
+    // All results, as that costs nothing for a function that returns none, which most callbacks are.
+    visit.Call(static_cast<int>(args.size()), LUA_MULTRET);
 
-    if (results) {
-        for (int i = visit.FirstResult(); i <= lua_gettop(m_Lua); ++i) results->push_back(ValueAt(*this, m_Lua, i));
-    }
-    return ValueAt(*this, m_Lua, visit.FirstResult());
+    const int first = visit.FirstResult();
+    const int last = lua_gettop(m_Lua);
+    if (results) CollectResults(first, last, *results);
+    if (last >= first) return ValueAt(*this, m_Lua, first);
+    visit.NoteTop(last);
+    return {};
+}
+
+void Interpreter::CollectResults(int first, int last, std::vector<Value>& results) {
+    for (int i = first; i <= last; ++i) results.push_back(ValueAt(*this, m_Lua, i));
 }
 
 void Interpreter::Protect(const std::function<void(lua_State*)>& body) {
@@ -125,22 +155,38 @@ void Interpreter::ThrowTop() const {
 }
 
 int Interpreter::Keep(lua_State* lua, int index) {
+    if (index < 0 && index > LUA_REGISTRYINDEX) index += lua_gettop(lua) + 1;
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, m_Kept);
     lua_pushvalue(lua, index);
-    return luaL_ref(lua, LUA_REGISTRYINDEX);
+    const int reference = luaL_ref(lua, -2);
+    lua_pop(lua, 1);
+    return reference;
+}
+
+void Interpreter::PushKept(lua_State* lua, int reference) const {
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, m_Kept);
+    lua_rawgeti(lua, -1, reference);
+    lua_remove(lua, -2);
 }
 
 void Interpreter::Release(int reference) {
     if (!IsOpen()) return;
-    if (OnOwnerThread() && !m_Shared) return luaL_unref(m_Lua, LUA_REGISTRYINDEX, reference);
+    if (OnOwnerThread() && !m_Shared) return Unkeep(reference);
 
     const std::lock_guard lock(m_PendingMutex);
     m_Pending.push_back(reference);
     m_HasPending = true;
 }
 
+void Interpreter::Unkeep(int reference) {
+    lua_rawgeti(m_Lua, LUA_REGISTRYINDEX, m_Kept);
+    luaL_unref(m_Lua, -1, reference);
+    lua_pop(m_Lua, 1);
+}
+
 void Interpreter::ReleasePending() {
     const std::lock_guard lock(m_PendingMutex);
-    for (const int reference : m_Pending) luaL_unref(m_Lua, LUA_REGISTRYINDEX, reference);
+    for (const int reference : m_Pending) Unkeep(reference);
     m_Pending.clear();
     m_HasPending = false;
 }

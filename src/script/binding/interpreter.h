@@ -39,8 +39,10 @@ public:
     /// Runs `body` on an empty stack. Its Lua error or its exception is thrown as a `ScriptError`.
     void Protect(const std::function<void(lua_State*)>& body);
 
-    /// Keeps the value at `index` for the host.
+    /// Keeps the value at `index` for the host, under a number that `PushKept` and `Call` take.
     int Keep(lua_State* lua, int index);
+    /// Pushes the value kept under `reference`, nil for `LUA_REFNIL`.
+    void PushKept(lua_State* lua, int reference) const;
     /// Any thread may call it, also after `Close`.
     void Release(int reference);
     /// Takes a host value from a finaliser. Those run amid any allocation and on any thread, which is no place for
@@ -65,6 +67,9 @@ private:
     class Visit;
 
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_Owner; }
+    void Unkeep(int reference);
+    // Apart, as few calls want all results, and the others should not pay for the room it takes.
+    [[gnu::noinline]] void CollectResults(int first, int last, std::vector<Value>& results);
     void ReleasePending();
     void DestroyRetiredNow();
     void CloseNow();
@@ -75,6 +80,7 @@ private:
     ClassBinder m_Classes;
     const std::thread::id m_Owner = std::this_thread::get_id();
     int m_Traceback = LUA_NOREF;
+    int m_Kept = LUA_NOREF;  // The table of kept values, which also lies at the bottom of the main stack.
     int m_Trampoline = LUA_NOREF;
 
     std::atomic<bool> m_Open = true;

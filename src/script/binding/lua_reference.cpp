@@ -16,7 +16,7 @@ LuaReference::~LuaReference() {
 }
 
 void LuaReference::Push(const Interpreter& target, lua_State* lua) const {
-    lua_rawgeti(lua, LUA_REGISTRYINDEX, &target == m_Interpreter.get() ? m_Reference : LUA_REFNIL);
+    target.PushKept(lua, &target == m_Interpreter.get() ? m_Reference : LUA_REFNIL);
 }
 
 bool LuaReference::IsAlive() const {
@@ -32,6 +32,7 @@ bool LuaReference::IsTable() const {
 }
 
 Value LuaReference::Call(Varargs args, std::vector<Value>* results) {
+    // The interpreter outlives the call, as its owner keeps it until the outermost call has returned.
     return m_Interpreter->Call(m_Reference, args, results);
 }
 

@@ -1,6 +1,8 @@
 #include "script/binding/member_calls.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "engine/core/error.h"
 #include "engine/core/format.h"
@@ -23,12 +25,21 @@ struct CallSite {
         }
         givesNothing = std::ranges::all_of(member.overloads,
                                            [](const Overload& each) { return each.result->kind == Slot::Kind::Void; });
+        if (directCount >= 0 && directCount <= kMostNumbers) withNumbers = member.overloads[0].invokeNumbers;
     }
+
+    static constexpr int kMostNumbers = 8;
 
     Interpreter& interpreter;
     const Member& member;
     int directCount = -1;  ///< With so many arguments there is no overload to choose and no default to add.
     bool givesNothing;
+    // Copies of what a call of numbers alone needs, so that it finds each in one step.
+    bool isStatic = member.isStatic;
+    const Type* owner = member.owner;
+    const Overload* overload = member.overloads.empty() ? nullptr : &member.overloads[0];
+    /// Set for a signature of numbers alone, which then need not become `Value`s.
+    decltype(Overload::invokeNumbers) withNumbers = nullptr;
 };
 
 /// The arguments of a call. The usual few take no memory from the heap, and numbers no destructor.
@@ -36,9 +47,7 @@ class Arguments {
 public:
     Arguments() {}
     [[gnu::always_inline]] ~Arguments() {
-        for (size_t i = 0; i < m_Count; ++i) {
-            if (m_Values[i].GetKind() > Value::Kind::Number) m_Values[i].~Value();
-        }
+        for (size_t i = 0; i < m_Count; ++i) m_Values[i].~Value();
         if (m_Values != m_Inline) ::operator delete(m_Values);
     }
     Arguments(const Arguments&) = delete;
@@ -106,22 +115,74 @@ int MethodCaller(lua_State* lua) {
     return Call(SiteOf(lua), lua);
 }
 
+[[gnu::noinline]] int CallInGeneral(const CallSite& site, lua_State* lua) {
+    return Call(site, lua);
+}
+
+/// For a method of `Count` numbers alone: called with numbers on an object of its class, nothing becomes a `Value`
+/// and no overload is chosen. Any other call goes the general way, which then gives the same result or the same
+/// error.
+template <int Count, bool IsStatic>
+int NumbersCaller(lua_State* lua) {
+    constexpr int kFirst = IsStatic ? 1 : 2;
+    const CallSite& site = SiteOf(lua);
+    site.interpreter.DestroyRetired();
+    if (lua_gettop(lua) != kFirst + Count - 1) return CallInGeneral(site, lua);
+    void* object = nullptr;
+    if constexpr (!IsStatic) {
+        const HostBox* box = HostBox::At(lua, 1);
+        if (!box || !(object = box->value.AddressAs(*site.owner))) return CallInGeneral(site, lua);
+    }
+    std::array<double, Count + 1> numbers;
+    for (int i = 0; i < Count; ++i) {
+        if (lua_type(lua, kFirst + i) != LUA_TNUMBER) return CallInGeneral(site, lua);
+        numbers[i] = lua_tonumber(lua, kFirst + i);
+    }
+    const double result = site.withNumbers(*site.overload, object, numbers.data());
+    if (site.givesNothing) return 0;
+    lua_pushnumber(lua, result);
+    return 1;
+}
+
+using NumberCounts = std::make_integer_sequence<int, CallSite::kMostNumbers + 1>;
+
+template <bool IsStatic, int... Counts>
+lua_CFunction NumbersCallerOf(int count, std::integer_sequence<int, Counts...>) {
+    lua_CFunction caller = nullptr;
+    ((caller = count == Counts ? Guarded<NumbersCaller<Counts, IsStatic>> : caller), ...);
+    return caller;
+}
+
+bool IsNumbersMethod(lua_CFunction function) {
+    return [&]<int... Counts>(std::integer_sequence<int, Counts...>) {
+        return ((function == Guarded<NumbersCaller<Counts, false>>) || ...);
+    }(NumberCounts());
+}
+
 int GetterCaller(lua_State* lua) {
     const CallSite& site = SiteOf(lua);
     PushValue(site.interpreter, lua, site.member.Get(ObjectOfCall(lua, site.member)));
     return 1;
 }
 
+lua_CFunction CallerOf(const CallSite& site) {
+    if (!site.member.IsMethod()) return Guarded<GetterCaller>;
+    if (!site.withNumbers) return Guarded<MethodCaller>;
+    return site.isStatic ? NumbersCallerOf<true>(site.directCount, NumberCounts())
+                         : NumbersCallerOf<false>(site.directCount, NumberCounts());
+}
+
 }  // namespace
 
 void PushCaller(Interpreter& interpreter, lua_State* lua, const Member& member) {
     static_assert(std::is_trivially_destructible_v<CallSite>);
-    new (lua_newuserdata(lua, sizeof(CallSite))) CallSite(interpreter, member);
-    lua_pushcclosure(lua, member.IsMethod() ? Guarded<MethodCaller> : Guarded<GetterCaller>, 1);
+    const CallSite& site = *new (lua_newuserdata(lua, sizeof(CallSite))) CallSite(interpreter, member);
+    lua_pushcclosure(lua, CallerOf(site), 1);
 }
 
 bool IsBoundMethod(lua_State* lua, int index) {
-    if (lua_tocfunction(lua, index) != Guarded<MethodCaller>) return false;
+    const lua_CFunction function = lua_tocfunction(lua, index);
+    if (function != Guarded<MethodCaller> && !IsNumbersMethod(function)) return false;
     lua_getupvalue(lua, index, 1);
     const bool isStatic = static_cast<const CallSite*>(lua_touserdata(lua, -1))->member.isStatic;
     lua_pop(lua, 1);

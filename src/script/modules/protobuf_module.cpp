@@ -3,6 +3,7 @@
 #include <google/protobuf/dynamic_message.h>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <list>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "script/binding/lua_api.h"
 #include "script/binding/wide_integer.h"
 #include "script/modules/modules.h"
+#include "script/raw_address.h"
 
 namespace noxa {
 namespace {
@@ -277,18 +279,19 @@ int Encode(lua_State* lua) {
     return 1;
 }
 
-/// A string, or an address with a length.
+/// A string, or an address with a length inside bytes that the host has lent out.
 std::string_view CheckEncoded(lua_State* lua) {
     if (!lua_islightuserdata(lua, 2)) return CheckText(lua, 2);
     const auto* address = static_cast<const char*>(lua_touserdata(lua, 2));
-    const int size = luaL_checkint(lua, 3);
-    luaL_argcheck(lua, address && size >= 0, 2, "no readable bytes");
+    const lua_Number size = luaL_checknumber(lua, 3);
+    luaL_argcheck(lua, size >= 0 && size <= INT_MAX && LentBytes::Contains(address, static_cast<size_t>(size)), 2,
+                  "no bytes that the host lent out lie there");
     return {address, static_cast<size_t>(size)};
 }
 
 int Decode(lua_State* lua) {
-    const std::unique_ptr<pb::Message> message = SchemaOf(lua).New(CheckText(lua, 1));
     const std::string_view bytes = CheckEncoded(lua);
+    const std::unique_ptr<pb::Message> message = SchemaOf(lua).New(CheckText(lua, 1));
     if (!message->ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size())) || !message->IsInitialized()) {
         lua_pushnil(lua);
         PushText(lua, "the bytes are no valid " + message->GetTypeName());

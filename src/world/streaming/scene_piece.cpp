@@ -85,7 +85,11 @@ void DS_ScenePiece::SetVisible(bool visible, const DS_SceneManager& manager) {
     } else if (DS_SceneManager::AutoUnloadInstances) {
         StartUnload(nullptr, DS_SceneManager::IsSimulateMode() || manager.m_IsLoading);
     }
-    if (virtualParent.parentLink) virtualParent.parentLink->m_VisibleChildren += visible ? 1 : -1;
+    if (const auto& parent = virtualParent.parentLink) {
+        parent->m_VisibleChildren += visible ? 1 : -1;
+        // A child hangs inside its parent's object, which must be active for as long as either is wanted.
+        if (SceneObject* object = parent->GetObject()) object->SetActive(parent->IsWanted());
+    }
 }
 
 int8_t DS_ScenePiece::RequestParent() {

@@ -31,8 +31,9 @@ struct DS_VirtualParent {
 /// One object of a streamed scene, which is present while one of its spheres asks for it.
 ///
 /// It loads its parent piece, its asset, its modifications and its lightmaps, in that order, and only then becomes
-/// active. A piece whose asset failed counts as loaded, without an object. Hiding it deactivates the object; with
-/// `AutoUnloadInstances` it also unloads, unless it is shown again within three seconds.
+/// active. A piece whose asset failed counts as loaded, without an object. Hiding it deactivates the object, unless
+/// one of its children is present; with `AutoUnloadInstances` it also unloads, unless it is shown again within three
+/// seconds.
 class DS_ScenePiece final : public DS_AsyncOperation<DS_ScenePiece> {
 public:
     static void Describe(TypeBuilder<DS_ScenePiece>& type);

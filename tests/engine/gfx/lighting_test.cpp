@@ -1,6 +1,7 @@
 #include "engine/gfx/lighting/light.h"
 #include "engine/gfx/lighting/scene_lighting.h"
 #include "engine/gfx/pipeline/quality.h"
+#include "engine/gfx/renderers/mesh_queue.h"
 #include "stage.h"
 
 namespace noxa::test {
@@ -87,6 +88,26 @@ TEST_F(Lighting, ALightmapLightsItsRenderersUntilItIsDestroyed) {
     EXPECT_THAT(Draw(), IsColor(0, 200, 0));
     scene.lightmaps[0].color->DestroyImmediate();
     EXPECT_THAT(Draw(), IsColor(51, 51, 51));
+}
+
+TEST_F(Lighting, WithoutTheLightProbeTheSkyColourLightsFromEverySide) {
+    scene.ambientSkyColor = {0, 0, 0.6f};
+    scene.ambientGroundColor = Color(0.6f, 0, 0);
+    // The wall faces sideways, so the gradient gives it half of each.
+    EXPECT_THAT(Draw(), IsColor(77, 0, 77));
+    wall.lightProbeUsage = ProbeUsage::Off;
+    EXPECT_THAT(Draw(), IsColor(0, 0, 153));
+
+    wall.SetEnabled(false);
+    for (const bool useProbes : {true, false}) {
+        MeshQueue::Draw(PrimitiveMesh(Primitive::Quad), Trs({}, {}, Vector3(2)), *wall.SharedMaterial(),
+                        {.useProbes = useProbes});
+        EXPECT_THAT(Draw(), useProbes ? IsColor(77, 0, 77) : IsColor(0, 0, 153));
+    }
+    scene.lightmaps = {{Create<Texture2D>(Picture(1, 1, {0, 100, 0}))}};
+    wall.SetEnabled(true);
+    wall.lightmapIndex = 0;
+    EXPECT_THAT(Draw(), IsColor(0, 200, 0));
 }
 
 TEST_F(Lighting, AProbeIsReflectedInsideItsBox) {

@@ -66,6 +66,77 @@ TEST_F(Renderers, ALevelOfDetailIsChosenByTheSizeOnScreen) {
     EXPECT_EQ(DrawCalls(), 2);
 }
 
+TEST_F(Renderers, LevelsOfDetailCrossfadeOverTheirFadeWidth) {
+    Material& unfading = MaterialWith("", "vec4(0.0, 0.0, 1.0, 1.0)");
+    MeshRenderer &near = AddQuad(MaterialOf("Unlit", kRed), {}, 2), &far = AddQuad(MaterialOf("Lit", kGreen), {}, 2);
+    LodGroup& group = SceneObject::Create().AddComponent<LodGroup>();
+    // Level 0 is drawn from half the view's height up, and fades over the lower half of its band, to three quarters.
+    group.SetLevels({{0.5f, 0.5f, {near}}, {0.1f, 0, {far}}});
+    const auto shares = [&] {
+        Step();
+        const Picture frame = Screen::Capture();
+        const auto share = [&](auto isOf) {
+            return std::ranges::count_if(frame.pixels, isOf) / float(frame.pixels.size());
+        };
+        return std::tuple(share([](Color32 pixel) { return pixel.r > 200 && pixel.g == 0 && pixel.b == 0; }),
+                          share([](Color32 pixel) { return pixel.r == 0 && pixel.g > 50 && pixel.b == 0; }),
+                          DrawCalls());
+    };
+    for (const auto& [size, red, green, draws] :
+         {std::tuple{2.f, 1.f, 0.f, 1}, {1.25f, 0.5f, 0.5f, 2}, {1.0625f, 0.125f, 0.875f, 2}, {0.9f, 0.f, 1.f, 1}}) {
+        group.size = size;
+        EXPECT_THAT(shares(), testing::FieldsAre(red, green, draws)) << size;
+        KeepScreenshot(Format("lod_fade_{0}", size));
+    }
+    // With a shader that cannot fade, the levels switch at once.
+    far.SetSharedMaterial(unfading);
+    group.size = 1.25f;
+    EXPECT_THAT(shares(), testing::FieldsAre(1.f, 0.f, 1));
+}
+
+TEST_F(Renderers, WhatALargeSolidObjectHidesIsLeftOut) {
+    MeshRenderer& wall = AddQuad(MaterialOf("Unlit", kRed), {}, 1.2f);
+    MeshRenderer& box = AddShape(Primitive::Cube, MaterialOf("Unlit", kGreen), {0, 0, 5}, 0.5f);
+    const auto reset = [&] {
+        camera.useOcclusionCulling = true;
+        box.allowOcclusionWhenDynamic = true;
+        box.GetTransform().SetPosition({0, 0, 5});
+        wall.GetTransform().SetEulerAngles({});
+        wall.GetTransform().SetLocalScale(Vector3(1.2f));
+        wall.SharedMaterial()->SetRenderQueue(-1);
+        wall.SharedMaterial()->DisableKeyword("_ALPHATEST_ON");
+    };
+    // Each change lets the box be drawn; where it shows, the point shows it.
+    const std::tuple<std::function<void()>, std::optional<Vector2>> changes[] = {
+        {[&] { camera.useOcclusionCulling = false; }, {}},
+        {[&] { box.allowOcclusionWhenDynamic = false; }, {}},
+        {[&] {
+             box.GetTransform().SetPosition({0, 0, -5});
+         },
+         Vector2()},
+        {[&] {
+             box.GetTransform().SetPosition({0.7f, 0, 5});
+         },
+         Vector2(0.8f, 0)},
+        // From behind, the wall is not drawn, and so hides nothing.
+        {[&] {
+             wall.GetTransform().SetEulerAngles({0, 180, 0});
+         },
+         Vector2()},
+        {[&] { wall.SharedMaterial()->SetRenderQueue(render_queue::kTransparent); }, {}},
+        {[&] { wall.SharedMaterial()->EnableKeyword("_ALPHATEST_ON"); }, {}},
+        {[&] { wall.GetTransform().SetLocalScale(Vector3(0.1f)); }, Vector2(0.2f, 0)},
+    };
+    for (size_t index = 0; const auto& [change, showsAt] : changes) {
+        EXPECT_THAT(Draw(), IsColor(255, 0, 0));
+        EXPECT_EQ(DrawCalls(), 1);
+        change();
+        EXPECT_THAT(Draw(showsAt.value_or(Vector2())), showsAt ? IsColor(0, 255, 0) : IsColor(255, 0, 0)) << index;
+        EXPECT_EQ(DrawCalls(), 2) << index++;
+        reset();
+    }
+}
+
 TEST_F(Renderers, QueuedMeshesKeepTheirBlocksAndLastOneFrame) {
     Material& material = MaterialOf("Unlit");
     Camera& other = AddFlatCamera();

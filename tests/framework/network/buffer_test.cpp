@@ -44,6 +44,19 @@ TEST_F(Buffers, CountsFromTheWireAreNotTrusted) {
     }
 }
 
+TEST_F(Buffers, NativeModulesReadTheScratchAreaOnlyAsFarAsTheLastReadFilledIt) {
+    RunLua(R"(N, pb = NetworkManager, require("protobuf_c")
+        first = N.ReadRawBuffStringNoGC2(ByteBuffer.New("abcdef"), 2))");
+    // Past the address check, decoding stops at the unknown type.
+    EXPECT_THAT(LuaError("pb.decode('Nothing', first, 2)"), HasSubstr("Nothing is not registered"));
+    EXPECT_THAT(LuaError("pb.decode('Nothing', first, 3)"), HasSubstr("no bytes that the host lent out"));
+
+    // A read longer than the scratch area moves it, and the old address leads nowhere.
+    RunLua("size = 11 * 2^20; moved = N.ReadRawBuffStringNoGC2(ByteBuffer.New(('x'):rep(size)), size)");
+    EXPECT_THAT(LuaError("pb.decode('Nothing', first, 2)"), HasSubstr("no bytes that the host lent out"));
+    EXPECT_THAT(LuaError("pb.decode('Nothing', moved, size)"), HasSubstr("Nothing is not registered"));
+}
+
 TEST_F(Buffers, PackedContentIsAStandardZip) {
     RunLua(
         "b = ByteBuffer.New() b:WriteRawBuffer('steps') packed = b:EncodeData() c = ByteBuffer.New() "
@@ -71,6 +84,13 @@ TEST(RingBuffer, DropsWhenFullAndKeepsItsOrderAroundTheEnd) {
     EXPECT_EQ(ring.Dequeue(), 1);
     ring.Enqueue(5);
     for (const int value : {2, 3, 5, 0}) EXPECT_EQ(ring.Dequeue(), value);
+
+    // A burst that wraps around the end and does not all fit.
+    ring.Enqueue(6);
+    ring.Enqueue(7);
+    EXPECT_EQ(ring.Dequeue(), 6);
+    EXPECT_EQ(ring.EnqueueEach(5, [](size_t i) { return 10 + static_cast<int>(i); }), 2u);
+    for (const int value : {7, 10, 11, 0}) EXPECT_EQ(ring.Dequeue(), value);
 }
 
 TEST(FrameCipher, GivesTheServersBytes) {

@@ -1,3 +1,5 @@
+#include <sys/socket.h>
+
 #include "engine/os/files.h"
 #include "engine/os/settings.h"
 #include "engine/os/socket.h"
@@ -19,6 +21,16 @@ std::string Frame(std::string_view body, std::optional<int> claimedLength = {}) 
     writer.WriteText("HEADHEAD");
     writer.WriteText(body);
     return std::string(AsText(writer.Take()));
+}
+
+/// Gives up after some seconds of silence, so that a message that never leaves fails the test instead of hanging it.
+std::string ReceiveAtLeast(const LoopbackSocket& peer, size_t length) {
+    const timeval patience{.tv_sec = 10, .tv_usec = 0};
+    setsockopt(peer.Descriptor(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    std::string received;
+    while (received.size() < length && peer.Receive(received)) {
+    }
+    return received;
 }
 
 struct Connection : FrameworkTest {
@@ -71,10 +83,7 @@ TEST_F(Connection, MessagesLeaveInOrderEncipheredOnRequest) {
     RunLua("net:SendConnect() net:SendMessage(message('plain'), false) net:SendMessage(message('hello'), true)");
     const LoopbackSocket peer = *listener.Accept();
     const std::string expected = "????HEADHEADplain" + Frame("\xAA\xAF\xB8\x41\xEB\x3B\x71\x50");
-    std::string received;
-    while (received.size() < expected.size() && peer.Receive(received)) {
-    }
-    EXPECT_EQ(received, expected);
+    EXPECT_EQ(ReceiveAtLeast(peer, expected.size()), expected);
 }
 
 TEST_F(Connection, JoinedSplitAndLargeFramesReachLuaInOrder) {
@@ -86,6 +95,19 @@ TEST_F(Connection, JoinedSplitAndLargeFramesReachLuaInOrder) {
     peer.Send(third.substr(2) + Frame("d"));
     ExpectHeard("ccc200000 d13 ");
     EXPECT_THAT(ReadTextFile(SocketClient::NetLogPath()), HasSubstr("CurSize = 131072\tNewSize = 262144"));
+}
+
+TEST_F(Connection, AHandlerMaySendItsMessageBack) {
+    const LoopbackSocket peer = Connect();
+    RunLua(R"(function Network.OnNetMessage(buffer)
+                  hear(buffer:GetLength())
+                  buffer:SeekFromBegin(buffer:GetLength())
+                  if buffer:GetLength() == 13 then net:SendMessage(buffer, false) end
+              end)");
+    peer.Send(Frame("a") + Frame("bc") + Frame("d") + Frame("ef"));
+    ExpectHeard("13 14 13 14 ");
+    const std::string expected = Frame("a") + Frame("d");
+    EXPECT_EQ(ReceiveAtLeast(peer, expected.size()), expected);
 }
 
 TEST_F(Connection, EveryEndingButTheClientsOwnGivesItsEvents) {
@@ -119,6 +141,7 @@ TEST_F(Connection, RetryingAnUnknownHostFromTheHandlerTriesOnceAFrame) {
 }
 
 TEST_F(Connection, ReconnectsRaceTrafficWithoutHarm) {
+    log.IgnoreErrors("Please Connect Server Before Send Message");  // Echoes of frames that came before a close.
     std::jthread server([&] {
         while (const auto peer = listener.Accept()) {
             for (int i = 0; i < 50 && peer->Send(Frame("abc")); ++i) {
@@ -128,6 +151,7 @@ TEST_F(Connection, ReconnectsRaceTrafficWithoutHarm) {
     RunLua("function Network.OnNetMessage(buffer) buffer:SeekFromBegin(15) pcall(net.SendMessage, net, buffer, true) end");
     for (int round = 0; round < 100; ++round) {
         RunLua("net:SendConnect() net:SendMessage(message('x'), true)");
+        if (round % 3 == 2) RunLua("N.Close()");
         Step(round % 4);
     }
     listener.ShutDown();

@@ -136,10 +136,11 @@ TEST_F(TextTest, ExtendedTextBoxesItsLinksAndPlacesItsPictures) {
 }
 
 TEST_F(TextTest, KeyedStylesUseTheColourTableOnlyUntilTheScriptsRun) {
+    const std::string styled = R"({"type": "Text"}, {"type": "TextStyle", "stringKey": "warn"})";
+    EXPECT_EQ(Make<Text>(styled).FontSize(), 14);  // No table yet: looked for again at the next text.
     WriteFileAtomically(
         Util::DataPath() + "/Config/ui_color_setting.json",
         R"([[{"id": 1, "key": "warn", "name": "", "fontSize": 31, "colorCode": "#f00"}, {"key": "bad"}]])");
-    const std::string styled = R"({"type": "Text"}, {"type": "TextStyle", "stringKey": "warn"})";
     EXPECT_EQ(Make<Text>(styled).FontSize(), 31);
     EXPECT_TRUE(log.TakeError("colorCode"));
 

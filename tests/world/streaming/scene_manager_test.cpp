@@ -115,6 +115,35 @@ TEST_F(StreamingTest, AHiddenPieceWaitsThreeSecondsBeforeItUnloads) {
     EXPECT_EQ(AwaitPiece("House")->GetComponent<Renderer>()->lightmapIndex, 0);
 }
 
+TEST_F(StreamingTest, AParentPieceIsActiveWhileItOrOneOfItsChildrenIsPresent) {
+    test::OpenScreen(64, 64);
+    AddPiece(1, "House", {0, 0, 35});
+    AddPiece(1, "Chimney", {30, 0, 30}, "crate", R"("virtualParent": {"pieceIndex": 0, "pathInParent": "lid"})");
+    Open();
+    FinishLoading();
+    const Ref<SceneObject> house = AwaitPiece("House");
+    const auto look = [&](float yaw) {
+        SceneObject::Find("Camera")->GetTransform().SetEulerAngles({0, yaw, 0});
+        Step(3);
+    };
+
+    // Only the chimney in view: the house was hidden before the chimney came.
+    look(45);
+    StepUntil([&] { return house->GetTransform().Find("lid/Chimney"); });
+    const Ref<SceneObject> chimney = house->GetTransform().Find("lid/Chimney")->Owner();
+    Step(3);
+    EXPECT_TRUE(chimney->ActiveInHierarchy());
+    look(0);
+    EXPECT_TRUE(house->ActiveSelf());
+    EXPECT_FALSE(chimney->ActiveSelf());
+    look(45);
+    EXPECT_TRUE(chimney->ActiveInHierarchy());
+    // Neither in view: the house no longer stays for its chimney.
+    look(-90);
+    EXPECT_FALSE(chimney->ActiveSelf());
+    EXPECT_FALSE(house->ActiveSelf());
+}
+
 TEST_F(StreamingTest, TearingDownInMidLoadGivesBackOnlyWhatWasTaken) {
     AddPiece(0, "First", {0, 0, 0}, "crate", kLit);
     AddPiece(0, "Second", {0, 0, 1});

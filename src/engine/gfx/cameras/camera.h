@@ -71,7 +71,7 @@ struct CameraSettings {
     bool allowHdr = true;
     bool allowMsaa = true;
     bool allowDynamicResolution = false;
-    /// Kept for content and scripts; there is no occlusion data.
+    /// Leaves out the renderers that the largest solid objects in view hide.
     bool useOcclusionCulling = true;
 };
 

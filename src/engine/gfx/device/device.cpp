@@ -100,6 +100,10 @@ void Device::BeginDraws() {
 
 void Device::SetState(const RenderState& state, bool mirrored) {
     if (state != m_State) Apply(m_State = state);
+    SetMirrored(mirrored);
+}
+
+void Device::SetMirrored(bool mirrored) {
     if (std::exchange(m_Mirrored, mirrored) != mirrored) glFrontFace(mirrored ? GL_CCW : GL_CW);
 }
 

@@ -31,6 +31,8 @@ public:
     /// Starts a run of draws, within which no texture, mesh or shader may change or be freed.
     void BeginDraws();
     void SetState(const RenderState& state, bool mirrored);
+    /// The state as it is, with the front of triangles as given.
+    void SetMirrored(bool mirrored);
     void SetProgram(GpuProgram& program, const ValueSources& values);
     void Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld);
     /// Instances beyond the end of `lightmapTilings` get its last one.

@@ -85,7 +85,13 @@ void LightSet::Illuminate(const DrawItem& item, DrawExtras& extras) const {
     }
     if (item.lightmapped) AddLightmap(*item.lightmapped, extras);
     if (!m_Points.empty()) AddPointLights(item, extras);
-    if (item.usesProbes) AddReflection(item, extras);
+    if (item.usesReflectionProbes) AddReflection(item, extras);
+    // The one light probe is the scene's ambient gradient; without it, the sky's colour lights from every side.
+    if (!item.usesLightProbes && !item.lightmapped) {
+        const SceneLighting& scene = SceneLighting::Current();
+        if (scene.ambientGroundColor && *scene.ambientGroundColor != scene.ambientSkyColor)
+            extras.values.SetColor(kAmbientGround, scene.ambientSkyColor);
+    }
 }
 
 void LightSet::AddPointLights(const DrawItem& item, DrawExtras& extras) const {

@@ -18,11 +18,26 @@ struct DrawItem {
     int layer = 0;
     const Renderer* lightmapped = nullptr;
     const CanvasBatch* canvas = nullptr;
-    bool surplus = false;  ///< It draws a sub-mesh again, after the material that is meant for that.
+    /// Non-zero while its level of detail crossfades: the share of pixels that it keeps, negated for the level that
+    /// comes in, which takes the others.
+    float lodFade = 0;
+    bool surplus = false;     ///< It draws a sub-mesh again, after the material that is meant for that.
+    bool occludable = false;  ///< Left out if the camera culls occluded objects and others hide it.
     bool receivesShadows = false;
-    bool usesProbes = false;
+    bool usesLightProbes = false;  ///< Lit by the scene's ambient probe; otherwise by its flat ambient colour.
+    bool usesReflectionProbes = false;
     bool castsFromBothSides = false;
 };
+
+/// Asks for the memory of an object that a loop is about to visit, some steps ahead. Objects that a frame visits in
+/// turn lie scattered, and waiting for each of them costs more than the work on it.
+template <class T>
+void PrefetchAhead(std::span<T* const> objects, size_t index, size_t bytes = sizeof(std::remove_pointer_t<T*>)) {
+    constexpr size_t kAhead = 4, kLine = 64;
+    if (index + kAhead >= objects.size()) return;
+    const auto* bytesOf = reinterpret_cast<const char*>(objects[index + kAhead]);
+    for (size_t offset = 0; offset < bytes; offset += kLine) __builtin_prefetch(bytesOf + offset);
+}
 
 /// What the engine adds to one draw. Its values count after the item's own block and before the material.
 struct DrawExtras {

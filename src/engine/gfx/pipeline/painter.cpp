@@ -84,22 +84,43 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
     const GpuMesh* mesh = m_Device ? item.mesh->Realize() : nullptr;
     if (!mesh) return;
 
-    const auto instancing = [&](const Shader& of) { return instanced ? of.VariantOf(kInstancingOn) : 0; };
-    const uint64_t variant = shader.VariantOf(material.Keywords()) | shader.VariantOf(m_GlobalKeywords) |
-                             shader.VariantOf(extras.keywords) | instancing(shader);
-    GpuProgram* program = shader.Realize(pass, variant);
-    if (!program) program = FallbackShader().Realize(0, instancing(FallbackShader()));
-    if (!program) throw Error("The graphics device compiles no shader");
-
     const ValueSources values({item.properties, &extras.values, &material.Values(), &shader.Defaults(), &m_Globals});
-    m_Device->SetState(StateOf(shader.Source().passes[pass], values, extras),
-                       IsMirrored(instanced ? item.instances[0] : item.toWorld) != m_InvertCulling);
-    m_Device->SetProgram(*program, values);
+    const bool mirrored = IsMirrored(instanced ? item.instances[0] : item.toWorld) != m_InvertCulling;
+    if (RepeatsChoice(item, shader, pass, extras)) {
+        // The device has kept the state, the program and its values since the last draw: nothing in between draws,
+        // and no value that the draw sees has changed.
+        m_Device->SetMirrored(mirrored);
+    } else {
+        const auto instancing = [&](const Shader& of) { return instanced ? of.VariantOf(kInstancingOn) : 0; };
+        const uint64_t variant = shader.VariantOf(material.Keywords()) | shader.VariantOf(m_GlobalKeywords) |
+                                 shader.VariantOf(extras.keywords) | instancing(shader);
+        GpuProgram* program = shader.Realize(pass, variant);
+        if (!program) program = FallbackShader().Realize(0, instancing(FallbackShader()));
+        if (!program) throw Error("The graphics device compiles no shader");
+        m_Choice = {&material, &shader, pass, item.properties, item.properties ? item.properties->Revision() : 0,
+                    program, StateOf(shader.Source().passes[pass], values, extras)};
+        // Only a plain draw of a single object is worth remembering; anything else chooses afresh.
+        if (instanced || !IsPlain(extras)) m_Choice.material = nullptr;
+        m_Device->SetState(m_Choice.state, mirrored);
+        m_Device->SetProgram(*m_Choice.program, values);
+    }
     if (instanced) {
         m_Device->DrawInstances(*mesh, part, item.instances, values.Numbers(shader_ids::kLightmapScaleOffset));
     } else {
         m_Device->Draw(*mesh, part, item.toWorld);
     }
+}
+
+bool Painter::IsPlain(const DrawExtras& extras) {
+    return extras.values.IsEmpty() && extras.keywords.Items().empty() && !extras.stencil && extras.writesColor &&
+           extras.testsDepth && extras.cullsFaces;
+}
+
+bool Painter::RepeatsChoice(const DrawItem& item, const Shader& shader, int pass, const DrawExtras& extras) const {
+    return m_Choice.material == item.material && m_Choice.shader == &shader && m_Choice.pass == pass &&
+           m_Choice.properties == item.properties &&
+           m_Choice.propertiesRevision == (item.properties ? item.properties->Revision() : 0) &&
+           item.instances.empty() && IsPlain(extras);
 }
 
 void Painter::DrawOneByOne(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras) {

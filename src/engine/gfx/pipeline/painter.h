@@ -8,7 +8,8 @@ class Device;
 struct DrawStats;
 
 /// Turns items into draw calls: it chooses the passes, the variant and the state, and counts what it draws, with or
-/// without a device. Make one for each run of draws, within which no texture, mesh or shader may change.
+/// without a device. Make one for each run of draws, within which no texture, mesh, shader or shader value may change
+/// except through the draws' own blocks and extras.
 class Painter {
 public:
     explicit Painter(bool invertCulling = false);
@@ -23,7 +24,22 @@ private:
     void DrawPass(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras);
     void DrawOneByOne(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras);
 
+    /// What the last draw on the device chose. A run of draws tends to repeat it, for the same material and pass.
+    struct Choice {
+        const Material* material = nullptr;
+        const Shader* shader = nullptr;
+        int pass = -1;
+        const PropertyBlock* properties = nullptr;
+        uint64_t propertiesRevision = 0;
+        GpuProgram* program = nullptr;
+        RenderState state;
+    };
+
+    static bool IsPlain(const DrawExtras& extras);
+    bool RepeatsChoice(const DrawItem& item, const Shader& shader, int pass, const DrawExtras& extras) const;
+
     Device* m_Device;
+    Choice m_Choice;
     DrawStats& m_Stats;
     const PropertyBlock& m_Globals;
     const KeywordSet& m_GlobalKeywords;

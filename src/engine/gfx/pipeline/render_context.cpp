@@ -14,6 +14,7 @@ namespace {
 const PropertyId kView("noxa_View"), kProjection("noxa_Projection"), kViewProjection("noxa_ViewProjection");
 const PropertyId kSourceTex("_SourceTex"), kWorldToProjector("noxa_WorldToProjector");
 const PropertyId kClipRect("noxa_ClipRect"), kAlphaClip("noxa_AlphaClip");
+const PropertyId kLodFade("noxa_LodFade");
 
 constexpr Vector4 kNoClipping{-1e30f, -1e30f, 1e30f, 1e30f};
 
@@ -47,6 +48,11 @@ void AddCanvasState(const CanvasBatch& batch, DrawExtras& extras) {
     if (batch.alphaClip) extras.values.SetFloat(kAlphaClip, 0.001f);
     if (batch.stencil.test != Comparison::Disabled) extras.stencil = batch.stencil;
     extras.writesColor = batch.writesColor;
+}
+
+void AddLodFade(const DrawItem& item, DrawExtras& extras) {
+    extras.keywords.Set(shader_ids::kLodFadeKeyword, true);
+    extras.values.SetVector(kLodFade, {std::abs(item.lodFade), item.lodFade > 0 ? 1 : -1, 0, 0});
 }
 
 bool CanCopyDirectly(const RenderTexture* from, const RenderTexture& to) {
@@ -212,12 +218,16 @@ void RenderContext::DrawMesh(const DrawItem& item, int pass) {
 void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     if (!m_Active) return;
     Painter painter(invertCulling);
-    for (const DrawItem* item : m_Visible.Sorted(filter.queues, filter.layers, order)) {
+    const std::span items = m_Visible.Sorted(filter.queues, filter.layers, order);
+    for (size_t index = 0; index < items.size(); ++index) {
+        PrefetchAhead(items, index);
+        const DrawItem* item = items[index];
         m_Extras.Clear();
         if (item->canvas) {
             AddCanvasState(*item->canvas, m_Extras);
         } else {
             m_Lights.Illuminate(*item, m_Extras);
+            if (item->lodFade != 0) AddLodFade(*item, m_Extras);
         }
         painter.DrawTagged(*item, filter.tags, m_Extras);
     }

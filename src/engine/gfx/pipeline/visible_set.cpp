@@ -1,5 +1,7 @@
 #include "engine/gfx/pipeline/visible_set.h"
 
+#include <numeric>
+
 #include "engine/core/time.h"
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/renderers/lod_group.h"
@@ -9,6 +11,8 @@
 
 namespace noxa {
 namespace {
+
+const PropertyId kAlphaTestOn("_ALPHATEST_ON");
 
 /// A signed number as 16 bits that keep its order.
 uint64_t OrderBits(int value) {
@@ -39,7 +43,8 @@ void VisibleSet::Clear() {
     m_Camera = nullptr;
 }
 
-void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const Frustum> shadowVolumes) {
+void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const Frustum> shadowVolumes,
+                      bool invertCulling) {
     Clear();
     m_Camera = &camera;
     m_View = view;
@@ -49,8 +54,18 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
     m_Forward = -toWorld[2];
     m_Frame = Time::FrameCount();
     ++m_CullCount;
+    m_UsesOcclusion = camera.useOcclusionCulling;
+    m_TanHalfView = camera.orthographic ? camera.orthographicSize : std::tan(camera.fieldOfView * kDegToRad / 2);
+    m_Occluders.clear();
 
-    for (Renderer* renderer : Renderer::All()) AddRenderer(*renderer);
+    const std::span renderers = Renderer::All();
+    for (size_t index = 0; index < renderers.size(); ++index) {
+        PrefetchAhead(renderers, index, sizeof(Renderer));
+        // Its object's memory, by the time that the renderer's own has come.
+        if (index + 2 < renderers.size()) __builtin_prefetch(&renderers[index + 2]->Owner());
+        AddRenderer(*renderers[index]);
+    }
+    if (!m_Occluders.empty()) LeaveOutHidden(invertCulling);
     AddQueuedMeshes();
     AddCanvases();
 }
@@ -74,17 +89,26 @@ VisibleSet::Verdict VisibleSet::Judge(const Bounds& bounds, int layer, ShadowCas
             casting != ShadowCastingMode::Off && std::ranges::any_of(m_ShadowVolumes, holdsIt)};
 }
 
-bool VisibleSet::IsInChosenLevel(const Renderer& renderer) const {
+std::optional<float> VisibleSet::LodFadeOf(const Renderer& renderer) const {
     LodGroup* group = renderer.m_LodGroup.Get();
-    if (!group) return true;
-    if (std::exchange(group->m_ChosenInCull, m_CullCount) != m_CullCount)
-        group->m_ChosenBit = uint64_t{1} << group->LevelFor(*m_Camera);
-    return (renderer.m_LodLevels & group->m_ChosenBit) != 0;
+    if (!group) return 0.f;
+    if (std::exchange(group->m_ChosenInCull, m_CullCount) != m_CullCount) {
+        const LodGroup::Choice choice = group->ChoiceFor(*m_Camera);
+        group->m_ChosenBit = uint64_t{1} << choice.level;
+        group->m_ChosenShare = choice.share;
+    }
+    const bool inChosen = (renderer.m_LodLevels & group->m_ChosenBit) != 0;
+    const bool inNext = (renderer.m_LodLevels & group->m_ChosenBit << 1) != 0;
+    // A renderer of both levels simply stays.
+    if (group->m_ChosenShare >= 1 || inChosen == inNext) return inChosen ? std::optional(0.f) : std::nullopt;
+    return inChosen ? group->m_ChosenShare : -group->m_ChosenShare;
 }
 
 void VisibleSet::AddRenderer(Renderer& renderer) {
     const int layer = renderer.Owner().Layer();
-    if (!m_Camera->cullingMask.Contains(layer) || !IsInChosenLevel(renderer)) return;
+    if (!m_Camera->cullingMask.Contains(layer)) return;
+    const std::optional<float> lodFade = LodFadeOf(renderer);
+    if (!lodFade) return;
     const Bounds bounds = renderer.WorldBounds();
     const Verdict verdict = Judge(bounds, layer, renderer.shadowCastingMode);
     if (!verdict.seen && !verdict.casts) return;
@@ -97,15 +121,23 @@ void VisibleSet::AddRenderer(Renderer& renderer) {
         Log::Exception(error, renderer.Place());
     }
     if (!geometry.mesh) return;
+    if (m_UsesOcclusion && verdict.seen && *lodFade == 0) ConsiderOccluder(renderer, geometry, bounds);
 
-    DrawItem item{.mesh = geometry.mesh,
-                  .toWorld = geometry.toWorld,
-                  .bounds = bounds,
-                  .layer = layer,
-                  .lightmapped = renderer.lightmapIndex >= 0 ? &renderer : nullptr,
-                  .receivesShadows = renderer.receiveShadows,
-                  .usesProbes = renderer.reflectionProbeUsage != ProbeUsage::Off,
-                  .castsFromBothSides = renderer.shadowCastingMode == ShadowCastingMode::TwoSided};
+    // Filled field by field: a fresh item would first be cleared, which costs more than the rest.
+    DrawItem& item = m_Scratch;
+    item.mesh = geometry.mesh;
+    item.toWorld = geometry.toWorld;
+    item.instances = {};
+    item.bounds = bounds;
+    item.layer = layer;
+    item.lightmapped = renderer.lightmapIndex >= 0 ? &renderer : nullptr;
+    item.canvas = nullptr;
+    item.lodFade = *lodFade;
+    item.receivesShadows = renderer.receiveShadows;
+    item.usesLightProbes = renderer.lightProbeUsage != ProbeUsage::Off;
+    item.usesReflectionProbes = renderer.reflectionProbeUsage != ProbeUsage::Off;
+    item.castsFromBothSides = renderer.shadowCastingMode == ShadowCastingMode::TwoSided;
+    item.occludable = renderer.allowOcclusionWhenDynamic;
     const int lastSubMesh = item.mesh->SubMeshCount() - 1;
     for (int slot = 0; slot < std::ssize(renderer.m_Materials); ++slot) {
         item.material = renderer.m_Materials[slot].Get();
@@ -115,6 +147,48 @@ void VisibleSet::AddRenderer(Renderer& renderer) {
         item.properties = renderer.BlockFor(slot);
         Add(item, verdict, {renderer.sortingLayerId, renderer.sortingOrder}, item.material->RenderQueue());
     }
+}
+
+void VisibleSet::ConsiderOccluder(const Renderer& renderer, const Renderer::Geometry& geometry, const Bounds& bounds) {
+    // Small objects hide little, and rasterising many triangles costs more than it saves.
+    constexpr float kLeastShare = 0.1f;
+    constexpr size_t kMostTriangles = 512;
+    const float radius = glm::length(bounds.extents);
+    const float share = m_Camera->orthographic
+                            ? radius / m_TanHalfView
+                            : radius / (std::max(glm::dot(bounds.center - m_Eye, m_Forward), radius) * m_TanHalfView);
+    if (!(share >= kLeastShare) || !geometry.mesh->IsReadable()) return;
+    const MeshData& data = geometry.mesh->Data();
+    if (data.indices.empty() || data.indices.size() > kMostTriangles * 3) return;
+
+    // Every sub-mesh must be drawn, and solid: no blending and no cut-outs.
+    const auto& materials = renderer.m_Materials;
+    if (std::ssize(materials) < geometry.mesh->SubMeshCount()) return;
+    const auto solid = [](const Ref<Material>& slot) {
+        const Material* material = slot.Get();
+        return material && material->RenderQueue() < render_queue::kAlphaTest &&
+               !material->IsKeywordEnabled(kAlphaTestOn);
+    };
+    if (std::ranges::all_of(materials, solid)) m_Occluders.push_back({geometry.mesh, geometry.toWorld, share});
+}
+
+void VisibleSet::LeaveOutHidden(bool invertCulling) {
+    constexpr size_t kMostOccluders = 16;
+    if (m_Occluders.size() > kMostOccluders) {
+        std::ranges::nth_element(m_Occluders, m_Occluders.begin() + kMostOccluders, std::greater(), &Occluder::share);
+        m_Occluders.resize(kMostOccluders);
+    }
+    m_Occlusion.Begin(m_Camera->Projection() * m_Camera->WorldToCamera(), invertCulling);
+    for (const Occluder& occluder : m_Occluders) m_Occlusion.AddOccluder(occluder.mesh->Data(), occluder.toWorld);
+
+    size_t kept = 0;
+    for (size_t index = 0; index < m_Items.size(); ++index) {
+        if (m_Items[index].occludable && m_Occlusion.Hides(m_Items[index].bounds)) continue;
+        m_Items[kept] = m_Items[index];
+        m_Rankings[kept++] = m_Rankings[index];
+    }
+    m_Items.resize(kept);
+    m_Rankings.resize(kept);
 }
 
 void VisibleSet::AddQueuedMeshes() {
@@ -131,7 +205,8 @@ void VisibleSet::AddQueuedMeshes() {
                             .bounds = entry->bounds,
                             .layer = options.layer,
                             .receivesShadows = options.receiveShadows,
-                            .usesProbes = options.useProbes,
+                            .usesLightProbes = options.useProbes,
+                            .usesReflectionProbes = options.useProbes,
                             .castsFromBothSides = options.shadowCastingMode == ShadowCastingMode::TwoSided};
         Add(item, Judge(item.bounds, item.layer, options.shadowCastingMode), {}, item.material->RenderQueue());
     }
@@ -181,11 +256,32 @@ std::span<const DrawItem* const> VisibleSet::Sorted(QueueRange queues, LayerMask
         m_Keys.push_back(
             {band, order == DrawOrder::ByState ? StateBits(m_Items[index], distance) : ~DistanceBits(distance), index});
     }
-    std::sort(m_Keys.begin(), m_Keys.end());
-
-    m_Sorted.clear();
-    for (const SortKey& key : m_Keys) m_Sorted.push_back(&m_Items[key.item]);
+    SortKeys(queues, layers, order);
     return m_Sorted;
+}
+
+void VisibleSet::SortKeys(QueueRange queues, LayerMask layers, DrawOrder order) {
+    const auto same = [&](const KnownOrder& known) {
+        return known.camera == m_Camera && known.queues.lowest == queues.lowest &&
+               known.queues.highest == queues.highest && known.layers == layers && known.order == order;
+    };
+    auto known = std::ranges::find_if(m_KnownOrders, same);
+    const bool stillHolds = known != m_KnownOrders.end() && known->keys.size() == m_Keys.size() &&
+                            std::ranges::adjacent_find(known->keys, [&](uint32_t a, uint32_t b) {
+                                return !(m_Keys[a] < m_Keys[b]);
+                            }) == known->keys.end();
+    if (!stillHolds) {
+        if (known == m_KnownOrders.end()) {
+            known = m_KnownOrders.begin() + m_NextKnownOrder;
+            m_NextKnownOrder = (m_NextKnownOrder + 1) % m_KnownOrders.size();
+            *known = {m_Camera, queues, layers, order, std::move(known->keys)};
+        }
+        known->keys.resize(m_Keys.size());
+        std::iota(known->keys.begin(), known->keys.end(), 0);
+        std::ranges::sort(known->keys, [&](uint32_t a, uint32_t b) { return m_Keys[a] < m_Keys[b]; });
+    }
+    m_Sorted.clear();
+    for (const uint32_t key : known->keys) m_Sorted.push_back(&m_Items[m_Keys[key].item]);
 }
 
 }  // namespace noxa

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/gfx/cameras/occlusion_buffer.h"
 #include "engine/gfx/pipeline/draw_item.h"
 #include "engine/scene/layers.h"
 
@@ -23,8 +24,10 @@ enum class DrawOrder { ByState, FarToNear };
 /// What one camera has to draw: renderers, queued meshes and canvases. It keeps its memory from camera to camera.
 class VisibleSet {
 public:
-    /// Whatever lies in one of `shadowVolumes` is kept as a caster, seen or not.
-    void Cull(const Camera& camera, const Frustum& view, std::span<const Frustum> shadowVolumes);
+    /// Whatever lies in one of `shadowVolumes` is kept as a caster, seen or not. With the camera's occlusion culling,
+    /// what the largest solid renderers in view hide is left out; `invertCulling` says which side of them shows.
+    void Cull(const Camera& camera, const Frustum& view, std::span<const Frustum> shadowVolumes,
+              bool invertCulling = false);
     /// Takes the overlay canvases instead.
     void CollectOverlays();
     void Clear();
@@ -53,27 +56,51 @@ private:
     struct Verdict {
         bool seen, casts;
     };
+    struct Occluder {
+        const Mesh* mesh;
+        Matrix4 toWorld;
+        float share;  // Of the view's height, roughly.
+    };
+    /// The order that one query had last time. Frames tend to repeat, and checking an order is cheaper than sorting.
+    struct KnownOrder {
+        const Camera* camera = nullptr;
+        QueueRange queues;
+        LayerMask layers;
+        DrawOrder order = DrawOrder::ByState;
+        std::vector<uint32_t> keys;  // Positions in `m_Keys`, sorted.
+    };
 
     Verdict Judge(const Bounds& bounds, int layer, ShadowCastingMode casting) const;
     bool IsNearEnough(const Bounds& bounds, int layer) const;
-    bool IsInChosenLevel(const Renderer& renderer) const;
+    /// None if the camera leaves the renderer out for its level of detail.
+    std::optional<float> LodFadeOf(const Renderer& renderer) const;
     void AddRenderer(Renderer& renderer);
+    void ConsiderOccluder(const Renderer& renderer, const Renderer::Geometry& geometry, const Bounds& bounds);
+    void LeaveOutHidden(bool invertCulling);
     void AddQueuedMeshes();
     void AddCanvases();
     void Add(const DrawItem& item, Verdict verdict, Placement placement, int queue);
+    void SortKeys(QueueRange queues, LayerMask layers, DrawOrder order);
 
     const Camera* m_Camera = nullptr;
     Frustum m_View;
     std::span<const Frustum> m_ShadowVolumes;
     Vector3 m_Eye;
     Vector3 m_Forward;
+    float m_TanHalfView = 1;
+    bool m_UsesOcclusion = false;
+    std::vector<Occluder> m_Occluders;
+    OcclusionBuffer m_Occlusion;
     uint64_t m_CullCount = 0;
     int m_Frame = 0;
 
+    DrawItem m_Scratch;
     std::vector<DrawItem> m_Items;
     std::vector<Ranking> m_Rankings;  // One for each item.
     std::vector<DrawItem> m_Casters;
     std::vector<SortKey> m_Keys;
+    std::array<KnownOrder, 8> m_KnownOrders;
+    size_t m_NextKnownOrder = 0;
     std::vector<const DrawItem*> m_Sorted;
     CanvasQueue m_Canvases;
 };

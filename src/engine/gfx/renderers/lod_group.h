@@ -9,7 +9,9 @@ struct LodLevel {
 
     /// The level is drawn while the group takes at least this share of the view's height.
     float transitionHeight = 0;
-    float fadeWidth = 0;                   ///< Kept for content; levels switch without a fade.
+    /// The share of the level's band of heights, at its lower end, over which it crossfades into the next level, if
+    /// the shaders of both can fade.
+    float fadeWidth = 0;
     std::vector<Ref<Renderer>> renderers;  ///< Slots may be empty.
 };
 
@@ -24,8 +26,11 @@ public:
     /// Throws `Error` for more than 32.
     void SetLevels(std::vector<LodLevel> levels);
 
-    /// The number of levels if it is too small for all of them.
-    int LevelFor(const Camera& camera) const;
+    struct Choice {
+        int level = 0;    ///< The number of levels if it is too small for all of them.
+        float share = 1;  ///< Below 1 while it fades into the next level: how much of the level still shows.
+    };
+    Choice ChoiceFor(const Camera& camera) const;
 
     Vector3 localReferencePoint;
     float size = 1;  ///< In its object's own units.
@@ -36,11 +41,14 @@ private:
     void OnEnable() override { Claim(true); }
     void OnDisable() override { Claim(false); }
     void Claim(bool claimed);
+    /// Whether every shader of the level and the next one can fade; otherwise the levels simply switch.
+    bool CanCrossfade(int level) const;
 
     std::vector<LodLevel> m_Levels;
     // The choice for the camera that is culling.
     uint64_t m_ChosenInCull = 0;
     uint64_t m_ChosenBit = 0;
+    float m_ChosenShare = 1;
 };
 
 }  // namespace noxa

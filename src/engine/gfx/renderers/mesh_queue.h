@@ -13,7 +13,7 @@ struct MeshDrawOptions {
     const PropertyBlock* properties = nullptr;  ///< Copied by the call.
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     bool receiveShadows = true;
-    bool useProbes = true;
+    bool useProbes = true;  ///< Both the light probe and reflection probes.
 };
 
 /// Draws meshes without objects. They are culled, sorted and lit like renderers, by the cameras that are still to

@@ -20,19 +20,24 @@ Mesh* MeshRenderer::FindMesh() const {
     return m_Filter ? m_Filter->sharedMesh.Get() : nullptr;
 }
 
-Bounds MeshRenderer::WorldBounds() const {
-    const Mesh* mesh = FindMesh();
-    if (!mesh) return {Owner().GetTransform().Position(), {}};
-    if (!m_HearsOfMoves || m_BoundsMesh != mesh->InstanceId() || m_BoundsRevision != mesh->Revision()) {
-        m_Bounds = mesh->GetBounds().Transformed(Owner().GetTransform().LocalToWorld());
+Mesh* MeshRenderer::PlacedMesh() const {
+    Mesh* mesh = FindMesh();
+    if (mesh && (!m_HearsOfMoves || m_BoundsMesh != mesh->InstanceId() || m_BoundsRevision != mesh->Revision())) {
+        m_ToWorld = Owner().GetTransform().LocalToWorld();
+        m_Bounds = mesh->GetBounds().Transformed(m_ToWorld);
         m_BoundsMesh = mesh->InstanceId();
         m_BoundsRevision = mesh->Revision();
     }
-    return m_Bounds;
+    return mesh;
+}
+
+Bounds MeshRenderer::WorldBounds() const {
+    return PlacedMesh() ? m_Bounds : Bounds{Owner().GetTransform().Position(), {}};
 }
 
 Renderer::Geometry MeshRenderer::GeometryFor(const Camera&) {
-    return {FindMesh(), Owner().GetTransform().LocalToWorld()};
+    Mesh* mesh = PlacedMesh();
+    return {mesh, mesh ? m_ToWorld : Matrix4()};
 }
 
 void MeshRenderer::OnCreate() {

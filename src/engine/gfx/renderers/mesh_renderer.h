@@ -29,8 +29,11 @@ private:
     void OnCreate() override;
     void OnTransformChanged() override { m_BoundsRevision = 0; }
     Mesh* FindMesh() const;
+    /// The mesh, with `m_ToWorld` and `m_Bounds` brought up to date for it.
+    Mesh* PlacedMesh() const;
 
     mutable Ref<MeshFilter> m_Filter;
+    mutable Matrix4 m_ToWorld;
     mutable Bounds m_Bounds;
     mutable int32_t m_BoundsMesh = 0;
     mutable uint32_t m_BoundsRevision = 0;

@@ -75,8 +75,10 @@ public:
     int lightmapIndex = -1;
     Vector4 lightmapScaleOffset{1, 1, 0, 0};
     ProbeUsage reflectionProbeUsage = ProbeUsage::BlendProbes;
-    /// Kept for content and scripts; there are no light probes and no occlusion data.
+    /// Off: lit by the scene's flat ambient colour rather than by its ambient probe. A lightmap takes the place of
+    /// both.
     ProbeUsage lightProbeUsage = ProbeUsage::BlendProbes;
+    /// Whether a camera that culls occluded objects may leave this one out; every renderer counts as one that moves.
     bool allowOcclusionWhenDynamic = true;
 
 protected:

@@ -44,6 +44,22 @@ float EyeDepth(float depth) {
 }
 )glsl";
 
+// A shader that includes this and calls `ClipLodFade` first in its fragment stage fades between levels of detail.
+constexpr std::string_view kLodFadeInclude = R"glsl(
+#if defined(LOD_FADE_CROSSFADE) && defined(FRAGMENT)
+uniform vec4 noxa_LodFade;  // The share of the pixels, and 1 for the level that fades out or -1 for the one that comes.
+
+void ClipLodFade() {
+    ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+    const float order[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    bool kept = (order[cell.y * 4 + cell.x] + 0.5) / 16.0 < noxa_LodFade.x;
+    if (kept != (noxa_LodFade.y > 0.0)) discard;
+}
+#else
+void ClipLodFade() {}
+#endif
+)glsl";
+
 constexpr std::string_view kUiInclude = R"glsl(
 #include "noxa/core.glsl"
 uniform vec4 noxa_ClipRect;
@@ -172,6 +188,7 @@ constexpr std::string_view kLit = R"glsl(
 #property _ZWrite float 1
 #property _Cull float 2
 #include "noxa/lighting.glsl"
+#include "noxa/lod_fade.glsl"
 uniform sampler2D _MainTex, _BumpMap;
 uniform vec4 _MainTex_ST, _Color, _EmissionColor;
 uniform float _Smoothness, _Reflectivity, _Cutoff;
@@ -194,6 +211,7 @@ void main() {
 }
 #fragment
 void main() {
+    ClipLodFade();
     vec4 surface = texture(_MainTex, vUvs.xy) * vColor;
 #ifdef _ALPHATEST_ON
     if (surface.a < _Cutoff) discard;
@@ -233,6 +251,7 @@ constexpr std::string_view kUnlit = R"glsl(
 #property _MainTex texture white
 #property _Color color 1 1 1 1
 #include "noxa/core.glsl"
+#include "noxa/lod_fade.glsl"
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST, _Color;
 #pass Unlit
@@ -246,6 +265,7 @@ void main() {
 }
 #fragment
 void main() {
+    ClipLodFade();
     vec4 color = texture(_MainTex, vUv) * _Color;
     fragColor = vec4(mix(noxa_FogColor.rgb, color.rgb, vVisibility), color.a);
 }
@@ -477,10 +497,9 @@ void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 )glsl";
 
 constexpr NamedText kIncludes[] = {
-    {"noxa/core.glsl", kCoreInclude},
-    {"noxa/ui.glsl", kUiInclude},
-    {"noxa/lighting.glsl", kLightingInclude},
-    {"noxa/blit.glsl", kBlitInclude},
+    {"noxa/core.glsl", kCoreInclude},         {"noxa/ui.glsl", kUiInclude},
+    {"noxa/lighting.glsl", kLightingInclude}, {"noxa/blit.glsl", kBlitInclude},
+    {"noxa/lod_fade.glsl", kLodFadeInclude},
 };
 
 constexpr NamedText kShaders[] = {

@@ -48,6 +48,8 @@ inline const PropertyId kShadowMask("noxa_ShadowMask");
 /// Scale in x and y, offset in z and w. In an instanced draw an array gives each instance its own.
 inline const PropertyId kLightmapScaleOffset("noxa_LightmapST");
 inline const PropertyId kLightmapKeyword("LIGHTMAP_ON");
+/// What a shader tests to fade between levels of detail.
+inline const PropertyId kLodFadeKeyword("LOD_FADE_CROSSFADE");
 /// The tag of the passes that a camera draws by itself, and of those that draw into the shadow map.
 inline const PropertyId kForwardTag("Forward");
 inline const PropertyId kShadowCasterTag("ShadowCaster");

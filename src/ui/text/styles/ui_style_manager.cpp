@@ -19,7 +19,8 @@ std::string TextOf(const Json& entry, std::string_view member) {
 
 }  // namespace
 
-const UIStyle_ColorInfo* UIStyleManager::GetStyleSettingByKey(std::string_view key) const {
+const UIStyle_ColorInfo* UIStyleManager::GetStyleSettingByKey(std::string_view key) {
+    if (!m_Read) ReloadSetting();
     const auto found = m_TextStyleDic.find(key);
     return found != m_TextStyleDic.end() ? &found->second : nullptr;
 }
@@ -30,6 +31,7 @@ void UIStyleManager::ReloadSetting() {
         [&] {
             const std::string content = FileExists(path) ? ReadTextFile(path) : "";
             if (content.empty()) return;
+            m_Read = true;
             m_TextStyleDic.clear();
             const Json sheets = Json::Parse(content);
             if (sheets.Items().empty()) throw Error("The table is empty");

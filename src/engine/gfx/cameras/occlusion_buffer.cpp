@@ -1,0 +1,106 @@
+#include "engine/gfx/cameras/occlusion_buffer.h"
+
+namespace noxa {
+namespace {
+
+constexpr float kNearest = 1e-4f;
+
+/// Twice the signed area that the three points span: positive when they run anticlockwise.
+float Turn(Vector2 a, Vector2 b, Vector2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+}  // namespace
+
+void OcclusionBuffer::Begin(const Matrix4& worldToClip, bool mirrored) {
+    m_WorldToClip = worldToClip;
+    m_Mirrored = mirrored;
+    m_Depth.fill(INFINITY);
+}
+
+std::optional<OcclusionBuffer::Corner> OcclusionBuffer::Project(const Matrix4& toClip, Vector3 point) const {
+    const Vector4 clip = toClip * Vector4(point, 1);
+    if (!(clip.w > kNearest) || clip.z < -clip.w) return std::nullopt;
+    const Vector3 device = Vector3(clip) / clip.w;
+    return Corner{{(device.x * 0.5f + 0.5f) * kWidth, (device.y * 0.5f + 0.5f) * kHeight}, device.z};
+}
+
+void OcclusionBuffer::AddOccluder(const MeshData& mesh, const Matrix4& toWorld) {
+    m_Covered.fill(false);
+    m_Farthest.fill(-INFINITY);
+    const Matrix4 toClip = m_WorldToClip * toWorld;
+    // A mirrored object shows the other side of its triangles.
+    const float front = (glm::determinant(glm::mat3(toWorld)) < 0) != m_Mirrored ? 1 : -1;
+    for (size_t index = 0; index + 2 < mesh.indices.size(); index += 3) {
+        std::array<Corner, 3> triangle;
+        bool inView = true;
+        for (size_t corner = 0; corner < 3 && inView; ++corner) {
+            // A mesh that is not valid draws nothing, so it hides nothing either.
+            const uint32_t vertex = mesh.indices[index + corner];
+            if (vertex >= mesh.positions.size()) return;
+            const auto projected = Project(toClip, mesh.positions[vertex]);
+            if (projected) triangle[corner] = *projected;
+            inView = projected.has_value();
+        }
+        // The front of a triangle runs clockwise on the screen.
+        if (inView && Turn(triangle[0].cell, triangle[1].cell, triangle[2].cell) * front > 0) Fill(triangle);
+    }
+
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const auto covered = [&](int dx, int dy) { return m_Covered[(y + dy) * (kWidth + 1) + x + dx]; };
+            const float farthest = m_Farthest[y * kWidth + x];
+            // Corners that triangles only touch from outside leave the cell open.
+            if (covered(0, 0) && covered(1, 0) && covered(0, 1) && covered(1, 1) && farthest > -INFINITY) {
+                float& depth = m_Depth[y * kWidth + x];
+                depth = std::min(depth, farthest);
+            }
+        }
+    }
+}
+
+void OcclusionBuffer::Fill(const std::array<Corner, 3>& triangle) {
+    const auto [a, b, c] = triangle;
+    const Vector2 low = glm::min(a.cell, glm::min(b.cell, c.cell)), high = glm::max(a.cell, glm::max(b.cell, c.cell));
+    const float depth = std::max({a.depth, b.depth, c.depth});
+    const float turn = Turn(a.cell, b.cell, c.cell);
+    for (int y = std::max(CeilToInt(low.y), 0); y <= std::min(FloorToInt(high.y), kHeight); ++y) {
+        for (int x = std::max(CeilToInt(low.x), 0); x <= std::min(FloorToInt(high.x), kWidth); ++x) {
+            const Vector2 point(x, y);
+            if (Turn(a.cell, b.cell, point) * turn >= 0 && Turn(b.cell, c.cell, point) * turn >= 0 &&
+                Turn(c.cell, a.cell, point) * turn >= 0)
+                m_Covered[y * (kWidth + 1) + x] = true;
+        }
+    }
+    // Every cell that the triangle may reach into.
+    for (int y = std::max(FloorToInt(low.y), 0); y < std::min(CeilToInt(high.y), kHeight); ++y) {
+        for (int x = std::max(FloorToInt(low.x), 0); x < std::min(CeilToInt(high.x), kWidth); ++x) {
+            float& farthest = m_Farthest[y * kWidth + x];
+            farthest = std::max(farthest, depth);
+        }
+    }
+}
+
+bool OcclusionBuffer::Hides(const Bounds& bounds) const {
+    Vector2 low(INFINITY), high(-INFINITY);
+    float nearest = INFINITY;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        const auto projected = Project(m_WorldToClip, bounds.center + sign * bounds.extents);
+        if (!projected) return false;
+        low = glm::min(low, projected->cell);
+        high = glm::max(high, projected->cell);
+        nearest = std::min(nearest, projected->depth);
+    }
+    const int left = std::max(FloorToInt(low.x), 0), right = std::min(CeilToInt(high.x), kWidth);
+    const int bottom = std::max(FloorToInt(low.y), 0), top = std::min(CeilToInt(high.y), kHeight);
+    if (left >= right || bottom >= top) return false;
+    for (int y = bottom; y < top; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (!(m_Depth[y * kWidth + x] < nearest)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace noxa
