@@ -24,11 +24,17 @@ struct Listener : Component, PointerEnterHandler, PointerExitHandler, PointerDow
     }
     void OnPointerExit(PointerEventData&) override { Hear("exit"); }
     void OnPointerDown(PointerEventData&) override { Hear("down"); }
-    void OnPointerUp(PointerEventData&) override { Hear("up"); }
+    void OnPointerUp(PointerEventData& event) override {
+        Hear("up");
+        if (!hidesOnRelease) return;
+        event.pointerDrag = nullptr;
+        Owner().SetActive(false);
+    }
     void OnPointerClick(PointerEventData&) override { Hear("click"); }
     void OnDrop(PointerEventData&) override { Hear("drop"); }
 
     bool takesOver = false;
+    bool hidesOnRelease = false;
 };
 
 struct Draggable : Listener, BeginDragHandler, DragHandler, EndDragHandler {
@@ -74,6 +80,17 @@ TEST_F(EventSystemTest, AHandlerTakesAPointerOver) {
     Touchable<Draggable>({100, 0, 50, 50}, nullptr, "stick").takesOver = true;
     finger.Drag({10, 10}, {110, 10}, 1);
     EXPECT_EQ(Heard(), "skill enter, skill down, skill exit, stick enter, stick begin, stick drag, stick drop, stick end, stick up, stick exit");
+}
+
+TEST_F(EventSystemTest, AHandlerMayHideItsOwnObjectOnRelease) {
+    Touchable<Listener>({0, 0, 100, 100}, nullptr, "under");
+    auto& stick = Touchable<Listener>({0, 0, 50, 50}, nullptr, "stick");
+    stick.hidesOnRelease = true;
+    finger.Click({10, 10});
+    EXPECT_EQ(Heard(), "stick enter, stick down, stick up");
+    EXPECT_FALSE(stick.Owner().ActiveSelf());
+    finger.Click({10, 10});
+    EXPECT_EQ(Heard(), "under enter, under down, under up, under click, under exit");
 }
 
 TEST_F(EventSystemTest, FingersAreApartAndACancelledOneDoesNotClick) {
