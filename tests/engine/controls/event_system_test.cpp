@@ -23,7 +23,10 @@ struct Listener : Component, PointerEnterHandler, PointerExitHandler, PointerDow
         if (takesOver) event.pointerDrag = event.pointerPress = Owner();
     }
     void OnPointerExit(PointerEventData&) override { Hear("exit"); }
-    void OnPointerDown(PointerEventData&) override { Hear("down"); }
+    void OnPointerDown(PointerEventData& event) override {
+        Hear("down");
+        pressCamera = event.PressEventCamera();
+    }
     void OnPointerUp(PointerEventData& event) override {
         Hear("up");
         if (!hidesOnRelease) return;
@@ -35,6 +38,7 @@ struct Listener : Component, PointerEnterHandler, PointerExitHandler, PointerDow
 
     bool takesOver = false;
     bool hidesOnRelease = false;
+    Camera* pressCamera = nullptr;
 };
 
 struct Draggable : Listener, BeginDragHandler, DragHandler, EndDragHandler {
@@ -91,6 +95,24 @@ TEST_F(EventSystemTest, AHandlerMayHideItsOwnObjectOnRelease) {
     EXPECT_FALSE(stick.Owner().ActiveSelf());
     finger.Click({10, 10});
     EXPECT_EQ(Heard(), "under enter, under down, under up, under click, under exit");
+}
+
+TEST_F(EventSystemTest, AWorldCanvasIsTouchedThroughItsEventCamera) {
+    Camera& eye = SceneObject::Create("Eye").AddComponent<Camera>();
+    Canvas& world = PlainControls::MakeOverlay("World", 0);
+    world.SetRenderMode(RenderMode::WorldSpace);
+    world.SetWorldCamera(eye);
+    world.GetTransform().SetPosition({0, 0, 5});
+    world.GetTransform().SetLocalScale(Vector3(0.01f));
+    world.GetRectTransform().SetSizeDelta({100, 100});
+    auto& sign = Touchable<Listener>({0, 0, 100, 100}, &world.GetTransform(), "sign");
+    Step();
+    const Vector2 middle(eye.WorldToScreenPoint({0, 0, 5}));
+    finger.Click(middle);
+    EXPECT_EQ(Heard(), "sign enter, sign down, sign up, sign click, sign exit");
+    EXPECT_EQ(sign.pressCamera, &eye);
+    finger.Click(Vector2(eye.WorldToScreenPoint({0.6f, 0, 5})));
+    EXPECT_EQ(Heard(), "");
 }
 
 TEST_F(EventSystemTest, FingersAreApartAndACancelledOneDoesNotClick) {
