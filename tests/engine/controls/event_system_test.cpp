@@ -23,12 +23,22 @@ struct Listener : Component, PointerEnterHandler, PointerExitHandler, PointerDow
         if (takesOver) event.pointerDrag = event.pointerPress = Owner();
     }
     void OnPointerExit(PointerEventData&) override { Hear("exit"); }
-    void OnPointerDown(PointerEventData&) override { Hear("down"); }
-    void OnPointerUp(PointerEventData&) override { Hear("up"); }
+    void OnPointerDown(PointerEventData& event) override {
+        Hear("down");
+        pressCamera = event.PressEventCamera();
+    }
+    void OnPointerUp(PointerEventData& event) override {
+        Hear("up");
+        if (!hidesOnRelease) return;
+        event.pointerDrag = nullptr;
+        Owner().SetActive(false);
+    }
     void OnPointerClick(PointerEventData&) override { Hear("click"); }
     void OnDrop(PointerEventData&) override { Hear("drop"); }
 
     bool takesOver = false;
+    bool hidesOnRelease = false;
+    Camera* pressCamera = nullptr;
 };
 
 struct Draggable : Listener, BeginDragHandler, DragHandler, EndDragHandler {
@@ -74,6 +84,35 @@ TEST_F(EventSystemTest, AHandlerTakesAPointerOver) {
     Touchable<Draggable>({100, 0, 50, 50}, nullptr, "stick").takesOver = true;
     finger.Drag({10, 10}, {110, 10}, 1);
     EXPECT_EQ(Heard(), "skill enter, skill down, skill exit, stick enter, stick begin, stick drag, stick drop, stick end, stick up, stick exit");
+}
+
+TEST_F(EventSystemTest, AHandlerMayHideItsOwnObjectOnRelease) {
+    Touchable<Listener>({0, 0, 100, 100}, nullptr, "under");
+    auto& stick = Touchable<Listener>({0, 0, 50, 50}, nullptr, "stick");
+    stick.hidesOnRelease = true;
+    finger.Click({10, 10});
+    EXPECT_EQ(Heard(), "stick enter, stick down, stick up");
+    EXPECT_FALSE(stick.Owner().ActiveSelf());
+    finger.Click({10, 10});
+    EXPECT_EQ(Heard(), "under enter, under down, under up, under click, under exit");
+}
+
+TEST_F(EventSystemTest, AWorldCanvasIsTouchedThroughItsEventCamera) {
+    Camera& eye = SceneObject::Create("Eye").AddComponent<Camera>();
+    Canvas& world = PlainControls::MakeOverlay("World", 0);
+    world.SetRenderMode(RenderMode::WorldSpace);
+    world.SetWorldCamera(eye);
+    world.GetTransform().SetPosition({0, 0, 5});
+    world.GetTransform().SetLocalScale(Vector3(0.01f));
+    world.GetRectTransform().SetSizeDelta({100, 100});
+    auto& sign = Touchable<Listener>({0, 0, 100, 100}, &world.GetTransform(), "sign");
+    Step();
+    const Vector2 middle(eye.WorldToScreenPoint({0, 0, 5}));
+    finger.Click(middle);
+    EXPECT_EQ(Heard(), "sign enter, sign down, sign up, sign click, sign exit");
+    EXPECT_EQ(sign.pressCamera, &eye);
+    finger.Click(Vector2(eye.WorldToScreenPoint({0.6f, 0, 5})));
+    EXPECT_EQ(Heard(), "");
 }
 
 TEST_F(EventSystemTest, FingersAreApartAndACancelledOneDoesNotClick) {
