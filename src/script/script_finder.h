@@ -18,7 +18,6 @@ public:
 
     /// Folders are searched in the order in which they were added. Adding one again changes nothing.
     void AddSearchPath(std::string folder);
-    const std::vector<std::string>& SearchPaths() const { return m_SearchPaths; }
 
     /// The path of the first file of that name, which is lower-cased and given the extension if it lacks it.
     /// A rooted name is returned without a search, and so is the empty name: the file need not exist then.

@@ -38,7 +38,6 @@ public:
         m_Free.push_back(std::move(object));
     }
 
-    size_t FreeCount() const { return m_Free.size(); }
     void Clear() { m_Free.clear(); }
 
 private:

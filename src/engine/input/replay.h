@@ -15,7 +15,6 @@ public:
 
     /// Posts the events as their frames come; the next frame is frame 1.
     void Play() const;
-    int LastFrame() const { return m_Entries.empty() ? 0 : m_Entries.back().frame; }
 
     struct Entry {
         int frame = 0;

@@ -129,10 +129,6 @@ void Preferences::Delete(std::string_view key) {
     Service<PreferenceStore>().Change([&](PreferenceMap& values) { values.erase(std::string(key)); });
 }
 
-void Preferences::DeleteAll() {
-    Service<PreferenceStore>().Change([](PreferenceMap& values) { values.clear(); });
-}
-
 void Preferences::Save() {
     Service<PreferenceStore>().Save();
 }

@@ -18,7 +18,6 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetString(std::string_view key, std::string_view value);
     static void Delete(std::string_view key);
-    static void DeleteAll();
 
     /// Writes the file if anything changed. Throws `Error` if it cannot, and keeps the changes for the next time.
     static void Save();

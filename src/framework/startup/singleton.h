@@ -15,11 +15,6 @@ public:
         return *Service<Known>().instance;
     }
     static T& GetInstance() { return Instance(); }
-    /// For handing the instance to a script, which may keep it past `DestroyInstance`.
-    static std::shared_ptr<T> SharedInstance() {
-        CreateInstance();
-        return Service<Known>().instance;
-    }
     static bool HasInstance() { return Service<Known>().instance != nullptr; }
 
     static void CreateInstance() {

@@ -148,7 +148,6 @@ int HttpConnection::curConnection() {
 }
 
 std::chrono::milliseconds HttpConnection::Timeout() { return Service<Connections>().timeout; }
-void HttpConnection::SetTimeout(std::chrono::milliseconds timeout) { Service<Connections>().timeout = timeout; }
 
 HttpConnection::Request HttpConnection::Get(std::string remoteUrl, std::string savePath, bool continueDownload,
                                             HttpRequest::ProgressHandler onProgressChanged) {

@@ -57,6 +57,5 @@ bool GP_Performance::CheckTimeSlice() {
 }
 
 void GP_Performance::DoRealAction() { ++Service<Slice>().realActions; }
-float GP_Performance::TimeSlice() { return Service<Slice>().seconds; }
 
 }  // namespace noxa

@@ -16,8 +16,6 @@ public:
     /// Whether there is time for another action in this frame.
     static bool CheckTimeSlice();
     static void DoRealAction();
-    /// In seconds.
-    static float TimeSlice();
 };
 
 }  // namespace noxa

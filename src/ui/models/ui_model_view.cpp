@@ -236,14 +236,19 @@ void UIModelView::SetModel(Ref<SceneObject> model) {
     AdjustModel();
 }
 
-void UIModelView::SetRenderModel(Transform& model, Vector3 position, Vector3 angles, Vector3 scale, Vector3 lightDir,
-                                 Color shadowColor, bool fromAssetBundle, bool showShadow) {
+void UIModelView::KeepPose(Vector3 position, Vector3 angles, Vector3 scale, Vector3 lightDir, Color shadowColor,
+                           bool showShadow) {
     m_LocalPosition = position;
     m_LocalEulerAngles = angles;
     m_LocalScale = scale;
     LocalLightDir = lightDir;
     LocalShadowColor = shadowColor;
     m_ShowShadow = showShadow;
+}
+
+void UIModelView::SetRenderModel(Transform& model, Vector3 position, Vector3 angles, Vector3 scale, Vector3 lightDir,
+                                 Color shadowColor, bool fromAssetBundle, bool showShadow) {
+    KeepPose(position, angles, scale, lightDir, shadowColor, showShadow);
     SetModel(model.Owner());
     m_ModelFromAssetBundle = fromAssetBundle;
     if (!fromAssetBundle) m_LoadWanted = false;
@@ -253,12 +258,7 @@ void UIModelView::SetRenderModel(Transform& model, Vector3 position, Vector3 ang
 void UIModelView::SetRenderModelByPath(const std::string& bundle, const std::string& asset, Vector3 position,
                                        Vector3 angles, Vector3 scale, Vector3 lightDir, Color shadowColor,
                                        bool showShadow, Function callback) {
-    m_LocalPosition = position;
-    m_LocalEulerAngles = angles;
-    m_LocalScale = scale;
-    LocalLightDir = lightDir;
-    LocalShadowColor = shadowColor;
-    m_ShowShadow = showShadow;
+    KeepPose(position, angles, scale, lightDir, shadowColor, showShadow);
     m_LoadWanted = true;
     const auto show = [this](SceneObject& model) {
         SetRenderModel(model.GetTransform(), m_LocalPosition, m_LocalEulerAngles, m_LocalScale, LocalLightDir,

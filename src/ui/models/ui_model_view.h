@@ -65,6 +65,9 @@ private:
     void SetLight(SceneObject& light);
     void SetModel(Ref<SceneObject> model);
     void AdjustModel();
+    /// What the next placing of a model uses.
+    void KeepPose(Vector3 position, Vector3 angles, Vector3 scale, Vector3 lightDir, Color shadowColor,
+                  bool showShadow);
     void ApplySettings();
     void ShowShadows(bool show) const;
 

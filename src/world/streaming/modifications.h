@@ -34,10 +34,6 @@ struct PropertyModificationValue {
 
 struct PropertyModificationAsset {
     static void Describe(TypeBuilder<PropertyModificationAsset>& type);
-    /// A clone is never shared.
-    bool CanShareWith(const PropertyModificationAsset& other) const {
-        return value && !value->needCreate && propertyPath == other.propertyPath && value == other.value;
-    }
 
     std::string propertyPath;
     std::shared_ptr<DS_VirtualAsset> value;

@@ -49,13 +49,6 @@ const Type& DS_VirtualAsset::AssetType() const {
     }
 }
 
-void DS_VirtualAsset::SetAssetType(const Type& type) {
-    assetType = &type == &TypeOf<Texture2D>()  ? DS_AssetType::TEXTURE2D
-                : &type == &TypeOf<Material>() ? DS_AssetType::MATERIAL
-                : &type == &TypeOf<Mesh>()     ? DS_AssetType::MESH
-                                               : DS_AssetType::GAMEOBJECT;
-}
-
 bool DS_VirtualAsset::operator==(const DS_VirtualAsset& other) const {
     return asset == other.asset && prefab == other.prefab && needCreate == other.needCreate &&
            assetName == other.assetName && bundleName == other.bundleName && assetType == other.assetType;

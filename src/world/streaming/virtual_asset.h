@@ -29,7 +29,6 @@ public:
     }
 
     const Type& AssetType() const;
-    void SetAssetType(const Type& type);
     bool IsValid() const { return asset || prefab || !bundleName.empty(); }
     /// Whether both name the same thing.
     bool operator==(const DS_VirtualAsset& other) const;

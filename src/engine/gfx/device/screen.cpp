@@ -27,7 +27,6 @@ struct ScreenState {
     std::unique_ptr<Surface> surface;
     std::optional<Device> device;
     Ref<RenderTexture> backBuffer;
-    Signal<> resized;
     Signal<const SDL_Event&> windowEvents;
 };
 
@@ -91,11 +90,6 @@ void Screen::SetResolution(int width, int height) {
     state.width = width;
     state.height = height;
     if (state.surface) state.surface->Resize(width, height);
-    state.resized.Fire();
-}
-
-Signal<>& Screen::Resized() {
-    return State().resized;
 }
 
 Rect Screen::SafeArea() {

@@ -42,7 +42,6 @@ public:
     static Vector2 Size() { return {Width(), Height()}; }
     /// Throws `Error` for a side outside 1 to `Picture::kMaxSize`.
     static void SetResolution(int width, int height);
-    static Signal<>& Resized();
 
     /// The screen less the setting "SafeAreaInsets": pixels at the left, bottom, right and top, such as "40,0,40,0".
     static Rect SafeArea();

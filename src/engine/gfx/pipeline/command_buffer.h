@@ -48,7 +48,6 @@ public:
     static Pooled Get(std::string_view name = {});
 
     const std::string& Name() const { return m_Name; }
-    size_t CommandCount() const { return m_Commands.size(); }
     void Clear();
 
     /// Borrows a target, which is also the global texture of that name until it is released or the camera's stack
@@ -69,7 +68,6 @@ public:
 
     void SetGlobalTexture(PropertyId name, TargetId texture);
     void SetGlobalVector(PropertyId name, Vector4 value);
-    void SetGlobalFloat(PropertyId name, float value) { SetGlobalVector(name, {value, 0, 0, 0}); }
 
     /// Brackets steps under a name that graphics debuggers show.
     void BeginSample(PropertyId name);

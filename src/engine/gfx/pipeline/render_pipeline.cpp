@@ -61,11 +61,6 @@ PipelineSettings& RenderPipeline::Settings() {
     return Quality::Pipeline();
 }
 
-void RenderPipeline::SetSettings(PipelineSettings& settings) {
-    Quality::SetPipeline(settings);
-    Settings();
-}
-
 ForwardRenderer& RenderPipeline::Renderer() {
     return Service<State>().renderer;
 }

@@ -24,7 +24,6 @@ public:
 
     /// The settings in force, with their features at work.
     static PipelineSettings& Settings();
-    static void SetSettings(PipelineSettings& settings);
 
     static ForwardRenderer& Renderer();
     /// Also good outside the cameras, for copying a texture for example.

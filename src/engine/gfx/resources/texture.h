@@ -63,7 +63,6 @@ public:
     explicit Texture2D(const Picture& picture, bool mipmaps = false);
 
     TextureFormat Format() const { return m_Format; }
-    bool HasMipmaps() const { return m_Mipmaps; }
     /// Everything that touches pixels throws `Error` once this is false.
     bool IsReadable() const { return m_Readable; }
     /// Ends a series of changes. With `dropCopy` the pixels are then kept on the device only.

@@ -61,10 +61,6 @@ void BuiltInShaders::Add(std::string_view name, std::string_view text) {
     OfferToContent(name);
 }
 
-void BuiltInShaders::AddInclude(std::string_view path, std::string_view text) {
-    IncludeTexts().Add(path, text);
-}
-
 Shader* BuiltInShaders::Find(std::string_view name) {
     TextMap<Ref<Shader>>& made = Service<MadeShaders>().byName;
     if (const auto found = made.find(name); found != made.end() && found->second) return found->second.Get();

@@ -13,7 +13,6 @@ public:
     /// Lets another module bring a shader of its own, from its `Register...Types`. `name` is that of its `#shader`
     /// line. Both texts must last for ever.
     static void Add(std::string_view name, std::string_view text);
-    static void AddInclude(std::string_view path, std::string_view text);
 
     /// Null for an unknown name.
     static Shader* Find(std::string_view name);

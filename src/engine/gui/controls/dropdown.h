@@ -38,7 +38,6 @@ public:
     /// Throws `Error` without a usable template.
     void Show();
     void Hide();
-    bool IsExpanded() const { return bool(m_List); }
 
     void OnPointerClick(PointerEventData& event) override;
 

@@ -106,7 +106,6 @@ void TextLayout::Build(std::string_view source, const TextSettings& settings) {
                     .color = Color32::From(settings.color),
                     .size = settings.fontSize});
     for (StyledCharacter& character : m_Styled.characters) character.size *= settings.unitsPerPoint;
-    m_Overflows = false;
 
     // A glyph that makes the font's texture grow moves those that were taken before it.
     constexpr int kAttempts = 4;
@@ -198,11 +197,7 @@ void TextLayout::Truncate(const TextSettings& settings) {
         m_Placed.resize(m_Lines.back().firstCharacter);
         m_Lines.pop_back();
     }
-    if (settings.ellipsis && (lost || m_Lines.back().width > settings.area.width + kSlack)) {
-        EndWithEllipsis(settings);
-        lost = true;
-    }
-    m_Overflows = lost;
+    if (settings.ellipsis && (lost || m_Lines.back().width > settings.area.width + kSlack)) EndWithEllipsis(settings);
 }
 
 // The ellipsis takes the slot of the first character that it replaces.
@@ -228,7 +223,6 @@ void TextLayout::EndWithEllipsis(const TextSettings& settings) {
 void TextLayout::Align(const TextSettings& settings) {
     m_Size = {0, -m_Lines.back().Bottom()};
     for (const TextLine& line : m_Lines) m_Size.x = std::max(m_Size.x, line.width);
-    m_Overflows |= m_Size.x > settings.area.width + kSlack || m_Size.y > settings.area.height + kSlack;
 
     const auto snapped = [&](float length) {
         return settings.distanceField ? length : std::round(length * settings.pixelsPerUnit) / settings.pixelsPerUnit;

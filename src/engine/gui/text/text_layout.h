@@ -65,8 +65,6 @@ public:
     std::span<const TextLine> Lines() const { return m_Lines; }
     /// Of the lines that it holds.
     Vector2 Size() const { return m_Size; }
-    /// Whether something was cut off or reaches out of the area.
-    bool Overflows() const { return m_Overflows; }
 
     /// The line of a character; an index beyond either end gives that end's line.
     int LineOf(int character) const;
@@ -89,7 +87,6 @@ private:
     std::vector<PlacedCharacter> m_Placed;
     std::vector<TextLine> m_Lines;
     Vector2 m_Size;
-    bool m_Overflows = false;
 };
 
 }  // namespace noxa

@@ -216,10 +216,6 @@ const std::string& WebRequest::ErrorMessage() const {
     return IsDone() ? m_Download->Ended()->error : none;
 }
 
-int WebRequest::StatusCode() const {
-    return IsDone() ? m_Download->Ended()->statusCode : 0;
-}
-
 const Bytes& WebRequest::Data() const {
     static const Bytes none;
     return IsDone() ? m_Download->Ended()->body : none;

@@ -53,9 +53,8 @@ public:
     /// 0 to 1; negative while the length is unknown.
     float Progress() const;
 
-    /// These are empty, or 0, until it is done.
+    /// These are empty until it is done.
     const std::string& ErrorMessage() const;
-    int StatusCode() const;
     const Bytes& Data() const;
     Bytes TakeData();
     /// The body as UTF-8, without a byte-order mark.
