@@ -1,6 +1,10 @@
 #include "fuzz/readers.h"
 
 #include "engine/assets/bundle_archive.h"
+#include "engine/audio/sound.h"
+#include "engine/gfx/import/gltf_file.h"
+#include "engine/gfx/resources/picture.h"
+#include "engine/nav/baked_nav_mesh.h"
 #include "engine/core/json.h"
 #include "engine/gui/text/markup.h"
 #include "engine/os/files.h"
@@ -26,6 +30,7 @@
 #include "ui/text/links/rich_text.h"
 #include "world/terrain/grass_patches.h"
 #include "world/terrain/mesh_builder.h"
+#include "support/folders.h"
 
 namespace noxa::fuzz {
 namespace {
@@ -229,6 +234,92 @@ void ReadZipDirectory(const std::string& path, ByteSpan input) {
     }
 }
 
+// ---- What bundles hold
+
+std::vector<Bytes> PictureSeeds() {
+    Picture picture(24, 16);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            picture.At(x, y) = {static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 90, static_cast<uint8_t>(255 - x)};
+        }
+    }
+    return {picture.EncodePng(), picture.EncodeJpeg(80), ReadFile(test::SourcePath("sample/bundles/scene/meadow_props/grass.png"))};
+}
+
+void ReadPicture(ByteSpan input) {
+    Picture::Decode(input);
+}
+
+void ReadSound(ByteSpan input) {
+    Sound::FromWav(input);
+}
+
+Bytes NavMeshSeed() {
+    BakedNavMesh mesh;
+    mesh.min = {0, 0, 0};
+    mesh.max = {10, 2, 10};
+    mesh.cellSize = 0.5f;
+    mesh.cellHeight = 0.25f;
+    mesh.agentRadius = 0.4f;
+    mesh.agentHeight = 1.8f;
+    mesh.agentClimb = 0.5f;
+    mesh.vertices = {{0, 0, 0}, {20, 0, 0}, {20, 1, 20}, {0, 0, 20}, {30, 2, 10}};
+    const auto polygon = [](std::array<uint16_t, 3> corners, std::array<uint16_t, 3> neighbours, const std::vector<Vector3>& detail) {
+        BakedNavMesh::Polygon result;
+        result.corners.fill(BakedNavMesh::kNone);
+        result.neighbours.fill(BakedNavMesh::kNone);
+        std::copy(corners.begin(), corners.end(), result.corners.begin());
+        std::copy(neighbours.begin(), neighbours.end(), result.neighbours.begin());
+        result.detailVertices = detail;
+        result.detailTriangles = {{0, 1, 2, 7}};
+        return result;
+    };
+    mesh.polygons = {polygon({0, 1, 2}, {BakedNavMesh::kNone, 1, BakedNavMesh::kNone}, {{0, 0, 0}, {10, 0, 0}, {10, 0.25f, 10}}),
+                     polygon({0, 2, 3}, {0, BakedNavMesh::kNone, BakedNavMesh::kNone}, {{0, 0, 0}, {10, 0.25f, 10}, {0, 0, 10}})};
+    return mesh.Write();
+}
+
+void ReadNavMesh(ByteSpan input) {
+    BakedNavMesh::Read(input);
+}
+
+/// One triangle, with its buffer in a data address or in the binary chunk of a ".glb".
+Bytes ModelSeed(bool binary) {
+    ByteWriter buffer;
+    for (const float value : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) buffer.Write(value);
+    for (const uint16_t index : {0, 1, 2, 0}) buffer.Write(index);
+    const Bytes data = buffer.Take();
+    const std::string uri = binary ? "" : R"(, "uri": "data:application/octet-stream;base64,)" + ToBase64(data) + "\"";
+    const std::string json = R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 44)" + uri + R"(}],
+        "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+                      {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+        "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0})";
+    if (!binary) return Text(json);
+    std::string paddedJson = json;
+    while (paddedJson.size() % 4) paddedJson += ' ';
+    ByteWriter glb;
+    glb.WriteText("glTF");
+    glb.Write(uint32_t{2});
+    glb.Write(static_cast<uint32_t>(12 + 8 + paddedJson.size() + 8 + data.size()));
+    glb.Write(static_cast<uint32_t>(paddedJson.size()));
+    glb.WriteText("JSON");
+    glb.WriteText(paddedJson);
+    glb.Write(static_cast<uint32_t>(data.size()));
+    glb.WriteBytes(AsBytes("BIN"));
+    glb.Write(uint8_t{0});
+    glb.WriteBytes(data);
+    return glb.Take();
+}
+
+void ReadModel(ByteSpan input) {
+    const GltfFile model(AssetFile{.name = "model",
+                                   .bytes = Bytes(input.begin(), input.end()),
+                                   .readSibling = [](std::string_view) -> Bytes { throw Error("The bundle has no other file"); }});
+    model.ReadMesh(0);
+}
+
 // ---- The game-server connection
 
 /// A frame as the client sends one: length, message id, serial, and an enciphered body.
@@ -410,6 +501,10 @@ std::vector<Reader> MakeReaders(const std::string& scratch) {
         {"zip-container", {Encoded(GP_CodeType::Zip, Repetitive(4)), Encoded(GP_CodeType::Zip, Repetitive(60))}, {},
          [](ByteSpan input) { Decode(GP_CodeType::Zip, input); }},
         {"bundle", {BundleSeed(0), BundleSeed(1)}, {}, &ReadBundle},
+        {"picture", PictureSeeds(), {}, &ReadPicture},
+        {"wav-sound", {ReadFile(test::SourcePath("sample/bundles/actor/player/footstep.wav"))}, {}, &ReadSound},
+        {"nav-mesh", {NavMeshSeed()}, {}, &ReadNavMesh},
+        {"model", {ModelSeed(false), ModelSeed(true)}, {}, &ReadModel},
         {"zip-directory", {BundleSeed(0), Encoded(GP_CodeType::Zip, Repetitive(10))}, {},
          [path = scratch + "/archive.zip"](ByteSpan input) { ReadZipDirectory(path, input); }},
         {"tcp-frames", {StreamSeed(1), StreamSeed(8)}, {}, &ReadStream},
