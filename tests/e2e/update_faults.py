@@ -274,7 +274,7 @@ def full_disk(server, wanted, undisturbed, outcome):
     """A home on a small file system, which is then made large enough."""
     needed = sum(path.stat().st_size for path in Path(undisturbed).rglob("*") if path.is_file())
     results = []
-    for share in (0.1, 0.25, 0.5, 0.75, 0.9, 1.0, 1.25):
+    for share in (0.1, 0.25, 0.5, 0.75, 0.9, 1.0, 1.25, 2.0, 3.0):
         size_kib = max(8, int(needed * share / 1024) // 4 * 4)
         home = Path(tempfile.mkdtemp(prefix="noxa-full-"))
         try:

@@ -102,7 +102,8 @@ void* Allocate(size_t size, size_t alignment) {
     }
     if (g_InInput && g_AllocatedThisInput.fetch_add(size) + size > g_AllocationsPerInput) {
         g_AllocationsPerInput = ~size_t{0};  // The report allocates too.
-        ReportFault("an unbounded allocation: more than " + std::to_string(g_AllocatedThisInput) + " bytes for one input");
+        ReportFault("an unbounded allocation: more than " + std::to_string(g_AllocatedThisInput) +
+                    " bytes for one input");
     }
     void* memory = alignment <= alignof(std::max_align_t)
                        ? std::malloc(size == 0 ? 1 : size)
@@ -163,28 +164,60 @@ void ReportFault(const std::string& what) {
 }  // namespace noxa::fuzz
 
 // Every allocation of the program goes through the caps.
-void* operator new(size_t size) { return noxa::fuzz::Allocate(size, 0); }
-void* operator new[](size_t size) { return noxa::fuzz::Allocate(size, 0); }
-void* operator new(size_t size, std::align_val_t alignment) { return noxa::fuzz::Allocate(size, static_cast<size_t>(alignment)); }
-void* operator new[](size_t size, std::align_val_t alignment) { return noxa::fuzz::Allocate(size, static_cast<size_t>(alignment)); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return noxa::fuzz::AllocateNoThrow(size, 0); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return noxa::fuzz::AllocateNoThrow(size, 0); }
+void* operator new(size_t size) {
+    return noxa::fuzz::Allocate(size, 0);
+}
+void* operator new[](size_t size) {
+    return noxa::fuzz::Allocate(size, 0);
+}
+void* operator new(size_t size, std::align_val_t alignment) {
+    return noxa::fuzz::Allocate(size, static_cast<size_t>(alignment));
+}
+void* operator new[](size_t size, std::align_val_t alignment) {
+    return noxa::fuzz::Allocate(size, static_cast<size_t>(alignment));
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    return noxa::fuzz::AllocateNoThrow(size, 0);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    return noxa::fuzz::AllocateNoThrow(size, 0);
+}
 void* operator new(size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
     return noxa::fuzz::AllocateNoThrow(size, static_cast<size_t>(alignment));
 }
 void* operator new[](size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
     return noxa::fuzz::AllocateNoThrow(size, static_cast<size_t>(alignment));
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, size_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, size_t, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, size_t, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 // Allocations by C libraries are capped too, and the report is enough without a leak check at the end.

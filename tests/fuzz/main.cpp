@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <ranges>
 #include <cstdio>
 #include <iostream>
+#include <ranges>
 
 #include "app/types.h"
 #include "engine/core/time.h"
@@ -64,7 +64,8 @@ Options Parse(int argc, char** argv) {
         if (i + 1 >= argc) Usage(option == "--help" ? "" : option + " needs a value");
         const char* value = argv[++i];
         if (option == "--reader") {
-            for (const auto part : std::views::split(std::string_view(value), ',')) options.readers.emplace_back(part.begin(), part.end());
+            for (const auto part : std::views::split(std::string_view(value), ','))
+                options.readers.emplace_back(part.begin(), part.end());
         } else if (option == "--count") {
             options.count = Number(option, value);
         } else if (option == "--seed") {

@@ -33,8 +33,7 @@ uint64_t HashOf(std::string_view text) {
 }
 
 constexpr std::array<uint8_t, 10> kEdgeBytes{0x00, 0x01, 0x7F, 0x80, 0xFF, 0xFE, '"', '<', '\\', '\n'};
-constexpr std::array<uint64_t, 9> kEdgeLengths{0,          1,          0x7F,       0xFF,      0xFFFF,
-                                               0x10000,    0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+constexpr std::array<uint64_t, 9> kEdgeLengths{0, 1, 0x7F, 0xFF, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
 
 void FlipBit(Bytes& data, Random& random) {
     if (!data.empty()) data[random.Below(data.size())] ^= static_cast<uint8_t>(1u << random.Below(8));
@@ -85,7 +84,8 @@ void RepeatBlock(Bytes& data, Random& random) {
     if (data.empty()) return;
     const size_t start = random.Below(data.size());
     const size_t length = 1 + random.Below(std::min<size_t>(64, data.size() - start));
-    const Bytes block(data.begin() + static_cast<ptrdiff_t>(start), data.begin() + static_cast<ptrdiff_t>(start + length));
+    const Bytes block(data.begin() + static_cast<ptrdiff_t>(start),
+                      data.begin() + static_cast<ptrdiff_t>(start + length));
     const size_t times = 2 + random.Below(random.OneIn(8) ? 512 : 16);
     Bytes repeated;
     for (size_t i = 0; i < times; ++i) repeated.insert(repeated.end(), block.begin(), block.end());
@@ -95,7 +95,8 @@ void RepeatBlock(Bytes& data, Random& random) {
 void InsertBytes(Bytes& data, Random& random) {
     const size_t at = random.Below(data.size() + 1);
     Bytes inserted(1 + random.Below(16));
-    for (uint8_t& byte : inserted) byte = random.OneIn(2) ? kEdgeBytes[random.Below(kEdgeBytes.size())] : random.Next() & 0xFF;
+    for (uint8_t& byte : inserted)
+        byte = random.OneIn(2) ? kEdgeBytes[random.Below(kEdgeBytes.size())] : random.Next() & 0xFF;
     data.insert(data.begin() + static_cast<ptrdiff_t>(at), inserted.begin(), inserted.end());
 }
 

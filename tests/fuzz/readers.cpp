@@ -2,11 +2,12 @@
 
 #include "engine/assets/bundle_archive.h"
 #include "engine/audio/sound.h"
+#include "engine/core/json.h"
 #include "engine/gfx/import/gltf_file.h"
 #include "engine/gfx/resources/picture.h"
-#include "engine/nav/baked_nav_mesh.h"
-#include "engine/core/json.h"
 #include "engine/gui/text/markup.h"
+#include "engine/gui/text/sdf_text.h"
+#include "engine/nav/baked_nav_mesh.h"
 #include "engine/os/files.h"
 #include "engine/os/zip_directory.h"
 #include "engine/reflect/conversion.h"
@@ -19,7 +20,6 @@
 #include "framework/network/frame_cipher.h"
 #include "framework/network/protocal.h"
 #include "framework/util/util.h"
-#include "engine/gui/text/sdf_text.h"
 #include "platform/bridge/native_messages.h"
 #include "platform/devtools/remote_debuger.h"
 #include "resources/coders/coder.h"
@@ -27,10 +27,10 @@
 #include "resources/data/localization.h"
 #include "resources/data/manifest.h"
 #include "resources/data/version_handle.h"
+#include "support/folders.h"
 #include "ui/text/links/rich_text.h"
 #include "world/terrain/grass_patches.h"
 #include "world/terrain/mesh_builder.h"
-#include "support/folders.h"
 
 namespace noxa::fuzz {
 namespace {
@@ -137,7 +137,9 @@ Bytes TextsSeed() {
     GP_Localization texts;
     texts.nations = {"eng", "chs"};
     const std::pair<int, std::vector<std::string>> rows[] = {
-        {1, {"Cancel", "取消"}}, {7, {"Installed  {0}", "当前版本  {0}"}}, {10001, {"{0}", "{0}"}},
+        {1, {"Cancel", "取消"}},
+        {7, {"Installed  {0}", "当前版本  {0}"}},
+        {10001, {"{0}", "{0}"}},
         {30105, {"The update failed: {0}\\n{1}", "更新失败：{0}\\n{1}"}}};
     for (const auto& [code, words] : rows) {
         texts.items.push_back({.Code = static_cast<GP_CODE>(code), .PromptId = code > 30000 ? 304 : 0, .words = words});
@@ -202,7 +204,8 @@ std::string Repetitive(int lines) {
 
 Bytes BundleSeed(int variant) {
     std::map<std::string, Bytes> files;
-    files["panel.prefab"] = Text(R"({"name": "Panel", "components": [{"type": "RectTransform"}], "icon": "bag@uires/icons"})");
+    files["panel.prefab"] =
+        Text(R"({"name": "Panel", "components": [{"type": "RectTransform"}], "icon": "bag@uires/icons"})");
     files["look.mat"] = Text(R"({"type": "Material", "shader": "UI/Default"})");
     files["notes/readme.txt"] = Text(Repetitive(3 + variant * 20));
     files["data.bytes"] = Bytes(64 + variant * 500, static_cast<uint8_t>(variant));
@@ -240,10 +243,12 @@ std::vector<Bytes> PictureSeeds() {
     Picture picture(24, 16);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            picture.At(x, y) = {static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 90, static_cast<uint8_t>(255 - x)};
+            picture.At(x, y) = {static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 90,
+                                static_cast<uint8_t>(255 - x)};
         }
     }
-    return {picture.EncodePng(), picture.EncodeJpeg(80), ReadFile(test::SourcePath("sample/bundles/scene/meadow_props/grass.png"))};
+    return {picture.EncodePng(), picture.EncodeJpeg(80),
+            ReadFile(test::SourcePath("sample/bundles/scene/meadow_props/grass.png"))};
 }
 
 void ReadPicture(ByteSpan input) {
@@ -264,7 +269,8 @@ Bytes NavMeshSeed() {
     mesh.agentHeight = 1.8f;
     mesh.agentClimb = 0.5f;
     mesh.vertices = {{0, 0, 0}, {20, 0, 0}, {20, 1, 20}, {0, 0, 20}, {30, 2, 10}};
-    const auto polygon = [](std::array<uint16_t, 3> corners, std::array<uint16_t, 3> neighbours, const std::vector<Vector3>& detail) {
+    const auto polygon = [](std::array<uint16_t, 3> corners, std::array<uint16_t, 3> neighbours,
+                            const std::vector<Vector3>& detail) {
         BakedNavMesh::Polygon result;
         result.corners.fill(BakedNavMesh::kNone);
         result.neighbours.fill(BakedNavMesh::kNone);
@@ -274,8 +280,9 @@ Bytes NavMeshSeed() {
         result.detailTriangles = {{0, 1, 2, 7}};
         return result;
     };
-    mesh.polygons = {polygon({0, 1, 2}, {BakedNavMesh::kNone, 1, BakedNavMesh::kNone}, {{0, 0, 0}, {10, 0, 0}, {10, 0.25f, 10}}),
-                     polygon({0, 2, 3}, {0, BakedNavMesh::kNone, BakedNavMesh::kNone}, {{0, 0, 0}, {10, 0.25f, 10}, {0, 0, 10}})};
+    mesh.polygons = {
+        polygon({0, 1, 2}, {BakedNavMesh::kNone, 1, BakedNavMesh::kNone}, {{0, 0, 0}, {10, 0, 0}, {10, 0.25f, 10}}),
+        polygon({0, 2, 3}, {0, BakedNavMesh::kNone, BakedNavMesh::kNone}, {{0, 0, 0}, {10, 0.25f, 10}, {0, 0, 10}})};
     return mesh.Write();
 }
 
@@ -314,9 +321,10 @@ Bytes ModelSeed(bool binary) {
 }
 
 void ReadModel(ByteSpan input) {
-    const GltfFile model(AssetFile{.name = "model",
-                                   .bytes = Bytes(input.begin(), input.end()),
-                                   .readSibling = [](std::string_view) -> Bytes { throw Error("The bundle has no other file"); }});
+    const GltfFile model(AssetFile{
+        .name = "model", .bytes = Bytes(input.begin(), input.end()), .readSibling = [](std::string_view) -> Bytes {
+            throw Error("The bundle has no other file");
+        }});
     model.ReadMesh(0);
 }
 
@@ -391,10 +399,11 @@ void ReadTable(const std::string& path, ByteSpan input) {
 
 std::vector<Bytes> TableSeeds(char separator) {
     const std::string s(1, separator);
-    return {Text("Weapons\n[K][C]id" + s + "[C]name" + s + "[S]price" + s + "valid\n1001" + s + "\"Sword, long\"" + s +
-                 "250" + s + "1\n1002" + s + "Bow\\tshort" + s + "90" + s + "0\n1003" + s + "Axe" + s + "120" + s + "1\n"),
-            Text("Roles\n[K][C]id" + s + "[K][C]level" + s + "[C]title\n1" + s + "1" + s + "Squire\n1" + s + "2" + s +
-                 "Knight\\nof old\n")};
+    return {
+        Text("Weapons\n[K][C]id" + s + "[C]name" + s + "[S]price" + s + "valid\n1001" + s + "\"Sword, long\"" + s +
+             "250" + s + "1\n1002" + s + "Bow\\tshort" + s + "90" + s + "0\n1003" + s + "Axe" + s + "120" + s + "1\n"),
+        Text("Roles\n[K][C]id" + s + "[K][C]level" + s + "[C]title\n1" + s + "1" + s + "Squire\n1" + s + "2" + s +
+             "Knight\\nof old\n")};
 }
 
 void ReadMarkup(ByteSpan input) {
@@ -448,11 +457,11 @@ void ReadBridge(ByteSpan input) {
 
 std::vector<Bytes> RemoteDebugSeeds() {
     std::vector<Bytes> seeds;
-    for (const char* body : {R"({"Command": "echo"})", R"({"Command": "dostring", "script": "return 1 + 1"})",
-                             R"({"Command": "CreateDir", "fullpath": "/probe/inner"})",
-                             R"({"Command": "QueryDirctory", "path": "probe"})",
-                             R"({"Command": "OperGameObject", "id": 7, "subcommand": "inactive"})",
-                             R"({"Command": "openfile", "path": "probe/none.txt"})"}) {
+    for (const char* body :
+         {R"({"Command": "echo"})", R"({"Command": "dostring", "script": "return 1 + 1"})",
+          R"({"Command": "CreateDir", "fullpath": "/probe/inner"})", R"({"Command": "QueryDirctory", "path": "probe"})",
+          R"({"Command": "OperGameObject", "id": 7, "subcommand": "inactive"})",
+          R"({"Command": "openfile", "path": "probe/none.txt"})"}) {
         seeds.push_back(Text(std::string("B") + body));
     }
     seeds.push_back(Text("C42"));
@@ -475,7 +484,8 @@ std::vector<Reader> MakeReaders(const std::string& scratch) {
     }
     grassKinds[2].renderMode = 1;
 
-    WriteFileAtomically(Util::DataPath() + "/faces.txt", "1|0|0|0.125|0.125|4|32\n2|0|0|0.5|0|1|9\n12|0.5|0|0.125|0.125|2|24\n");
+    WriteFileAtomically(Util::DataPath() + "/faces.txt",
+                        "1|0|0|0.125|0.125|4|32\n2|0|0|0.5|0|1|9\n12|0.5|0|0.125|0.125|2|24\n");
     SceneObject& chat = SceneObject::Create("Chat line");
     chat.AddComponent<SdfText>();
     chat.AddComponent<RichText>();
@@ -494,40 +504,56 @@ std::vector<Reader> MakeReaders(const std::string& scratch) {
         {"manifest", {ManifestSeed(1), ManifestSeed(5)}, {}, &ReadManifest},
         {"version", {VersionSeed()}, {}, &ReadVersion},
         {"launcher-texts", {TextsSeed()}, {}, &ReadTexts},
-        {"script-package", {PackageSeed(1), PackageSeed(6)}, {},
+        {"script-package",
+         {PackageSeed(1), PackageSeed(6)},
+         {},
          [path = scratch + "/package.bin"](ByteSpan input) { ReadPackage(path, input); }},
-        {"lzma-container", {Encoded(GP_CodeType::LZMAZip, Repetitive(4)), Encoded(GP_CodeType::LZMAZip, Repetitive(60))}, {},
+        {"lzma-container",
+         {Encoded(GP_CodeType::LZMAZip, Repetitive(4)), Encoded(GP_CodeType::LZMAZip, Repetitive(60))},
+         {},
          [](ByteSpan input) { Decode(GP_CodeType::LZMAZip, input); }},
-        {"zip-container", {Encoded(GP_CodeType::Zip, Repetitive(4)), Encoded(GP_CodeType::Zip, Repetitive(60))}, {},
+        {"zip-container",
+         {Encoded(GP_CodeType::Zip, Repetitive(4)), Encoded(GP_CodeType::Zip, Repetitive(60))},
+         {},
          [](ByteSpan input) { Decode(GP_CodeType::Zip, input); }},
         {"bundle", {BundleSeed(0), BundleSeed(1)}, {}, &ReadBundle},
         {"picture", PictureSeeds(), {}, &ReadPicture},
         {"wav-sound", {ReadFile(test::SourcePath("sample/bundles/actor/player/footstep.wav"))}, {}, &ReadSound},
         {"nav-mesh", {NavMeshSeed()}, {}, &ReadNavMesh},
         {"model", {ModelSeed(false), ModelSeed(true)}, {}, &ReadModel},
-        {"zip-directory", {BundleSeed(0), Encoded(GP_CodeType::Zip, Repetitive(10))}, {},
+        {"zip-directory",
+         {BundleSeed(0), Encoded(GP_CodeType::Zip, Repetitive(10))},
+         {},
          [path = scratch + "/archive.zip"](ByteSpan input) { ReadZipDirectory(path, input); }},
         {"tcp-frames", {StreamSeed(1), StreamSeed(8)}, {}, &ReadStream},
         {"udp-frames", {StreamSeed(1), StreamSeed(4)}, {}, &ReadDatagram},
-        {"csv-table", TableSeeds(','), {}, [path = scratch + "/weapons.csv"](ByteSpan input) { ReadTable(path, input); }},
-        {"txt-table", TableSeeds('\t'), {}, [path = scratch + "/weapons.txt"](ByteSpan input) { ReadTable(path, input); }},
+        {"csv-table",
+         TableSeeds(','),
+         {},
+         [path = scratch + "/weapons.csv"](ByteSpan input) { ReadTable(path, input); }},
+        {"txt-table",
+         TableSeeds('\t'),
+         {},
+         [path = scratch + "/weapons.txt"](ByteSpan input) { ReadTable(path, input); }},
         {"markup",
          {Text("<b>Bold</b> <i>it</i> <size=30>big</size> <color=#f80a>orange</color> <quad size=32 width=1.5/>"),
           Text("<#48f>blue</color> <u>under</u> <s>struck</s><br><link=bag>the bag</link> 剑 <b><i>both</i></b>")},
          {},
          &ReadMarkup},
         {"rich-text",
-         {Text("剑&2<href=Talk(ranger)>&1 the ranger</href> <href=Bag>盾</href>"), Text("a&12b&3 plain <href=x>y</href>")},
+         {Text("剑&2<href=Talk(ranger)>&1 the ranger</href> <href=Bag>盾</href>"),
+          Text("a&12b&3 plain <href=x>y</href>")},
          {},
          [holder = Ref(chat)](ByteSpan input) { ReadRichText(*holder, input); }},
-        {"grass", {GrassSeed(4, 4, 2), GrassSeed(4, 4, 1)}, {},
-         [](ByteSpan input) { ReadGrass(grassKinds, input); }},
+        {"grass", {GrassSeed(4, 4, 2), GrassSeed(4, 4, 1)}, {}, [](ByteSpan input) { ReadGrass(grassKinds, input); }},
         {"bridge",
          {BridgeSeed(MsgCMD::APP_REQUEST_USER_PERMISSIONS, permissions), BridgeSeed(MsgCMD::APP_GET_UDID, reply),
           BridgeSeed(MsgCMD::APP_ON_BACKPRESSED, std::make_shared<NativeCmd>())},
          {},
          &ReadBridge},
-        {"remote-debug", RemoteDebugSeeds(), {},
+        {"remote-debug",
+         RemoteDebugSeeds(),
+         {},
          [](ByteSpan input) { NoxaRemoteDebuger::Instance().OnMessage(AsText(input)); }},
     };
 }
