@@ -251,6 +251,14 @@ std::vector<Bytes> PictureSeeds() {
             ReadFile(test::SourcePath("sample/bundles/scene/meadow_props/grass.png"))};
 }
 
+/// A sound PNG whose big-endian word at `offset` from the named chunk's type says `value` instead.
+Bytes PngClaiming(std::string_view chunk, ptrdiff_t offset, uint32_t value) {
+    Bytes file = PictureSeeds().at(0);
+    const auto type = std::search(file.begin(), file.end(), chunk.begin(), chunk.end());
+    for (int i = 0; i < 4; ++i) type[offset + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+    return file;
+}
+
 void ReadPicture(ByteSpan input) {
     Picture::Decode(input);
 }
@@ -517,7 +525,11 @@ std::vector<Reader> MakeReaders(const std::string& scratch) {
          {},
          [](ByteSpan input) { Decode(GP_CodeType::Zip, input); }},
         {"bundle", {BundleSeed(0), BundleSeed(1)}, {}, &ReadBundle},
-        {"picture", PictureSeeds(), {}, &ReadPicture},
+        {"picture",
+         PictureSeeds(),
+         // A chunk that claims 1.3 GB, and a header that claims 16384 by 16384 pixels for a few bytes of data.
+         {PngClaiming("IDAT", -4, 0x500003AE), PngClaiming("IHDR", 4, 16384), PngClaiming("IHDR", 8, 16384)},
+         &ReadPicture},
         {"wav-sound", {ReadFile(test::SourcePath("sample/bundles/actor/player/footstep.wav"))}, {}, &ReadSound},
         {"nav-mesh", {NavMeshSeed()}, {}, &ReadNavMesh},
         {"model", {ModelSeed(false), ModelSeed(true)}, {}, &ReadModel},

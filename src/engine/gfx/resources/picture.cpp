@@ -3,8 +3,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <climits>
 
+#include "engine/core/bytes.h"
 #include "engine/core/error.h"
 #include "engine/core/format.h"
 
@@ -25,6 +27,37 @@ void AppendTo(void* file, void* data, int size) {
     static_cast<Bytes*>(file)->insert(static_cast<Bytes*>(file)->end(), bytes, bytes + size);
 }
 
+/// The decoder sizes its buffers by what a PNG claims: the length of a chunk, and the pixels of the header. A file
+/// that claims more than its bytes can hold is refused before that, so that a few bytes cannot ask for gigabytes.
+void CheckPngClaims(ByteSpan file) {
+    constexpr uint64_t kMostDeflateExpands = 1032;
+    ByteReader reader(file, std::endian::big);
+    reader.Skip(8);
+    uint64_t pixelBits = 0, compressed = 0;
+    // A file cut short in a chunk's header or its check sum is the decoder's to judge.
+    while (reader.Remaining() >= 8) {
+        const auto length = reader.Read<uint32_t>();
+        const std::string_view type = reader.ReadText(4);
+        if (length > reader.Remaining()) throw Error("The picture is damaged (a chunk runs past the end of the file)");
+        ByteReader data(reader.ReadBytes(length), std::endian::big);
+        if (type == "IHDR") {
+            const auto width = data.Read<uint32_t>(), height = data.Read<uint32_t>();
+            const auto depth = data.Read<uint8_t>(), colour = data.Read<uint8_t>();
+            Picture::CheckSize(static_cast<int>(std::min<uint32_t>(width, INT_MAX)),
+                               static_cast<int>(std::min<uint32_t>(height, INT_MAX)));
+            const int channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+            pixelBits = uint64_t{width} * height * depth * channels;
+        } else if (type == "IDAT") {
+            compressed += length;
+        }
+        if (type == "IEND" || reader.Remaining() < 4) break;
+        reader.Skip(4);
+    }
+    if (pixelBits / 8 > (compressed + 1) * kMostDeflateExpands) {
+        throw Error("The picture is damaged (it claims more pixels than its data can hold)");
+    }
+}
+
 }  // namespace
 
 void Picture::CheckSize(int width, int height) {
@@ -43,6 +76,7 @@ Picture Picture::Decode(ByteSpan file) {
     const bool isKnown = AsText(file).starts_with("\x89PNG") || AsText(file).starts_with("\xFF\xD8");
     if (!isKnown || file.size() > INT_MAX) throw Error("The picture is neither PNG nor JPEG");
 
+    if (AsText(file).starts_with("\x89PNG")) CheckPngClaims(file);
     Picture picture;
     const int size = static_cast<int>(file.size());
     if (stbi_info_from_memory(file.data(), size, &picture.width, &picture.height, nullptr)) {
