@@ -1,5 +1,7 @@
 #include "fuzz/readers.h"
 
+#include <numeric>
+
 #include "engine/assets/bundle_archive.h"
 #include "engine/audio/sound.h"
 #include "engine/core/json.h"
@@ -256,6 +258,16 @@ Bytes PngClaiming(std::string_view chunk, ptrdiff_t offset, uint32_t value) {
     Bytes file = PictureSeeds().at(0);
     const auto type = std::search(file.begin(), file.end(), chunk.begin(), chunk.end());
     for (int i = 0; i < 4; ++i) type[offset + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+    return file;
+}
+
+/// A sound JPEG whose second Huffman table is redefined as the first, so that a scan uses a table that it lacks.
+Bytes JpegWithoutItsAcTable() {
+    Bytes file = PictureSeeds().at(1);
+    constexpr std::array<uint8_t, 2> marker{0xFF, 0xC4};
+    const auto segment = std::search(file.begin(), file.end(), marker.begin(), marker.end()) + 4;
+    const auto symbols = std::accumulate(segment + 1, segment + 17, ptrdiff_t{0});
+    segment[17 + symbols] = 0x00;
     return file;
 }
 
@@ -527,8 +539,10 @@ std::vector<Reader> MakeReaders(const std::string& scratch) {
         {"bundle", {BundleSeed(0), BundleSeed(1)}, {}, &ReadBundle},
         {"picture",
          PictureSeeds(),
-         // A chunk that claims 1.3 GB, and a header that claims 16384 by 16384 pixels for a few bytes of data.
-         {PngClaiming("IDAT", -4, 0x500003AE), PngClaiming("IHDR", 4, 16384), PngClaiming("IHDR", 8, 16384)},
+         // A chunk that claims 1.3 GB, a header that claims 16384 by 16384 pixels for a few bytes of data, and a scan
+         // whose table is missing, which the decoder read from memory that it never filled.
+         {PngClaiming("IDAT", -4, 0x500003AE), PngClaiming("IHDR", 4, 16384), PngClaiming("IHDR", 8, 16384),
+          JpegWithoutItsAcTable()},
          &ReadPicture},
         {"wav-sound", {ReadFile(test::SourcePath("sample/bundles/actor/player/footstep.wav"))}, {}, &ReadSound},
         {"nav-mesh", {NavMeshSeed()}, {}, &ReadNavMesh},

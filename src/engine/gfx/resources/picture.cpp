@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "engine/core/bytes.h"
@@ -58,6 +59,67 @@ void CheckPngClaims(ByteSpan file) {
     }
 }
 
+/// The decoder reads a Huffman table that no segment has defined out of memory that it never filled. A scan that uses
+/// such a table is refused before that: a sound file defines every table that it uses.
+void CheckJpegTables(ByteSpan file) {
+    std::array<bool, 8> defined{};  // DC tables 0 to 3, then AC tables 0 to 3.
+    bool progressive = false;
+    ByteReader reader(file, std::endian::big);
+    reader.Skip(2);
+    // A file that ends early, or a marker that the walk does not know, is the decoder's to judge.
+    while (reader.Remaining() >= 4) {
+        if (reader.Read<uint8_t>() != 0xFF) return;
+        const auto marker = reader.Read<uint8_t>();
+        if (marker == 0xFF) {
+            reader.Seek(reader.Position() - 1);
+            continue;
+        }
+        if (marker == 0xD9) return;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        const auto length = reader.Read<uint16_t>();
+        if (length < 2 || length - 2u > reader.Remaining()) return;
+        ByteReader segment(reader.ReadBytes(length - 2u), std::endian::big);
+        if (marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE) progressive = true;
+        if (marker == 0xC4) {
+            while (!segment.AtEnd()) {
+                const auto kind = segment.Read<uint8_t>();
+                size_t symbols = 0;
+                for (int bits = 0; bits < 16; ++bits) symbols += segment.Read<uint8_t>();
+                segment.Skip(symbols);
+                if ((kind & 0x0F) < 4 && (kind >> 4) < 2) defined.at((kind >> 4) * 4 + (kind & 0x0F)) = true;
+            }
+        } else if (marker == 0xDA) {
+            const auto components = segment.Read<uint8_t>();
+            std::vector<uint8_t> tables(components);
+            for (uint8_t& pair : tables) {
+                segment.Skip(1);
+                pair = segment.Read<uint8_t>();
+            }
+            const auto first = segment.Read<uint8_t>();
+            segment.Skip(1);
+            const auto approximation = segment.Read<uint8_t>();
+            const bool usesDc = !progressive || (first == 0 && (approximation >> 4) == 0);
+            const bool usesAc = !progressive || first != 0;
+            for (const uint8_t pair : tables) {
+                const bool dcMissing = usesDc && ((pair >> 4) > 3 || !defined[pair >> 4]);
+                const bool acMissing = usesAc && ((pair & 0x0F) > 3 || !defined[4 + (pair & 0x0F)]);
+                if (dcMissing || acMissing) throw Error("The picture is damaged (a scan uses a table that it lacks)");
+            }
+            // The coded data runs to the next marker that is no stuffed byte and no restart.
+            while (reader.Remaining() >= 2) {
+                const size_t at = reader.Position();
+                const bool isMarker = reader.Read<uint8_t>() == 0xFF && reader.Read<uint8_t>() != 0x00;
+                const bool isRestart = isMarker && file[at + 1] >= 0xD0 && file[at + 1] <= 0xD7;
+                if (isMarker && !isRestart) {
+                    reader.Seek(at);
+                    break;
+                }
+                reader.Seek(at + 1);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void Picture::CheckSize(int width, int height) {
@@ -77,6 +139,7 @@ Picture Picture::Decode(ByteSpan file) {
     if (!isKnown || file.size() > INT_MAX) throw Error("The picture is neither PNG nor JPEG");
 
     if (AsText(file).starts_with("\x89PNG")) CheckPngClaims(file);
+    if (AsText(file).starts_with("\xFF\xD8")) CheckJpegTables(file);
     Picture picture;
     const int size = static_cast<int>(file.size());
     if (stbi_info_from_memory(file.data(), size, &picture.width, &picture.height, nullptr)) {
