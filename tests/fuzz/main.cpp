@@ -141,6 +141,8 @@ int Main(int argc, char** argv) {
     const int report = dup(fileno(stdout));
     if (!std::freopen("/dev/null", "w", stdout)) return 1;
 
+    // Several readers take files, and a million of them are written quicker to memory.
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
     test::TempFolder package, home, scratch;
     Application application(Application::Options{.fixedStep = true});
     Environment::Get().packageFolder = package.Path();

@@ -391,7 +391,7 @@ void ReadFrame(ByteSpan frame) {
 
 /// The stream arrives in pieces of the sizes that its own bytes pick, as a socket might cut it.
 void ReadStream(ByteSpan input) {
-    FrameAssembler frames;
+    FrameAssembler frames(256);  // Small, so that long frames make it grow.
     size_t at = 0;
     uint32_t cut = 0x811C9DC5;
     while (at < input.size()) {
