@@ -222,6 +222,7 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept {
 #if defined(__SANITIZE_ADDRESS__)
 // Allocations by C libraries are capped too, and the report is enough without a leak check at the end.
 extern "C" const char* __asan_default_options() {
-    return "max_allocation_size_mb=512:allocator_may_return_null=0:detect_leaks=0:hard_rss_limit_mb=6144:handle_abort=1";
+    return "max_allocation_size_mb=512:allocator_may_return_null=0:detect_leaks=0:hard_rss_limit_mb=6144:handle_abort="
+           "1";
 }
 #endif
