@@ -10,17 +10,14 @@
 namespace noxa {
 namespace {
 
-constexpr size_t READ_BUFFER_LEN = 131072;
-constexpr int kLongestFrame = 64 << 20;
-
 void LogFailure(std::string_view thread, const std::exception& error) {
-    SocketClient::WriteLogFormat("SocketClientInternal_V2>> {0}>> Exception = {1}\n", thread, ErrorText::Of(error).ToString());
+    SocketClient::WriteLogFormat("SocketClientInternal_V2>> {0}>> Exception = {1}\n", thread,
+                                 ErrorText::Of(error).ToString());
 }
 
 }  // namespace
 
-SocketClientInternal_V2::SocketClientInternal_V2() : m_byteBuffer(READ_BUFFER_LEN) {
-    m_FrameLengths.reserve(READ_BUFFER_LEN / kFrameHeaderLength);
+SocketClientInternal_V2::SocketClientInternal_V2() {
     Log::Info("Using SocketClientInternal_V2!!!");
     SocketClient::WriteLog("Create NewSocket!!! Version = 2\n");
 }
@@ -61,7 +58,8 @@ void SocketClientInternal_V2::ReportConnectFailed() {
 
 void SocketClientInternal_V2::ConnectThread(const std::vector<EndPoint>& addresses) {
     this_process::SetThreadName("ConnectThread");
-    const bool connected = TryConnect(addresses, EndPoint::Family::IPv4) || TryConnect(addresses, EndPoint::Family::IPv6);
+    const bool connected =
+        TryConnect(addresses, EndPoint::Family::IPv4) || TryConnect(addresses, EndPoint::Family::IPv6);
     {
         const std::scoped_lock lock(m_Mutex);
         m_Connecting = false;
@@ -121,9 +119,18 @@ void SocketClientInternal_V2::SendThread() {
 void SocketClientInternal_V2::ReadThread() {
     this_process::SetThreadName("ReadThread");
     try {
-        size_t held = 0;
-        while (const size_t count = m_Socket->Receive(std::span(m_byteBuffer).subspan(held))) {
-            held = PostFrames(held + count);
+        EventQueue& queue = NetworkQueues::Get().tcp;
+        const FrameAssembler::Sink post = [&queue](ByteSpan run, std::span<const uint32_t> lengths) {
+            queue.PostSlices(Protocal::NetMessage, run, lengths);
+        };
+        while (const size_t count = m_Socket->Receive(m_Frames.Space())) {
+            const size_t capacity = m_Frames.Capacity();
+            m_Frames.Commit(count, post);
+            if (m_Frames.Capacity() != capacity) {
+                SocketClient::WriteLogFormat(
+                    "SocketClientInternal_V2>> ReadThread>> Resize receive buffer! CurSize = {0}\tNewSize = {1}\n",
+                    capacity, m_Frames.Capacity());
+            }
         }
         SocketClient::WriteLog("SocketClientInternal_V2>> ReadThread>> Connection was closed! ReceiveLen = 0\n");
         OnLost(DisType::Disconnect);
@@ -133,41 +140,6 @@ void SocketClientInternal_V2::ReadThread() {
         LogFailure("ReadThread", error);
         OnLost(DisType::Exception);
     }
-}
-
-/// Posts the whole frames at the start of the receive array, and moves the rest there. Returns the rest's length.
-size_t SocketClientInternal_V2::PostFrames(size_t received) {
-    ByteSpan rest(m_byteBuffer.data(), received);
-    const auto post = [&] {
-        const ByteSpan whole(m_byteBuffer.data(), received - rest.size());
-        NetworkQueues::Get().tcp.PostSlices(Protocal::NetMessage, whole, m_FrameLengths);
-        m_FrameLengths.clear();
-    };
-    size_t unfinished = 0;
-    while (rest.size() >= sizeof(int32_t)) {
-        const auto length = ByteReader(rest, std::endian::big).Read<int32_t>();
-        if (length < kFrameHeaderLength || length > kLongestFrame) {
-            post();
-            throw Error(Format("A frame cannot have {0} bytes", length));
-        }
-        if (rest.size() < static_cast<size_t>(length)) {
-            unfinished = length;
-            break;
-        }
-        m_FrameLengths.push_back(length);
-        rest = rest.subspan(length);
-    }
-    post();
-    std::memmove(m_byteBuffer.data(), rest.data(), rest.size());
-    if (unfinished > m_byteBuffer.size()) GrowReceiveArray(unfinished);
-    return rest.size();
-}
-
-void SocketClientInternal_V2::GrowReceiveArray(size_t frameLength) {
-    const size_t size = std::bit_ceil(frameLength);
-    SocketClient::WriteLogFormat("SocketClientInternal_V2>> ReadThread>> Resize receive buffer! CurSize = {0}\tNewSize = {1}\n",
-                                 m_byteBuffer.size(), size);
-    m_byteBuffer.resize(size);
 }
 
 bool SocketClientInternal_V2::HangUp() {

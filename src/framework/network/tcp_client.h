@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/os/socket.h"
+#include "framework/network/frame_assembler.h"
 #include "framework/network/socket_client.h"
 
 namespace noxa {
@@ -36,8 +37,6 @@ private:
     bool TryConnect(const std::vector<EndPoint>& addresses, EndPoint::Family family);
     void SendThread();
     void ReadThread();
-    size_t PostFrames(size_t received);
-    void GrowReceiveArray(size_t frameLength);
 
     /// Ends the connection from any thread. Only the first call for a connection answers true.
     bool HangUp();
@@ -50,8 +49,7 @@ private:
     bool m_Connecting = false;
     std::condition_variable m_SendWake;
 
-    Bytes m_byteBuffer;  // The read thread's, as is the next.
-    std::vector<uint32_t> m_FrameLengths;
+    FrameAssembler m_Frames;  // The read thread's.
     std::shared_ptr<void> m_ReportsWanted = std::make_shared<bool>();
     std::jthread m_ConnectThread;
     std::jthread m_SendThread;

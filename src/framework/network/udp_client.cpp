@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/os/this_process.h"
 #include "framework/app_const.h"
+#include "framework/network/frame_assembler.h"
 #include "framework/network/network_queues.h"
 #include "framework/network/protocal.h"
 
@@ -12,16 +13,6 @@ namespace {
 
 constexpr size_t kLongestDatagram = 576;
 constexpr int SocketBufferSize = 1048576;
-
-/// A frame that is too short or does not fit ends the datagram.
-void PostFrames(ByteSpan rest) {
-    while (rest.size() >= kFrameHeaderLength) {
-        const auto length = ByteReader(rest, std::endian::big).Read<uint32_t>();
-        if (length < kFrameHeaderLength || length > rest.size()) return;
-        NetworkQueues::Get().udp.Post(Protocal::UdpNetMessage, rest.first(length));
-        rest = rest.subspan(length);
-    }
-}
 
 }  // namespace
 
@@ -65,10 +56,13 @@ void UDPSocketClient::ReceiveThread() {
     this_process::SetThreadName(Format("UdpSocketThread({0})InterNetwork", m_ServerEndPoint.Port()));
     std::array<uint8_t, kLongestDatagram> datagram;
     EndPoint sender;
+    const std::function<void(ByteSpan)> post = [](ByteSpan frame) {
+        NetworkQueues::Get().udp.Post(Protocal::UdpNetMessage, frame);
+    };
     try {
         while (true) {
             const size_t length = m_Socket->ReceiveFrom(datagram, sender);
-            if (sender == m_ServerEndPoint) PostFrames({datagram.data(), length});
+            if (sender == m_ServerEndPoint) CutDatagram({datagram.data(), length}, post);
         }
     } catch (const Error&) {
         // Quitting ends the thread this way too. The socket is not connected, so unreachable ports do not.

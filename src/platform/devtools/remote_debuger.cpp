@@ -100,10 +100,13 @@ void NoxaRemoteDebuger::Reply(const char* command, Json::Members fields) {
 }
 
 void NoxaRemoteDebuger::Update() {
-    const auto message = m_Link ? m_Link->Receive() : std::nullopt;
-    if (!message || !message->starts_with(CMD_BroadMessage)) return;
+    if (const auto message = m_Link ? m_Link->Receive() : std::nullopt) OnMessage(*message);
+}
+
+void NoxaRemoteDebuger::OnMessage(std::string_view message) {
+    if (!message.starts_with(CMD_BroadMessage)) return;
     try {
-        m_Command.Overwrite(Json::Parse(message->substr(1)));
+        m_Command.Overwrite(Json::Parse(message.substr(1)));
         RunCommand();
     } catch (const std::exception&) {
         // The protocol has no word for a failure: the command just gets no reply.

@@ -30,6 +30,8 @@ public:
 
     WebSocketState GetWebSocketState() const { return m_Link ? m_Link->State() : WebSocketState::None; }
     void CloseWebSocket() { m_Link.reset(); }
+    /// Takes one message as the link hands it over. One that makes no sense is dropped without a reply.
+    void OnMessage(std::string_view message);
 
 private:
     /// One record serves all commands, so a field that one leaves out keeps its earlier value.
