@@ -18,6 +18,10 @@ if(NOXA_SANITIZE)
     add_compile_options(-fsanitize=${NOXA_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${NOXA_SANITIZE})
 endif()
+if(NOXA_SANITIZE MATCHES "thread")
+    # The web socket library's handlers run inside fences, which the thread checks cannot follow; g++ says so.
+    add_compile_options(-Wno-tsan)
+endif()
 
 # Paths are hashed relative to the checkout, so that several checkouts share one cache.
 find_program(CCACHE ccache)
