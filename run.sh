@@ -27,7 +27,7 @@ start_server tools/servers/game_server.py "$sample/package/settings.json"
 export NOXA_GAME_PORT=$address
 
 if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
-    options+=(--headless --frames 360 --screenshot "$sample/screenshot.png")
-    echo "There is no display: playing for a while without one. The last frame goes to $sample/screenshot.png."
+    options+=(--headless --size 640x360 --input tests/e2e/tour.txt --frames 1250 --screenshot "$sample/screenshot.png")
+    echo "There is no display: playing the tour of tests/e2e/tour.txt without one. Its last frame goes to $sample/screenshot.png."
 fi
 build/release/bin/noxa "${options[@]}" "$@"

@@ -13,6 +13,7 @@ local Play = {}
 
 local PLATE_HEIGHT = 2.1
 local REPORT_SECONDS = 0.2
+local LANTERN_CHAT = "I will light the lantern! &1 <color=#7fe0a8><href=Join(lantern)>Come along</href>"
 
 local others = {} -- By name.
 local origin      -- The server counts positions from where players enter.
@@ -74,7 +75,7 @@ function Play.Start(role)
         Bag = Inventory.Open,
         Hero = function() Character.Open(role.name) end,
         Journal = function()
-            Journal.Open(function() Server.Send(Server.Chat, {text = "I will light the lantern!"}) end)
+            Journal.Open(function() Server.Send(Server.Chat, {text = LANTERN_CHAT}) end)
         end,
     }
     MainPanel.Open(hero, actions, function()
