@@ -114,10 +114,9 @@ protected:
 
     ProgramCall Play(const TempFolder& folder, int frames) const {
         return Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--input",
-                                        SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames),
-                                        "--screenshot", folder / "tour.png", "--package",
-                                        SourcePath("build/sample/package"), "--home", folder.Path(), "--set",
-                                        "DeployUrls=" + server});
+                           SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames), "--screenshot",
+                           folder / "tour.png", "--package", SourcePath("build/sample/package"), "--home",
+                           folder.Path(), "--set", "DeployUrls=" + server});
     }
 
     ChildProcess gameServer{Supervised(
@@ -133,8 +132,8 @@ TEST_F(Tour, GoesFromTheUpdateThroughTheMeadowAndItsPanelsWithoutAnErrorLine) {
     for (const std::string& line : text::Lines(tour.output)) {
         if (line.starts_with("[error]")) errors.push_back(line);
     }
-    EXPECT_THAT(errors, ElementsAre("[error] UpdateLocalDB success!",
-                                    "[error] Start-->InitGame,REPORT_POINT.BeginUpdateLua"))
+    EXPECT_THAT(errors,
+                ElementsAre("[error] UpdateLocalDB success!", "[error] Start-->InitGame,REPORT_POINT.BeginUpdateLua"))
         << tour.output;
     EXPECT_THAT(tour.output, AllOf(HasSubstr(kNewNews), HasSubstr("Entered the meadow"), HasSubstr("Mira appears"),
                                    HasSubstr("Link followed: Talk(ranger)"), HasSubstr("Goodbye")));

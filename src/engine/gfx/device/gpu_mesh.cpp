@@ -40,6 +40,7 @@ void GpuMesh::Upload(const MeshData& data) {
     const Stream streams[] = {data.positions, data.normals, data.tangents, data.colors,
                               data.uvs[0],    data.uvs[1],  data.uvs[2],   data.uvs[3]};
     const GLenum usage = std::exchange(m_UploadedBefore, true) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const DriverTime driver;
     size_t total = 0;
     for (const Stream& stream : streams) total += stream.bytes.size();
 

@@ -150,6 +150,7 @@ void GpuTexture::Select() const {
 }
 
 void GpuTexture::UploadRows(int first, int count, const uint8_t* bytes) {
+    const DriverTime driver;
     Select();
     glTexSubImage2D(m_Kind, 0, 0, first, m_Width, count, m_OneChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, bytes);
     if (m_Levels > 1) {
