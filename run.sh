@@ -9,16 +9,8 @@ sample=build/sample
 # A repacked sample keeps its version numbers, so the client would not notice it.
 [[ $sample/home -nt $sample/package/version.json ]] || rm -rf "$sample/home"
 
-servers=()
+source tools/servers/start_server.sh
 trap 'kill "${servers[@]}" 2>/dev/null' EXIT
-
-# start_server COMMAND...: starts it, and sets $address to the first line that it prints.
-start_server() {
-    local output
-    exec {output}< <(exec "$@")
-    servers+=($!)
-    read -r -u "$output" address
-}
 
 # Slow enough for the update to be seen.
 start_server tools/servers/content_server.py "$sample/server" --rate 30000

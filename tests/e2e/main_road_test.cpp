@@ -158,6 +158,14 @@ TEST_F(Tour, EndsWellWhateverFrameItIsQuitIn) {
     }
 }
 
+// A short pass of the long run, which takes the number of rounds.
+TEST(Rounds, OfEnteringAndLeavingTheWorldLeaveTheCountsOfWhatIsAliveWhereTheyWere) {
+    setenv("NOXA_CLIENT", ProgramPath("noxa").c_str(), 1);
+    const ProgramResult rounds = test::Run({"/bin/bash", SourcePath("tests/e2e/rounds.sh"), "1"});
+    EXPECT_EQ(rounds.status, 0) << rounds.output << rounds.errors;
+    EXPECT_THAT(rounds.output, HasSubstr("after 3 rounds: Alive at the end:"));
+}
+
 TEST_F(MainRoad, ThePartialBuildFetchesItsFirstSceneBeforeTheHandOver) {
     EXPECT_THAT(Client("partial", home, server).RunUntilScripts(), HasSubstr(kNewNews));
     EXPECT_EQ(Preference("BaseResDone").AsInteger(), 1);

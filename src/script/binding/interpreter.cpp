@@ -126,11 +126,14 @@ void Interpreter::ThrowTop() const {
 
 int Interpreter::Keep(lua_State* lua, int index) {
     lua_pushvalue(lua, index);
-    return luaL_ref(lua, LUA_REGISTRYINDEX);
+    const int reference = luaL_ref(lua, LUA_REGISTRYINDEX);
+    if (reference != LUA_REFNIL) ++m_Kept;
+    return reference;
 }
 
 void Interpreter::Release(int reference) {
     if (!IsOpen()) return;
+    if (reference != LUA_REFNIL && reference != LUA_NOREF) --m_Kept;
     if (OnOwnerThread() && !m_Shared) return luaL_unref(m_Lua, LUA_REGISTRYINDEX, reference);
 
     const std::lock_guard lock(m_PendingMutex);

@@ -41,6 +41,8 @@ public:
 
     /// Keeps the value at `index` for the host.
     int Keep(lua_State* lua, int index);
+    /// How many values the host keeps.
+    int KeptCount() const { return m_Kept.load(std::memory_order_relaxed); }
     /// Any thread may call it, also after `Close`.
     void Release(int reference);
     /// Takes a host value from a finaliser. Those run amid any allocation and on any thread, which is no place for
@@ -70,6 +72,7 @@ private:
     void CloseNow();
     [[noreturn]] void ThrowTop() const;
 
+    std::atomic<int> m_Kept = 0;
     lua_State* m_Lua;
     ScriptFinder m_Finder;
     ClassBinder m_Classes;

@@ -24,9 +24,11 @@ struct Stream {
 GpuMesh::GpuMesh() {
     glGenVertexArrays(1, &m_VertexArray);
     glGenBuffers(2, m_Buffers.data());
+    ++DeviceResources::live;
 }
 
 GpuMesh::~GpuMesh() {
+    --DeviceResources::live;
     glDeleteVertexArrays(1, &m_VertexArray);
     glDeleteBuffers(2, m_Buffers.data());
 }

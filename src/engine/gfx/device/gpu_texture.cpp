@@ -62,9 +62,11 @@ GpuTexture::GpuTexture(unsigned kind, int width, int height, bool mipmaps)
       m_Levels(mipmaps ? std::bit_width(unsigned(std::max(width, height))) : 1) {
     glGenTextures(1, &m_Texture);
     Select();
+    ++DeviceResources::live;
 }
 
 GpuTexture::~GpuTexture() {
+    --DeviceResources::live;
     const GLuint framebuffers[] = {m_Framebuffer, m_ResolveFramebuffer, m_BorrowingFramebuffer};
     const GLuint renderbuffers[] = {m_DepthBuffer, m_SampleBuffer};
     glDeleteFramebuffers(3, framebuffers);

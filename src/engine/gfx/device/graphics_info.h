@@ -25,6 +25,11 @@ struct DrawStats {
     static inline bool timeDriver = false;
 };
 
+/// How many textures, meshes and programs live on the device; a leak shows as a count that keeps growing.
+struct DeviceResources {
+    static inline int live = 0;
+};
+
 /// Adds the thread's processor time from its making to its end to `DrawStats::driverSeconds`, if that is asked for.
 class DriverTime {
 public:
