@@ -9,16 +9,8 @@ sample=build/sample
 # A repacked sample keeps its version numbers, so the client would not notice it.
 [[ $sample/home -nt $sample/package/version.json ]] || rm -rf "$sample/home"
 
-servers=()
+source tools/servers/start_server.sh
 trap 'kill "${servers[@]}" 2>/dev/null' EXIT
-
-# start_server COMMAND...: starts it, and sets $address to the first line that it prints.
-start_server() {
-    local output
-    exec {output}< <(exec "$@")
-    servers+=($!)
-    read -r -u "$output" address
-}
 
 # Slow enough for the update to be seen.
 start_server tools/servers/content_server.py "$sample/server" --rate 30000
@@ -27,7 +19,7 @@ start_server tools/servers/game_server.py "$sample/package/settings.json"
 export NOXA_GAME_PORT=$address
 
 if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
-    options+=(--headless --frames 360 --screenshot "$sample/screenshot.png")
-    echo "There is no display: playing for a while without one. The last frame goes to $sample/screenshot.png."
+    options+=(--headless --size 640x360 --input tests/e2e/tour.txt --frames 1250 --screenshot "$sample/screenshot.png")
+    echo "There is no display: playing the tour of tests/e2e/tour.txt without one. Its last frame goes to $sample/screenshot.png."
 fi
 build/release/bin/noxa "${options[@]}" "$@"

@@ -4,17 +4,21 @@
 
 #include "app/command_line.h"
 #include "app/types.h"
+#include "engine/assets/bundle.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/format.h"
 #include "engine/core/json.h"
 #include "engine/core/text.h"
+#include "engine/gfx/device/graphics_info.h"
 #include "engine/gfx/device/screen.h"
 #include "engine/input/replay.h"
 #include "engine/input/window_input.h"
 #include "engine/os/files.h"
 #include "engine/os/settings.h"
 #include "engine/scene/application.h"
+#include "framework/lua/lua_script_mgr.h"
+#include "script/lua_state.h"
 
 namespace noxa {
 namespace {
@@ -57,6 +61,18 @@ void LoadSettings(const CommandLine& options) {
     for (const auto& [key, value] : options.settings) Settings::Set(key, value);
 }
 
+/// With the setting "LogLiveCounts", the last line before the shut-down tells what is alive, for runs that look for
+/// leaks.
+void LogLiveCountsAtQuit() {
+    if (!Settings::Flag("LogLiveCounts", false)) return;
+    Application::Quitting().Connect([] {
+        const LuaState* lua = LuaScriptMgr::Instance().GetLuaState();
+        Log::Info(Format("Alive at the end: {0} objects, {1} bundles, {2} graphics resources, {3} Lua references",
+                         ObjectTable::LiveCount(), Bundle::AllOpen().size(), DeviceResources::live,
+                         lua ? lua->HostReferenceCount() : 0));
+    });
+}
+
 void LoadFirstScene() {
     const auto scenes = text::SplitNonEmpty(Settings::Text("Scenes"), ';');
     if (scenes.empty() || !SceneLoader::CanLoad(scenes.front())) {
@@ -82,6 +98,7 @@ int RunClient(std::span<const std::string> commandLine) {
     if (!options.headless) Mixer::Get().OpenDevice();
     ListenToWindowInput();
     if (!options.input.empty()) Replay::Parse(ReadTextFile(options.input), options.input).Play();
+    LogLiveCountsAtQuit();
     LoadFirstScene();
     application.Run(options.frames);
     if (!options.screenshot.empty()) Screen::SaveScreenshot(options.screenshot);

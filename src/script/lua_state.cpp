@@ -108,6 +108,10 @@ std::shared_ptr<ScriptObject> LuaState::NewTable() {
     return *table.Peek<std::shared_ptr<ScriptObject>>();
 }
 
+int LuaState::HostReferenceCount() const {
+    return m_Interpreter->KeptCount();
+}
+
 int LuaState::MemoryCount() {
     int kilobytes = 0;
     m_Interpreter->Protect([&](lua_State* lua) { kilobytes = lua_gc(lua, LUA_GCCOUNT, 0); });

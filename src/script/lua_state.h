@@ -46,6 +46,8 @@ public:
 
     /// The memory in use, in kilobytes.
     int MemoryCount();
+    /// How many Lua values the host holds on to.
+    int HostReferenceCount() const;
     /// One incremental step, or a full collection. Both also release what the host and the scripts have given up.
     void StepCollector(int size);
     void CollectGarbage();

@@ -5,6 +5,7 @@
 #include "engine/core/hash.h"
 #include "engine/core/json.h"
 #include "engine/core/text.h"
+#include "engine/gfx/resources/picture.h"
 #include "engine/os/files.h"
 #include "engine/os/paths.h"
 #include "framework/data/file_package.h"
@@ -15,7 +16,7 @@ namespace noxa::test {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::HasSubstr, testing::Not;
+using testing::AllOf, testing::ElementsAre, testing::Gt, testing::HasSubstr, testing::Not;
 
 /// What the sample's scripts print, from a script and a table that the update changes.
 constexpr const char* kOldNews = "News of the Sunset edition: Welcome to the valley";
@@ -104,6 +105,67 @@ TEST_F(MainRoad, APlayerLogsInEntersTheMeadowAndMeetsTheServersVillagers) {
     const size_t before = client.RunUntilScripts().size();
     EXPECT_THAT(client.RunUntil("Mira appears", "[error]").substr(before), Not(HasSubstr("[error]")));
     EXPECT_THAT(gameServer.ReadLine(kProgramTimeout).value(), testing::StartsWith("login "));
+}
+
+/// The sample's tour, played from its replay file for `frames` frames, with the game server that it talks to.
+class Tour : public MainRoad {
+protected:
+    Tour() { setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1); }
+
+    ProgramCall Play(const TempFolder& folder, int frames) const {
+        return Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--input",
+                           SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames), "--screenshot",
+                           folder / "tour.png", "--package", SourcePath("build/sample/package"), "--home",
+                           folder.Path(), "--set", "DeployUrls=" + server});
+    }
+
+    ChildProcess gameServer{Supervised(
+        {"/usr/bin/python3", SourcePath("tools/servers/game_server.py"), SourcePath("sample/settings.json")})};
+};
+
+TEST_F(Tour, GoesFromTheUpdateThroughTheMeadowAndItsPanelsWithoutAnErrorLine) {
+    const ProgramResult tour = ChildProcess(Play(home, 1250)).Wait(kProgramTimeout);
+    ASSERT_EQ(tour.status, 0) << tour.output << tour.errors;
+
+    // The two that the client always writes at that level, and the funnel reporter's word that the sample names no
+    // report server.
+    std::vector<std::string> errors;
+    for (const std::string& line : text::Lines(tour.output)) {
+        if (line.starts_with("[error]")) errors.push_back(line);
+    }
+    EXPECT_THAT(errors,
+                ElementsAre("[error] NoxaReportOper>>Init>> ReportUrl is null or empty!!!",
+                            "[error] UpdateLocalDB success!", "[error] Start-->InitGame,REPORT_POINT.BeginUpdateLua"))
+        << tour.output;
+    EXPECT_THAT(tour.output, AllOf(HasSubstr(kNewNews), HasSubstr("Entered the meadow"), HasSubstr("Mira appears"),
+                                   HasSubstr("Link followed: Talk(ranger)"), HasSubstr("Goodbye")));
+    EXPECT_THAT(tour.errors, Not(HasSubstr("rror")));
+
+    // The joystick's knob, and the skill's button of the interface over the world.
+    const Picture last = Picture::Decode(ReadFile(home / "tour.png"));
+    const Color32 knob = last.At(110, 110), button = last.At(560, 22);
+    EXPECT_THAT((std::array{knob.r, knob.g, knob.b}), testing::Each(Gt(180)));
+    EXPECT_TRUE(button.g > button.r && button.g > button.b) << int(button.r) << " " << int(button.g);
+}
+
+TEST_F(Tour, EndsWellWhateverFrameItIsQuitIn) {
+    // From the launcher's first frames, through the update, the login and the loads, to the meadow's panels.
+    const std::vector<int> quits = {1, 4, 15, 40, 80, 130, 200, 320, 520, 760, 1000};
+    std::deque<TempFolder> folders(quits.size());
+    std::deque<ChildProcess> clients;
+    for (size_t i = 0; i < quits.size(); ++i) clients.emplace_back(Play(folders[i], quits[i]));
+    for (size_t i = 0; i < quits.size(); ++i) {
+        const ProgramResult run = clients[i].Wait(kProgramTimeout);
+        EXPECT_EQ(run.status, 0) << "quit after frame " << quits[i] << ":\n" << run.output << run.errors;
+    }
+}
+
+// A short pass of the long run, which takes the number of rounds.
+TEST(Rounds, OfEnteringAndLeavingTheWorldLeaveTheCountsOfWhatIsAliveWhereTheyWere) {
+    setenv("NOXA_CLIENT", ProgramPath("noxa").c_str(), 1);
+    const ProgramResult rounds = test::Run({"/bin/bash", SourcePath("tests/e2e/rounds.sh"), "1"});
+    EXPECT_EQ(rounds.status, 0) << rounds.output << rounds.errors;
+    EXPECT_THAT(rounds.output, HasSubstr("after 3 rounds: Alive at the end:"));
 }
 
 TEST_F(MainRoad, ThePartialBuildFetchesItsFirstSceneBeforeTheHandOver) {

@@ -183,6 +183,11 @@ TEST_F(LuaBehaviourTest, PanelsAreSortedInTheirFirstFrameAndWhenTheyMove) {
     bag.SetAsLastSibling();
     Step(2);
     EXPECT_THAT(View::GetPanelManager<Panels>()->sorted, ElementsAre("bag 0", "map 1", "bag 1", "map 0"));
+
+    // The scripts close a panel through its canvas.
+    RunLua("bag = Engine.SceneObject.Find('bag'):GetComponent('LuaBehaviour')");
+    EXPECT_EQ(Eval<int>("bag.lastSiblingIndex"), 1);
+    EXPECT_EQ(Eval<std::string>("bag.canvas.sceneObject.name"), "bag");
 }
 
 }  // namespace

@@ -13,9 +13,11 @@ local Play = {}
 
 local PLATE_HEIGHT = 2.1
 local REPORT_SECONDS = 0.2
+local LANTERN_CHAT = "I will light the lantern! &1 <color=#7fe0a8><href=Join(lantern)>Come along</href>"
 
 local others = {} -- By name.
 local origin      -- The server counts positions from where players enter.
+local stopReports
 
 local function CastNova()
     LuaHelper.GetResManager():CreateSceneObject("effect/skills", "Nova", function(nova)
@@ -27,6 +29,7 @@ end
 
 local function Appear(name, other)
     LuaHelper.GetResManager():CreateSceneObject("actor/player", "Hero", function(object)
+        if others[name] ~= other then return object:Destroy() end -- The player has left meanwhile.
         object.transform.position = other.goal
         object:SetActive(true)
         other.figure = Hero.New(object, other.goal)
@@ -56,7 +59,7 @@ local function GoOnline(name)
     Server.On(Server.Chat, function(body) MainPanel.Say(body.name .. ": " .. body.text) end)
     Server.On(Server.Actors, OnActors)
     Server.Connect("127.0.0.1", port, name)
-    Frame.Run(function()
+    stopReports = Frame.Run(function()
         while true do
             local place = Meadow.hero.transform.position - origin
             Server.Send(Server.Move, {x = place.x, z = place.z})
@@ -65,8 +68,8 @@ local function GoOnline(name)
     end)
 end
 
---- Call it once the meadow has been entered.
-function Play.Start(role)
+--- Call it once the meadow has been entered. `onLeave` is what the button "Leave" does after `Play.Stop`.
+function Play.Start(role, onLeave)
     local hero = Meadow.hero.transform
     origin = hero.position
     local actions = {
@@ -74,7 +77,11 @@ function Play.Start(role)
         Bag = Inventory.Open,
         Hero = function() Character.Open(role.name) end,
         Journal = function()
-            Journal.Open(function() Server.Send(Server.Chat, {text = "I will light the lantern!"}) end)
+            Journal.Open(function() Server.Send(Server.Chat, {text = LANTERN_CHAT}) end)
+        end,
+        Leave = function()
+            Play.Stop()
+            onLeave()
         end,
     }
     MainPanel.Open(hero, actions, function()
@@ -83,6 +90,21 @@ function Play.Start(role)
             GoOnline(role.name)
         end)
     end)
+end
+
+--- Goes offline, and takes the interface and the other figures away.
+function Play.Stop()
+    if stopReports then stopReports() end
+    stopReports = nil
+    Server.Disconnect()
+    for _, other in pairs(others) do
+        if other.figure then other.figure:Remove(true) end
+    end
+    others = {}
+    Inventory.Close()
+    Character.Close()
+    Journal.Close()
+    MainPanel.Close()
 end
 
 return Play

@@ -6,10 +6,17 @@ local Play = require "game/play"
 
 local Game = {}
 
-function Game.Start()
+-- From the login screens into the meadow, and back on leaving it.
+local function Welcome()
     Login.Start(function(role)
-        Meadow.Enter(function() Play.Start(role) end)
+        Meadow.Enter(function()
+            Play.Start(role, function() Meadow.Leave(Welcome) end)
+        end)
     end)
+end
+
+function Game.Start()
+    Welcome()
     GP_Launcher.HideProgressUI()
     print("The game has started")
 end

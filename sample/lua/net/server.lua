@@ -28,6 +28,13 @@ function Server.Connect(address, port, name)
     NetworkManager.Instance:OnInit()
 end
 
+--- Closes the connection; what is still on its way is dropped, and the handlers are forgotten.
+function Server.Disconnect()
+    Server.online = false
+    handlers = {}
+    NetworkManager.Close()
+end
+
 Network = {}
 
 function Network.Start()

@@ -4,21 +4,26 @@ local Panels = require "ui/panels"
 
 local Character = {}
 
-local shown
+local shown -- The panel, once it is open; true while it opens.
 
 function Character.Open(name)
     if shown then return end
     shown = true
     Panels.Open("Character", Panels.Windows, function(panel, behaviour)
+        shown = panel
         local window = panel.transform:Find("Window")
         window:Find("Title"):GetComponent("SimpleSdfText").text = name
         window:Find("Figure"):GetComponent("UIModelView"):SetRenderModelByPath(
             "actor/player", "Figure", Vector3.New(0, -0.95, 0), Vector3.New(0, 160, 0), 0.88, nil)
-        behaviour:AddClick("Window/Close", function()
-            Panels.Close(panel)
-            shown = false
-        end)
+        behaviour:AddClick("Window/Close", Character.Close)
     end)
+end
+
+function Character.Close()
+    if shown and shown ~= true then
+        Panels.Close(shown)
+        shown = nil
+    end
 end
 
 return Character

@@ -11,13 +11,25 @@ function HyperlinkManager.OnLinkClick(command)
     print("Link followed: " .. command)
 end
 
+local shown
+
 function Journal.Open(onAccepted)
+    if shown then return end
+    shown = true
     Panels.Open("Journal", Panels.Windows, function(panel, behaviour)
+        shown = panel
         behaviour:AddClick("Window/Accept", function()
-            Panels.Close(panel)
+            Journal.Close()
             if onAccepted then onAccepted() end
         end)
     end)
+end
+
+function Journal.Close()
+    if shown and shown ~= true then
+        Panels.Close(shown)
+        shown = nil
+    end
 end
 
 return Journal

@@ -7,11 +7,12 @@ local MainPanel = {}
 local PIXELS_PER_METRE = 4
 local CHAT_ROWS, CHAT_ROW_HEIGHT = 3, 36
 
-local map, chat
+local map, chat, shown, stopFollowing
 
 --- `actions` holds what each button does, by its name.
 function MainPanel.Open(hero, actions, onShown)
     Panels.Open("Main", Panels.Hud, function(panel, behaviour)
+        shown = panel
         for name, action in pairs(actions) do behaviour:AddClick(name, action) end
 
         local parts = panel.transform
@@ -23,7 +24,7 @@ function MainPanel.Open(hero, actions, onShown)
         map:SetPixelInfo(PIXELS_PER_METRE, PIXELS_PER_METRE)
         map:SetMyself(hero)
         MainPanel.Mark(hero):GetComponent("Image").color = Color.New(1, 1, 1, 1)
-        Frame.OnUpdate(function() map:SetFocus(hero.position.x, hero.position.z) end)
+        stopFollowing = Frame.OnUpdate(function() map:SetFocus(hero.position.x, hero.position.z) end)
         onShown()
     end)
 end
@@ -36,8 +37,14 @@ function MainPanel.Mark(figure)
     return dot
 end
 
+function MainPanel.Close()
+    stopFollowing()
+    Panels.Close(shown)
+    shown, map, chat = nil, nil, nil
+end
+
 function MainPanel.Say(text)
-    chat:AddBulletEx(text)
+    if chat then chat:AddBulletEx(text) end
 end
 
 return MainPanel

@@ -17,8 +17,14 @@ function Hero.New(object, start)
         animator = object:GetComponentInChildren("Animator"),
     }, Hero)
     hero.transform.position = OnGround(start) or start
-    Frame.OnLateUpdate(function() hero:Update(Time.deltaTime) end)
+    hero.stopUpdates = Frame.OnLateUpdate(function() hero:Update(Time.deltaTime) end)
     return hero
+end
+
+--- Takes the figure out of the game; its object goes with its scene, or `destroy` takes it at once.
+function Hero:Remove(destroy)
+    self.stopUpdates()
+    if destroy and Engine.IsAlive(self.transform) then self.transform.sceneObject:Destroy() end
 end
 
 function Hero:WalkTo(point)

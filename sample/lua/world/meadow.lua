@@ -43,6 +43,7 @@ function Meadow.Enter(onReady)
         Meadow.rig = Meadow.rig or Spawn("CameraRig"):GetComponent("MainCameraController")
         Meadow.hero = Spawn("Hero")
         local hero = Hero.New(Meadow.hero, START)
+        Meadow.figure = hero
         Meadow.rig:SetFocusTarget(Meadow.hero.transform)
         ListenToControls(hero, Meadow.rig)
 
@@ -55,6 +56,23 @@ function Meadow.Enter(onReady)
         Spawn("JoyStickPanel")
         print("Entered the meadow")
         if onReady then onReady() end
+    end)
+end
+
+--- Goes back to the login scene, which takes the level and all in it away. `onLeft` is called once it is up.
+function Meadow.Leave(onLeft)
+    Frame.Run(function()
+        Meadow.figure:Remove()
+        DS_SceneManager.IsCameraReady = false
+        local levels = LuaHelper.GetLevelLoadManager()
+        levels:LoadLevelAsync("login")
+        Frame.Until(function() return levels:GetLevelInfo("login").isLoaded end)
+        levels:CloseLevelAsync("meadow")
+        -- What the level made for itself, such as the colliders' meshes, has nobody left to hold it.
+        Util.ClearMemory()
+        Meadow.hero, Meadow.figure = nil, nil -- The camera rig outlives scenes, and serves the next visit.
+        print("Left the meadow")
+        onLeft()
     end)
 end
 

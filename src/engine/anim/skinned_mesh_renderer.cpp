@@ -7,22 +7,38 @@
 namespace noxa {
 namespace {
 
+/// The same as `Normalized`, a little quicker, for the many normals of a posed mesh.
+Vector3 Unit(Vector3 vector) {
+    const float square = glm::dot(vector, vector);
+    return square > 1e-10f ? vector * glm::inversesqrt(square) : Vector3(0);
+}
+
 void TransformVertex(const MeshData& from, MeshData& to, size_t vertex, const Matrix4& matrix) {
     to.positions[vertex] = TransformPoint(matrix, from.positions[vertex]);
-    if (vertex < from.normals.size()) to.normals[vertex] = Normalized(TransformVector(matrix, from.normals[vertex]));
+    if (vertex < from.normals.size()) to.normals[vertex] = Unit(TransformVector(matrix, from.normals[vertex]));
     if (vertex < from.tangents.size()) {
         const Vector4 tangent = from.tangents[vertex];
-        to.tangents[vertex] = {Normalized(TransformVector(matrix, Vector3(tangent))), tangent.w};
+        to.tangents[vertex] = {Unit(TransformVector(matrix, Vector3(tangent))), tangent.w};
     }
 }
 
 void Skin(const MeshData& rest, std::span<const Matrix4> palette, MeshData& posed) {
     for (size_t vertex = 0; vertex < rest.positions.size(); ++vertex) {
         const auto& [bones, weights] = rest.boneWeights[vertex];
+        const auto counts = [&](int i) { return weights[i] > 0 && bones[i] < palette.size(); };
+        int influences = 0, last = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (counts(i)) ++influences, last = i;
+        }
+        // Most vertices of a figure follow one bone, whose matrix is then the blend.
+        if (influences == 1) {
+            TransformVertex(rest, posed, vertex, palette[bones[last]]);
+            continue;
+        }
         Matrix4 blend(0);
         float total = 0;
         for (int i = 0; i < 4; ++i) {
-            if (weights[i] <= 0 || bones[i] >= palette.size()) continue;
+            if (!counts(i)) continue;
             blend += palette[bones[i]] * weights[i];
             total += weights[i];
         }

@@ -65,7 +65,10 @@ void LuaBehaviour::Describe(TypeBuilder<LuaBehaviour>& type) {
         .Method("AddItemEvent", &AddItem<std::string>, Scripted)
         .Method("DelItemEvent", &Del<Binding::Item>, Scripted)
         .Method(
-            "UIOperEvent", [](LuaBehaviour&) { UIOperEvent(); }, Scripted);
+            "UIOperEvent", [](LuaBehaviour&) { UIOperEvent(); }, Scripted)
+        .Field("canvas", &LuaBehaviour::canvas, Scripted)
+        .Field("distanceBase", &LuaBehaviour::distanceBase, Scripted)
+        .Field("lastSiblingIndex", &LuaBehaviour::lastSiblingIndex, Scripted);
 }
 
 LuaResults LuaBehaviour::CallMethod(std::string_view func, Varargs args) {

@@ -160,6 +160,7 @@ int Interpreter::Keep(lua_State* lua, int index) {
     lua_pushvalue(lua, index);
     const int reference = luaL_ref(lua, -2);
     lua_pop(lua, 1);
+    if (reference != LUA_REFNIL) ++m_KeptCount;
     return reference;
 }
 
@@ -171,6 +172,7 @@ void Interpreter::PushKept(lua_State* lua, int reference) const {
 
 void Interpreter::Release(int reference) {
     if (!IsOpen()) return;
+    if (reference != LUA_REFNIL && reference != LUA_NOREF) --m_KeptCount;
     if (OnOwnerThread() && !m_Shared) return Unkeep(reference);
 
     const std::lock_guard lock(m_PendingMutex);

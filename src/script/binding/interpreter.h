@@ -43,6 +43,8 @@ public:
     int Keep(lua_State* lua, int index);
     /// Pushes the value kept under `reference`, nil for `LUA_REFNIL`.
     void PushKept(lua_State* lua, int reference) const;
+    /// How many values the host keeps.
+    int KeptCount() const { return m_KeptCount.load(std::memory_order_relaxed); }
     /// Any thread may call it, also after `Close`.
     void Release(int reference);
     /// Takes a host value from a finaliser. Those run amid any allocation and on any thread, which is no place for
@@ -75,6 +77,7 @@ private:
     void CloseNow();
     [[noreturn]] void ThrowTop() const;
 
+    std::atomic<int> m_KeptCount = 0;
     lua_State* m_Lua;
     ScriptFinder m_Finder;
     ClassBinder m_Classes;

@@ -1,30 +1,14 @@
 #include "engine/gfx/cameras/camera.h"
 #include "support/finger.h"
 #include "support/pixel_test.h"
-#include "support/world/world_test.h"
+#include "support/world/sample_world.h"
 
 namespace noxa {
 namespace {
 
-class SampleWorldTest : public test::WorldTest {
+class SampleWorldTest : public test::SampleWorld {
 protected:
-    SampleWorldTest() {
-        test::OpenScreen(960, 540);
-        test::InstallResources(test::SourceFiles("sample/resources"));
-        test::BundleSources bundles;
-        for (const std::string name : {"scene/login", "scene/meadow", "scene/meadow_props", "actor/player"}) {
-            bundles[name] = test::SourceFiles("sample/bundles/" + name);
-        }
-        Install(bundles);
-        test::Files scripts = test::SourceFiles("sample/lua");
-        // Only the frame functions: the rest of the start-up needs the launcher's files.
-        scripts["system/main.lua"] = R"(
-            function MainInit() end
-            function InitGame() GameManager.luaInited = true end
-            function MainFixedUpdate() end
-            MainUpdate, MainLateUpdate = Frame.Update, Frame.LateUpdate)";
-        Boot(scripts);
-    }
+    SampleWorldTest() : SampleWorld(960, 540, {"scene/login", "scene/meadow", "scene/meadow_props", "actor/player"}) {}
 
     void Await(const char* condition) {
         StepUntil([&] { return Eval(condition).IsTruthy(); });

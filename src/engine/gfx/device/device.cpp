@@ -4,6 +4,7 @@
 
 #include "engine/core/pool.h"
 #include "engine/core/text.h"
+#include "engine/gfx/device/graphics_info.h"
 
 namespace noxa {
 namespace {
@@ -90,6 +91,7 @@ void Device::Clear(bool depth, std::optional<Color> color) {
     // A clear heeds the write masks, which the default state leaves open.
     SetState({}, m_Mirrored);
     if (color) glClearColor(color->r, color->g, color->b, color->a);
+    const DriverTime driver;
     glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
 }
 
@@ -147,6 +149,7 @@ void Device::BindMesh(const GpuMesh& mesh) {
 void Device::Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld) {
     BindMesh(mesh);
     m_Program->SetObjectToWorld(toWorld);
+    const DriverTime driver;
     glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, IndexOffset(part));
 }
 
@@ -162,6 +165,7 @@ void Device::DrawInstances(const GpuMesh& mesh, SubMesh part, std::span<const Ma
     }
 
     BindMesh(mesh);
+    const DriverTime driver;
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, rows.size() * sizeof(Vector4), rows.data(), GL_STREAM_DRAW);
     for (GLuint column = 0; column < kColumns; ++column) {
@@ -189,6 +193,7 @@ void Device::Mark(const std::string& name) {
 
 void Device::Flush() {
     while (m_OpenMarks > 0) Mark({});
+    const DriverTime driver;
     glFlush();
 }
 

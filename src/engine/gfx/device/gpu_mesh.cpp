@@ -24,9 +24,11 @@ struct Stream {
 GpuMesh::GpuMesh() {
     glGenVertexArrays(1, &m_VertexArray);
     glGenBuffers(2, m_Buffers.data());
+    ++DeviceResources::live;
 }
 
 GpuMesh::~GpuMesh() {
+    --DeviceResources::live;
     glDeleteVertexArrays(1, &m_VertexArray);
     glDeleteBuffers(2, m_Buffers.data());
 }
@@ -40,6 +42,7 @@ void GpuMesh::Upload(const MeshData& data) {
     const Stream streams[] = {data.positions, data.normals, data.tangents, data.colors,
                               data.uvs[0],    data.uvs[1],  data.uvs[2],   data.uvs[3]};
     const GLenum usage = std::exchange(m_UploadedBefore, true) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const DriverTime driver;
     size_t total = 0;
     for (const Stream& stream : streams) total += stream.bytes.size();
 

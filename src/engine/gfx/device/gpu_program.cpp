@@ -116,9 +116,11 @@ GpuProgram::GpuProgram(const ShaderSource& shader, int pass, uint64_t variant) :
     ListUniforms(shader);
     // One that was deleted while in use has gone for good by now.
     if (glIsProgram(inUse)) glUseProgram(inUse);
+    ++DeviceResources::live;
 }
 
 GpuProgram::~GpuProgram() {
+    --DeviceResources::live;
     glDeleteProgram(m_Program);
 }
 

@@ -62,9 +62,11 @@ GpuTexture::GpuTexture(unsigned kind, int width, int height, bool mipmaps)
       m_Levels(mipmaps ? std::bit_width(unsigned(std::max(width, height))) : 1) {
     glGenTextures(1, &m_Texture);
     Select();
+    ++DeviceResources::live;
 }
 
 GpuTexture::~GpuTexture() {
+    --DeviceResources::live;
     const GLuint framebuffers[] = {m_Framebuffer, m_ResolveFramebuffer, m_BorrowingFramebuffer};
     const GLuint renderbuffers[] = {m_DepthBuffer, m_SampleBuffer};
     glDeleteFramebuffers(3, framebuffers);
@@ -150,6 +152,7 @@ void GpuTexture::Select() const {
 }
 
 void GpuTexture::UploadRows(int first, int count, const uint8_t* bytes) {
+    const DriverTime driver;
     Select();
     glTexSubImage2D(m_Kind, 0, 0, first, m_Width, count, m_OneChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, bytes);
     if (m_Levels > 1) {

@@ -1,5 +1,7 @@
 #include "engine/gfx/device/graphics_info.h"
 
+#include <ctime>
+
 #include "engine/core/hash.h"
 #include "engine/core/service.h"
 #include "engine/gfx/device/device.h"
@@ -7,8 +9,26 @@
 
 namespace noxa {
 
+namespace {
+
+double ThreadSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
 DrawStats& DrawStats::Current() {
     return Service<DrawStats>();
+}
+
+DriverTime::DriverTime() {
+    if (DrawStats::timeDriver) m_Start = ThreadSeconds();
+}
+
+DriverTime::~DriverTime() {
+    if (m_Start >= 0) DrawStats::Current().driverSeconds += ThreadSeconds() - m_Start;
 }
 
 void GraphicsInfo::Describe(TypeBuilder<GraphicsInfo>& type) {

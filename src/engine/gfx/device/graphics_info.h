@@ -18,6 +18,28 @@ struct DrawStats {
     int meshUploads = 0;
     int textureUploads = 0;
     int programsCompiled = 0;
+
+    /// The main thread's processor time inside the driver's draws, clears and uploads, while `timeDriver` is set: with
+    /// a software renderer, the part of its work that it does on the caller's thread.
+    double driverSeconds = 0;
+    static inline bool timeDriver = false;
+};
+
+/// How many textures, meshes and programs live on the device; a leak shows as a count that keeps growing.
+struct DeviceResources {
+    static inline int live = 0;
+};
+
+/// Adds the thread's processor time from its making to its end to `DrawStats::driverSeconds`, if that is asked for.
+class DriverTime {
+public:
+    DriverTime();
+    ~DriverTime();
+    DriverTime(const DriverTime&) = delete;
+    DriverTime& operator=(const DriverTime&) = delete;
+
+private:
+    double m_Start = -1;
 };
 
 /// The graphics device. The settings "GraphicsDeviceName", "GraphicsDeviceId", "SupportsInstancing" and

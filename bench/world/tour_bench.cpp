@@ -1,0 +1,80 @@
+#include <algorithm>
+
+#include "engine/gfx/device/graphics_info.h"
+#include "harness.h"
+#include "support/world/sample_world.h"
+
+namespace noxa {
+namespace {
+
+constexpr int kActors = 100;
+constexpr int kMeasuredFrames = 600;
+constexpr double kFrameSeconds = 1.0 / 30;
+
+/// The sample's meadow with the scripts that the game plays it with, on a screen so small that the software
+/// rasteriser has hardly a pixel to fill.
+class SampleMeadow final : public test::SampleWorld {
+public:
+    SampleMeadow()
+        : SampleWorld(
+              16, 16,
+              {"scene/meadow", "scene/meadow_props", "actor/player", "hud/plates", "uires/item", "effect/skills"}) {}
+
+    /// Enters the meadow, and brings in figures with name plates that stroll about as the server's would.
+    void Populate() {
+        RunLua("require('world/meadow').Enter(function() entered = true end)");
+        StepUntil([&] { return Eval("entered").IsTruthy(); });
+        SetGlobal("actorCount", kActors);
+        RunLua(R"(
+            local Hero, Meadow, NamePlates = require "world/hero", require "world/meadow", require "ui/name_plates"
+            local home = Meadow.hero.transform.position
+            strolling = {}
+            NamePlates.Load(Meadow.rig._mainCamera, function()
+                for i = 1, actorCount do
+                    LuaHelper.GetResManager():CreateSceneObject("actor/player", "Hero", function(object)
+                        object:SetActive(true)
+                        local start = home + Vector3.New(i % 10 * 1.5 - 7, 0, math.floor(i / 10) * 1.5 - 2)
+                        strolling[#strolling + 1] = {figure = Hero.New(object, start), start = start}
+                        NamePlates.Add(object.transform, 2.1, "Villager " .. i, "Herb")
+                    end)
+                end
+            end)
+            Frame.OnUpdate(function()
+                for _, actor in ipairs(strolling) do
+                    if math.random() < 0.02 then
+                        actor.figure:WalkTo(actor.start + Vector3.New(math.random(-3, 3), 0, math.random(-3, 3)))
+                    end
+                end
+            end))");
+        StepUntil([&] { return Eval<int>("#strolling") == kActors; });
+        Step(60);
+    }
+
+    /// The main thread's time for each of so many frames, without its time inside the graphics driver, fastest first.
+    std::vector<double> FrameTimes(int frames) {
+        DrawStats::timeDriver = true;
+        std::vector<double> times;
+        for (int frame = 0; frame < frames; ++frame) {
+            const double whole = bench::Best([&] { Step(1, kFrameSeconds); }, 1, bench::Clock::Thread);
+            times.push_back(whole - DrawStats::Current().driverSeconds);
+        }
+        DrawStats::timeDriver = false;
+        std::ranges::sort(times);
+        return times;
+    }
+
+private:
+    void TestBody() override {}
+};
+
+// The 99th percentile of the main thread's own time for a frame of the meadow with its figures, against the frame
+// that the game has at 30 frames a second.
+BENCH_ROW(tour_frame, 0.1) {
+    SampleMeadow meadow;
+    meadow.Populate();
+    const std::vector<double> times = meadow.FrameTimes(kMeasuredFrames);
+    return {times[times.size() * 99 / 100], kFrameSeconds};
+}
+
+}  // namespace
+}  // namespace noxa

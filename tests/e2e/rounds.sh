@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# rounds.sh [ROUNDS]: plays the sample's login, meadow and panels twice, and then twice and ROUNDS (100) more times,
+# each round ending back on the login screen. Prints what each run leaves alive at its end, and fails if they differ.
+# The first rounds let go of what the start-up still held, and so are where the count begins.
+# A long run: it takes about 20 seconds a round. Build first (tools/setup/build.sh release noxa sample); $NOXA_CLIENT
+# may name another build of the client.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+rounds=${1:-100}
+client=${NOXA_CLIENT:-build/release/bin/noxa}
+work=$(mktemp -d)
+source tools/servers/start_server.sh
+trap 'kill "${servers[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+start_server tools/servers/content_server.py build/sample/server
+content=$address
+start_server tools/servers/game_server.py sample/settings.json
+export NOXA_GAME_PORT=$address
+
+# A round at 640x360: log in, create a role and enter (the clicks repeat while the loads go on), open and close the
+# bag, the character panel and the journal, and leave.
+replay() {
+    for ((round = 0; round < $1; ++round)); do
+        local start=$((round * 640))
+        for ((frame = 20; frame <= 180; frame += 20)); do
+            echo "$((start + frame)) click 320 80"
+            echo "$((start + frame + 10)) click 510 145"
+        done
+        printf '%s\n' "$((start + 260)) click 527 22" "$((start + 310)) click 605 283" \
+            "$((start + 340)) click 457 22" "$((start + 390)) click 320 71" \
+            "$((start + 420)) click 387 22" "$((start + 470)) click 523 203" "$((start + 520)) click 40 338"
+    done
+}
+
+play() {
+    replay "$1" > "$work/rounds$1.txt"
+    "$client" --headless --size 640x360 --input "$work/rounds$1.txt" --frames $(($1 * 640 + 300)) \
+        --package build/sample/package --home "$work/home$1" --set "DeployUrls=$content" --set LogLiveCounts=1 |
+        grep "^Alive at the end" | sed "s/^/after $1 rounds: /"
+}
+
+play 2 > "$work/first" &
+play $((rounds + 2)) > "$work/last"
+wait $!
+cat "$work/first" "$work/last"
+[[ -s $work/first && $(cut -d: -f2- "$work/first") == $(cut -d: -f2- "$work/last") ]]
