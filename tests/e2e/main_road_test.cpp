@@ -143,7 +143,7 @@ TEST_F(Tour, GoesFromTheUpdateThroughTheMeadowAndItsPanelsWithoutAnErrorLine) {
 
     // The joystick's knob, and the skill's button of the interface over the world.
     const Picture last = Picture::Decode(ReadFile(home / "tour.png"));
-    const Color32 knob = last.At(110, 110), button = last.At(560, 22);
+    const Color32 knob = last.At(110, 110), button = last.At(580, 22);
     EXPECT_THAT((std::array{knob.r, knob.g, knob.b}), testing::Each(Gt(180)));
     EXPECT_TRUE(button.g > button.r && button.g > button.b) << int(button.r) << " " << int(button.g);
 }
