@@ -51,11 +51,12 @@ public:
     }
 
     /// The main thread's time for each of so many frames, without its time inside the graphics driver, fastest first.
+    /// Both are read from the monotonic clock, as the driver's time is.
     std::vector<double> FrameTimes(int frames) {
         DrawStats::timeDriver = true;
         std::vector<double> times;
         for (int frame = 0; frame < frames; ++frame) {
-            const double whole = bench::Best([&] { Step(1, kFrameSeconds); }, 1, bench::Clock::Thread);
+            const double whole = bench::Best([&] { Step(1, kFrameSeconds); }, 1, bench::Clock::Wall);
             times.push_back(whole - DrawStats::Current().driverSeconds);
         }
         DrawStats::timeDriver = false;

@@ -1,6 +1,6 @@
 #include "engine/gfx/device/graphics_info.h"
 
-#include <ctime>
+#include <chrono>
 
 #include "engine/core/hash.h"
 #include "engine/core/service.h"
@@ -11,10 +11,10 @@ namespace noxa {
 
 namespace {
 
-double ThreadSeconds() {
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+// The monotonic clock, read without a system call: a frame makes a thousand draws and more, and the thread's own
+// clock would cost more than many of them.
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -24,11 +24,11 @@ DrawStats& DrawStats::Current() {
 }
 
 DriverTime::DriverTime() {
-    if (DrawStats::timeDriver) m_Start = ThreadSeconds();
+    if (DrawStats::timeDriver) m_Start = Seconds();
 }
 
 DriverTime::~DriverTime() {
-    if (m_Start >= 0) DrawStats::Current().driverSeconds += ThreadSeconds() - m_Start;
+    if (m_Start >= 0) DrawStats::Current().driverSeconds += Seconds() - m_Start;
 }
 
 void GraphicsInfo::Describe(TypeBuilder<GraphicsInfo>& type) {

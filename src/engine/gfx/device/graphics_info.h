@@ -19,8 +19,8 @@ struct DrawStats {
     int textureUploads = 0;
     int programsCompiled = 0;
 
-    /// The main thread's processor time inside the driver's draws, clears and uploads, while `timeDriver` is set: with
-    /// a software renderer, the part of its work that it does on the caller's thread.
+    /// The main thread's time inside the driver's draws, clears and uploads, while `timeDriver` is set: with a
+    /// software renderer, the part of its work that it does on the caller's thread, and its waits for the others.
     double driverSeconds = 0;
     static inline bool timeDriver = false;
 };
@@ -30,7 +30,7 @@ struct DeviceResources {
     static inline int live = 0;
 };
 
-/// Adds the thread's processor time from its making to its end to `DrawStats::driverSeconds`, if that is asked for.
+/// Adds the time from its making to its end to `DrawStats::driverSeconds`, if that is asked for.
 class DriverTime {
 public:
     DriverTime();
