@@ -58,6 +58,26 @@ void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& type) {
 
 Mesh* SkinnedMeshRenderer::PosedMesh() {
     if (!HasSkin()) return sharedMesh.Get();
+    Pose();
+    return Bent();
+}
+
+void SkinnedMeshRenderer::Pose() {
+    const size_t count = sharedMesh->Data().bindPoses.size();
+    ScratchList<Matrix4> palette;
+    const Matrix4 toLocal = GetTransform().WorldToLocal();
+    for (size_t bone = 0; bone < count; ++bone) palette.push_back(toLocal * BoneToWorld(bone));
+    palette.push_back(Matrix4(1));
+    if (m_PaletteFrom != Stamp() || !std::ranges::equal(palette, m_Palette)) {
+        m_Palette.assign(palette.begin(), palette.end());
+        m_PaletteFrom = Stamp();
+        ++m_PoseCount;
+    }
+}
+
+Mesh* SkinnedMeshRenderer::Bent() {
+    if (!HasSkin()) return sharedMesh.Get();
+    if (m_PaletteFrom != Stamp()) Pose();
     const MeshData& rest = sharedMesh->Data();
     if (!m_Posed || m_PosedFrom != Stamp()) {
         if (!m_Posed) m_Posed = Create<Mesh>();
@@ -65,17 +85,10 @@ Mesh* SkinnedMeshRenderer::PosedMesh() {
         m_Posed->Edit().boneWeights.clear();
         m_Posed->Edit().bindPoses.clear();
         m_PosedFrom = Stamp();
-        m_Palette.clear();
+        m_PosedPose = -1;
     }
-
-    ScratchList<Matrix4> palette;
-    const Matrix4 toLocal = GetTransform().WorldToLocal();
-    for (size_t bone = 0; bone < rest.bindPoses.size(); ++bone) palette.push_back(toLocal * BoneToWorld(bone));
-    if (palette != m_Palette) {
-        m_Palette = palette;
-        Skin(rest, m_Palette, m_Posed->Edit());
-        ++m_PoseCount;
-    }
+    if (std::exchange(m_PosedPose, m_PoseCount) != m_PoseCount)
+        Skin(rest, std::span(m_Palette).first(m_Palette.size() - 1), m_Posed->Edit());
     return m_Posed.Get();
 }
 
@@ -124,13 +137,16 @@ Matrix4 SkinnedMeshRenderer::RootAtRest() const {
 }
 
 Renderer::Geometry SkinnedMeshRenderer::GeometryFor(const Camera&) {
-    return {PosedMesh(), GetTransform().LocalToWorld()};
+    if (!HasSkin() || sharedMesh->Data().bindPoses.size() >= shader_ids::kMostBones)
+        return {PosedMesh(), GetTransform().LocalToWorld()};
+    Pose();
+    return {sharedMesh.Get(), GetTransform().LocalToWorld(), m_Palette};
 }
 
 void SkinnedMeshRenderer::OnEnable() {
     Renderer::OnEnable();
     Application::On(Phase::Simulation).Connect(this, [this] {
-        if (updateWhenOffscreen) PosedMesh();
+        if (updateWhenOffscreen && HasSkin()) Pose();
     });
 }
 

@@ -6,8 +6,9 @@
 
 namespace noxa {
 
-/// Draws a mesh bent by bones. It is skinned on the processor, so every shader serves, and only in a new pose.
-/// Vertices of a bone that is missing stay where the mesh has them, relative to this object.
+/// Draws a mesh bent by bones. The device bends it where the shader can (the engine's shaders all can) and the bones
+/// are few enough; otherwise it is skinned on the processor, only in a new pose. Vertices of a bone that is missing
+/// stay where the mesh has them, relative to this object.
 ///
 /// By default a skin is posed only when a camera sees it, and its bounds are the mesh's at rest, carried along by
 /// `rootBone` (by this object when there is none), so culling it costs nothing per bone. `updateWhenOffscreen` poses
@@ -23,6 +24,7 @@ public:
 
     Bounds WorldBounds() const override;
     Geometry GeometryFor(const Camera& camera) override;
+    Mesh* BentOnProcessor() override { return Bent(); }
 
     Ref<Mesh> sharedMesh;
     /// One for each of the mesh's bind poses.
@@ -32,7 +34,7 @@ public:
     Ref<Transform> rootBone;
     bool updateWhenOffscreen = false;
 
-    /// How many times the vertices have been skinned.
+    /// How many new poses it has taken.
     int PoseCount() const { return m_PoseCount; }
 
 private:
@@ -44,6 +46,10 @@ private:
     void Dispose() override;
     MeshStamp Stamp() const { return {sharedMesh.Id(), sharedMesh->Revision()}; }
     bool HasSkin() const;
+    /// Brings the bones' matrices up to date.
+    void Pose();
+    /// The mesh skinned on the processor in the present pose, without asking the bones again.
+    Mesh* Bent();
     /// From the mesh's space to the world, for the vertices of one bone.
     Matrix4 BoneToWorld(size_t bone) const;
     void MeasureBones() const;
@@ -52,10 +58,13 @@ private:
     /// From the mesh's space to the root bone's, in the rest pose.
     Matrix4 RootAtRest() const;
 
+    // Each bone's matrix from the mesh's space to this object's, and last the one for vertices that no bone moves.
+    std::vector<Matrix4> m_Palette;
+    MeshStamp m_PaletteFrom;
+    int m_PoseCount = 0;
     Ref<Mesh> m_Posed;
     MeshStamp m_PosedFrom;
-    std::vector<Matrix4> m_Palette;  // What m_Posed was skinned with.
-    int m_PoseCount = 0;
+    int m_PosedPose = -1;  // The pose count that m_Posed was skinned at.
 
     mutable MeshStamp m_MeasuredFrom;
     mutable std::vector<std::optional<Bounds>> m_BoneBounds;  // Of the vertices that each bone moves.

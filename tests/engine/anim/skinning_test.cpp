@@ -1,4 +1,7 @@
+#include <ranges>
+
 #include "engine/anim/skinned_mesh_renderer.h"
+#include "engine/gfx/device/screen.h"
 #include "engine/gfx/stage.h"
 #include "engine/scene/scene_object.h"
 #include "support/engine_test.h"
@@ -116,6 +119,75 @@ TEST_F(SkinCullingTest, ASkinIsCulledByItsRootBoneAndPosedOffScreenOnlyWhenAsked
     EXPECT_FALSE(skin.IsVisible());
     Step();
     EXPECT_EQ(skin.PoseCount(), poses + 2);
+}
+
+/// An arm of ten segments along x, bent up at its elbow in the middle, where the vertices share both bones. The device
+/// bends it; a shader without the engine's include, and a skin of more bones than a shader takes, are skinned on the
+/// processor. All three must look alike.
+class SkinDrawingTest : public test::StageTest {
+protected:
+    SkinDrawingTest() {
+        MeshData arm;
+        for (int column = 0; column <= 10; ++column) {
+            const float x = column * 0.16f - 0.8f;
+            for (const float y : {-0.08f, 0.08f}) {
+                arm.positions.push_back({x, y, 0});
+                const float lower = column < 5 ? 0 : column > 5 ? 1 : 0.5f;
+                arm.boneWeights.push_back({{0, 1}, {1 - lower, lower, 0, 0}});
+            }
+        }
+        for (uint32_t first = 0; first + 3 < arm.positions.size(); first += 2)
+            arm.indices.insert(arm.indices.end(), {first, first + 1, first + 3, first, first + 3, first + 2});
+        arm.bindPoses = {Matrix4(1), Matrix4(1)};
+        rest = arm;
+        skin.sharedMesh = Create<Mesh>(std::move(arm));
+        skin.bones = {shoulder, elbow};
+        elbow.SetLocalEulerAngles({0, 0, 90});
+        skin.SetSharedMaterial(test::MaterialOf("Unlit", test::kRed));
+    }
+
+    Picture DrawnPicture() {
+        Step();
+        return Screen::Capture();
+    }
+
+    MeshData rest;
+    SkinnedMeshRenderer& skin = SceneObject::Create("skin").AddComponent<SkinnedMeshRenderer>();
+    Transform& shoulder = SceneObject::Create("shoulder", &skin.GetTransform()).GetTransform();
+    Transform& elbow = SceneObject::Create("elbow", &shoulder).GetTransform();
+};
+
+TEST_F(SkinDrawingTest, TheDeviceBendsAsTheProcessorDoes) {
+    const Picture bent = DrawnPicture();
+    EXPECT_EQ(Seen({-0.5f, 0}), Color32(255, 0, 0, 255));
+    EXPECT_EQ(Seen({0, 0.6f}), Color32(255, 0, 0, 255));
+    EXPECT_EQ(Seen({0.5f, 0}), Color32(0, 0, 0, 255));
+    // A new pose goes to the device as the bones alone.
+    elbow.SetLocalEulerAngles({0, 0, 80});
+    Step();
+    EXPECT_EQ(DrawStats::Current().meshUploads, 0);
+    elbow.SetLocalEulerAngles({0, 0, 90});
+
+    const auto differences = [&](const Picture& other) {
+        return std::ranges::count_if(std::views::iota(size_t{0}, bent.pixels.size()),
+                                     [&](size_t i) { return bent.pixels[i] != other.pixels[i]; });
+    };
+    // Only pixels on an edge may differ, where the two round apart.
+    skin.SetSharedMaterial(Create<Material>(&Shader::FromText(R"(#shader "Plain"
+        #pass Main
+        uniform mat4 noxa_ObjectToWorld, noxa_ViewProjection;
+        #vertex
+        void main() { gl_Position = noxa_ViewProjection * noxa_ObjectToWorld * vec4(aPosition, 1.0); }
+        #fragment
+        void main() { fragColor = vec4(1.0, 0.0, 0.0, 1.0); })")));
+    EXPECT_LE(differences(DrawnPicture()), 8);
+
+    skin.SetSharedMaterial(test::MaterialOf("Unlit", test::kRed));
+    MeshData many = rest;
+    many.bindPoses.resize(shader_ids::kMostBones + 1, Matrix4(1));
+    skin.sharedMesh->Edit() = many;
+    EXPECT_LE(differences(DrawnPicture()), 8);
+    EXPECT_EQ(DrawStats::Current().meshUploads, 1);
 }
 
 }  // namespace

@@ -146,9 +146,10 @@ void Device::BindMesh(const GpuMesh& mesh) {
     if (std::exchange(m_Mesh, &mesh) != &mesh) mesh.Bind();
 }
 
-void Device::Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld) {
+void Device::Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld, std::span<const Matrix4> bones) {
     BindMesh(mesh);
     m_Program->SetObjectToWorld(toWorld);
+    if (!bones.empty()) m_Program->SetBones(bones);
     const DriverTime driver;
     glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, IndexOffset(part));
 }

@@ -34,7 +34,8 @@ public:
     /// The state as it is, with the front of triangles as given.
     void SetMirrored(bool mirrored);
     void SetProgram(GpuProgram& program, const ValueSources& values);
-    void Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld);
+    /// With `bones`, the program bends the mesh by them.
+    void Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld, std::span<const Matrix4> bones = {});
     /// Instances beyond the end of `lightmapTilings` get its last one.
     void DrawInstances(const GpuMesh& mesh, SubMesh part, std::span<const Matrix4> toWorld,
                        std::span<const Vector4> lightmapTilings);

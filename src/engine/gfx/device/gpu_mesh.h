@@ -13,7 +13,9 @@ enum : unsigned {
     kColor,
     kUv0,
     kInstanceToWorld = kUv0 + 4,
-    kInstanceLightmap = kInstanceToWorld + 4
+    kInstanceLightmap = kInstanceToWorld + 4,
+    kBoneIndices,
+    kBoneWeights
 };
 }
 

@@ -32,6 +32,8 @@ layout(location = 6) in vec4 aUv2;
 layout(location = 7) in vec4 aUv3;
 layout(location = 8) in mat4 aInstanceToWorld;
 layout(location = 12) in vec4 aInstanceLightmapST;
+layout(location = 13) in vec4 aBoneIndices;
+layout(location = 14) in vec4 aBoneWeights;
 )";
 
 constexpr const char* kFragmentPrelude = R"(#define FRAGMENT 1
@@ -138,6 +140,8 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
 
         if (name == "noxa_ObjectToWorld") {
             m_ObjectToWorld = location;
+        } else if (name == "noxa_Bones") {
+            m_Bones = location;
         } else if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_2D_SHADOW) {
             const auto property = std::ranges::find(shader.properties, PropertyId(name), &ShaderProperty::id);
             const bool declared = property != shader.properties.end();
@@ -160,6 +164,12 @@ void GpuProgram::Use() const {
 
 void GpuProgram::SetObjectToWorld(const Matrix4& matrix) const {
     if (m_ObjectToWorld >= 0) glUniformMatrix4fv(m_ObjectToWorld, 1, GL_FALSE, &matrix[0].x);
+}
+
+void GpuProgram::SetBones(std::span<const Matrix4> bones) {
+    if (m_Bones < 0 || std::ranges::equal(bones, m_HeldBones)) return;
+    m_HeldBones.assign(bones.begin(), bones.end());
+    glUniformMatrix4fv(m_Bones, std::min(bones.size(), shader_ids::kMostBones), GL_FALSE, &bones[0][0].x);
 }
 
 Texture& GpuProgram::TextureOf(const Sampler& sampler, const ValueSources& sources) const {

@@ -36,6 +36,8 @@ public:
     /// These two need the program in use. Only the values that differ from the last ones reach the device.
     void SetValues(const ValueSources& sources);
     void SetObjectToWorld(const Matrix4& matrix) const;
+    /// At most `shader_ids::kMostBones`; the same ones again cost nothing.
+    void SetBones(std::span<const Matrix4> bones);
 
 private:
     struct Uniform {
@@ -60,6 +62,8 @@ private:
 
     unsigned m_Program = 0;
     int m_ObjectToWorld = -1;
+    int m_Bones = -1;
+    std::vector<Matrix4> m_HeldBones;
     std::vector<Uniform> m_Uniforms;
     std::vector<Sampler> m_Samplers;  // By texture unit.
 };

@@ -13,6 +13,8 @@ struct DrawItem {
     int subMesh = 0;
     Matrix4 toWorld;
     std::span<const Matrix4> instances;  ///< If there are any, they take the place of `toWorld`.
+    std::span<const Matrix4> bones;      ///< Those of `Renderer::Geometry`, for the device to bend the mesh with.
+    Renderer* bentBy = nullptr;          ///< The renderer that gave `bones`.
 
     Bounds bounds;
     int layer = 0;

@@ -77,6 +77,9 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
     if (instanced && !(material.enableInstancing && shader.VariantOf(kInstancingOn)))
         return DrawOneByOne(item, shader, pass, extras);
 
+    const uint64_t bending = item.bones.empty() ? 0 : shader.VariantOf(shader_ids::kSkinningKeyword);
+    if (!item.bones.empty() && !bending) return DrawBentOnProcessor(item, shader, pass, extras);
+
     const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
     if (part.indexCount == 0) return;
     ++m_Stats.drawCalls;
@@ -93,12 +96,18 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
     } else {
         const auto instancing = [&](const Shader& of) { return instanced ? of.VariantOf(kInstancingOn) : 0; };
         const uint64_t variant = shader.VariantOf(material.Keywords()) | shader.VariantOf(m_GlobalKeywords) |
-                                 shader.VariantOf(extras.keywords) | instancing(shader);
+                                 shader.VariantOf(extras.keywords) | instancing(shader) | bending;
         GpuProgram* program = shader.Realize(pass, variant);
         if (!program) program = FallbackShader().Realize(0, instancing(FallbackShader()));
         if (!program) throw Error("The graphics device compiles no shader");
-        m_Choice = {&material, &shader, pass, item.properties, item.properties ? item.properties->Revision() : 0,
-                    program, StateOf(shader.Source().passes[pass], values, extras)};
+        m_Choice = {&material,
+                    &shader,
+                    pass,
+                    item.properties,
+                    item.properties ? item.properties->Revision() : 0,
+                    bending != 0,
+                    program,
+                    StateOf(shader.Source().passes[pass], values, extras)};
         // Only a plain draw of a single object is worth remembering; anything else chooses afresh.
         if (instanced || !IsPlain(extras)) m_Choice.material = nullptr;
         m_Device->SetState(m_Choice.state, mirrored);
@@ -107,7 +116,7 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
     if (instanced) {
         m_Device->DrawInstances(*mesh, part, item.instances, values.Numbers(shader_ids::kLightmapScaleOffset));
     } else {
-        m_Device->Draw(*mesh, part, item.toWorld);
+        m_Device->Draw(*mesh, part, item.toWorld, bending ? item.bones : std::span<const Matrix4>());
     }
 }
 
@@ -120,7 +129,15 @@ bool Painter::RepeatsChoice(const DrawItem& item, const Shader& shader, int pass
     return m_Choice.material == item.material && m_Choice.shader == &shader && m_Choice.pass == pass &&
            m_Choice.properties == item.properties &&
            m_Choice.propertiesRevision == (item.properties ? item.properties->Revision() : 0) &&
+           m_Choice.bends == !item.bones.empty() &&
            item.instances.empty() && IsPlain(extras);
+}
+
+void Painter::DrawBentOnProcessor(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras) {
+    DrawItem bent = item;
+    bent.mesh = item.bentBy ? item.bentBy->BentOnProcessor() : nullptr;
+    bent.bones = {};
+    if (bent.mesh) DrawPass(bent, shader, pass, extras);
 }
 
 void Painter::DrawOneByOne(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras) {

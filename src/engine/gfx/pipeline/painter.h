@@ -23,6 +23,7 @@ private:
     static Shader& ShaderOf(const Material& material);
     void DrawPass(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras);
     void DrawOneByOne(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras);
+    void DrawBentOnProcessor(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras);
 
     /// What the last draw on the device chose. A run of draws tends to repeat it, for the same material and pass.
     struct Choice {
@@ -31,6 +32,7 @@ private:
         int pass = -1;
         const PropertyBlock* properties = nullptr;
         uint64_t propertiesRevision = 0;
+        bool bends = false;
         GpuProgram* program = nullptr;
         RenderState state;
     };

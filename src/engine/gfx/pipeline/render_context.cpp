@@ -259,7 +259,7 @@ void RenderContext::DrawProjector(const Projector& projector) {
     for (const DrawItem* receiver : m_Visible.Sorted(QueueRange::opaque, ~projector.ignoreLayers, DrawOrder::ByState)) {
         if (receiver->surplus || !volume.Intersects(receiver->bounds)) continue;
         painter.DrawPasses({receiver->mesh, projector.material.Get(), nullptr, receiver->subMesh, receiver->toWorld,
-                            receiver->instances},
+                            receiver->instances, receiver->bones, receiver->bentBy},
                            -1, m_Extras);
     }
 }

@@ -121,13 +121,17 @@ void VisibleSet::AddRenderer(Renderer& renderer) {
         Log::Exception(error, renderer.Place());
     }
     if (!geometry.mesh) return;
-    if (m_UsesOcclusion && verdict.seen && *lodFade == 0) ConsiderOccluder(renderer, geometry, bounds);
+    // A mesh that the device bends hides nothing in the pose that the processor has of it.
+    if (m_UsesOcclusion && verdict.seen && *lodFade == 0 && geometry.bones.empty())
+        ConsiderOccluder(renderer, geometry, bounds);
 
     // Filled field by field: a fresh item would first be cleared, which costs more than the rest.
     DrawItem& item = m_Scratch;
     item.mesh = geometry.mesh;
     item.toWorld = geometry.toWorld;
     item.instances = {};
+    item.bones = geometry.bones;
+    item.bentBy = geometry.bones.empty() ? nullptr : &renderer;
     item.bounds = bounds;
     item.layer = layer;
     item.lightmapped = renderer.lightmapIndex >= 0 ? &renderer : nullptr;

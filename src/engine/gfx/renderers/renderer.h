@@ -26,6 +26,9 @@ public:
     struct Geometry {
         Mesh* mesh = nullptr;  ///< Null: nothing to draw.
         Matrix4 toWorld;
+        /// Set for a mesh that the device bends: each bone's matrix from the mesh's space to the object's, then one
+        /// for the vertices that no bone moves. They stay good as long as the mesh.
+        std::span<const Matrix4> bones;
     };
 
     static void Describe(TypeBuilder<Renderer>& type);
@@ -38,6 +41,9 @@ public:
     /// Asked only of a renderer that the camera sees, or whose shadow it may see. The mesh may be rebuilt here for
     /// that camera; it is drawn before the next one asks. No object may be switched on or off from here.
     virtual Geometry GeometryFor(const Camera& camera) = 0;
+    /// For geometry with bones, drawn with a shader that cannot bend it: the mesh bent on the processor, in the
+    /// object's space.
+    virtual Mesh* BentOnProcessor() { return nullptr; }
 
     const std::vector<Ref<Material>>& SharedMaterials() const { return m_Materials; }
     void SetSharedMaterials(std::vector<Ref<Material>> materials) { m_Materials = std::move(materials); }

@@ -44,7 +44,7 @@ struct MeshData {
     std::vector<uint32_t> indices;
     std::vector<SubMesh> subMeshes;  ///< Empty: all indices are one.
 
-    /// For skinning, which happens on the processor; these never reach a shader.
+    /// For skinning. A shader sees each vertex's bones and weights; the bones' matrices come with each draw.
     std::vector<BoneWeights> boneWeights;
     std::vector<Matrix4> bindPoses;
 };

@@ -9,6 +9,17 @@ constexpr std::string_view kCoreInclude = R"glsl(
 #else
 uniform mat4 noxa_ObjectToWorld;
 #endif
+#if defined(SKINNING_ON) && defined(VERTEX) && !defined(INSTANCING_ON)
+// From the mesh's space to the object's, for each bone and then for the vertices that no bone moves.
+uniform mat4 noxa_Bones[64];
+mat4 noxa_BentToWorld() {
+    ivec4 bone = ivec4(aBoneIndices);
+    return noxa_ObjectToWorld * (noxa_Bones[bone.x] * aBoneWeights.x + noxa_Bones[bone.y] * aBoneWeights.y +
+                                 noxa_Bones[bone.z] * aBoneWeights.z + noxa_Bones[bone.w] * aBoneWeights.w);
+}
+// Every use below, the shader's own included, bends the vertex.
+#define noxa_ObjectToWorld noxa_BentToWorld()
+#endif
 uniform mat4 noxa_View;
 uniform mat4 noxa_Projection;
 uniform mat4 noxa_ViewProjection;

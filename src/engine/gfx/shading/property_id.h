@@ -50,6 +50,9 @@ inline const PropertyId kLightmapScaleOffset("noxa_LightmapST");
 inline const PropertyId kLightmapKeyword("LIGHTMAP_ON");
 /// What a shader tests to fade between levels of detail.
 inline const PropertyId kLodFadeKeyword("LOD_FADE_CROSSFADE");
+/// What a shader tests to bend a mesh by its bones, and how many matrices its `noxa_Bones` holds.
+inline const PropertyId kSkinningKeyword("SKINNING_ON");
+inline constexpr size_t kMostBones = 64;
 /// The tag of the passes that a camera draws by itself, and of those that draw into the shadow map.
 inline const PropertyId kForwardTag("Forward");
 inline const PropertyId kShadowCasterTag("ShadowCaster");
