@@ -146,10 +146,12 @@ TEST_F(ResourceUpdate, ABadStatementLeavesTheDatabaseAndTheFirstButtonQuits) {
     ExpectErrors();
     Ship(Version(0));
     Publish(Version(1, {}, "INSERT INTO nowhere VALUES(1);"));
-    Launch();
+    const std::weak_ptr<GP_FileListHandle> list = Launch().CacheFileList();
     Answer(Prompt_UpdateResFailed, false);
     EXPECT_TRUE(Application::QuitRequested());
     ShutDown();
+    // Nothing keeps the list, not even the attempt that the quit cut short.
+    EXPECT_TRUE(list.expired());
     EXPECT_EQ(Database(), "item\nkept\nretired\nv0\n");
     EXPECT_THAT(home.Read("prefs.json"), testing::Not(testing::HasSubstr("1.0.1")));
     EXPECT_FALSE(log.Contains("UpdateLocalDB success!"));

@@ -107,6 +107,37 @@ TEST_F(Scheduling, ALimitedFactoryRunsOnlySoManyAndStartsNoneOnceCancelled) {
     EXPECT_FALSE(tasks[2].Failure());
 }
 
+/// Its jobs hold it, as those of a resource update hold the attempt that owns their factory.
+struct FactoryOwner {
+    TaskFactory factory;
+    CancelSource source;
+};
+
+TEST_F(Scheduling, ALimitedFactoryLetsGoOfTheJobsThatAShutDownKeepsFromRunning) {
+    for (const bool queuedAfterShutDown : {false, true}) {
+        SCOPED_TRACE(queuedAfterShutDown ? "queued after the shut-down" : "waiting at the shut-down");
+        auto owner = std::make_shared<FactoryOwner>();
+        TaskEx::CreateLimitedTaskFactory(owner->factory, owner->source, 1);
+        const std::weak_ptr<FactoryOwner> watched = owner;
+        if (queuedAfterShutDown) {
+            ShutDown();
+            owner->factory.StartNew([owner] {});
+        } else {
+            // The one place is taken until the shut-down, so the second job never starts.
+            std::latch started(1);
+            owner->factory.StartNew([&] {
+                started.count_down();
+                SleepFor(std::chrono::hours(1));
+            });
+            owner->factory.StartNew([owner] {});
+            started.wait();
+            ShutDown();
+        }
+        owner.reset();
+        EXPECT_TRUE(watched.expired());
+    }
+}
+
 class Keeper final : public MonoSingletion<Keeper> {
 public:
     const Keeper* seenWhileCreated = nullptr;

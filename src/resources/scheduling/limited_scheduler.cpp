@@ -16,14 +16,42 @@ LimitedConcurrencyLevelTaskScheduler::LimitedConcurrencyLevelTaskScheduler(int m
     if (maxDegreeOfParallelism < 1) throw Error("Argument out of range: maxDegreeOfParallelism");
 }
 
-auto LimitedConcurrencyLevelTaskScheduler::QueueTask(std::function<void()> job) -> Ticket {
-    const std::lock_guard lock(m_Mutex);
-    m_Tasks.emplace(m_NextTicket, std::move(job));
-    if (m_Workers < m_MaxDegreeOfParallelism) {
-        ++m_Workers;
-        ThreadPool().Post([self = shared_from_this()] { self->Work(); });
+/// A worker loop as the pool holds it, shared by the pool's copies of the job.
+struct LimitedConcurrencyLevelTaskScheduler::WorkerLoop {
+    explicit WorkerLoop(std::shared_ptr<LimitedConcurrencyLevelTaskScheduler> owner) : scheduler(std::move(owner)) {}
+    WorkerLoop(const WorkerLoop&) = delete;
+    WorkerLoop& operator=(const WorkerLoop&) = delete;
+    ~WorkerLoop() {
+        if (!ran) scheduler->RetireUnstarted();
     }
-    return m_NextTicket++;
+
+    void Run() {
+        ran = true;
+        scheduler->Work();
+    }
+
+    const std::shared_ptr<LimitedConcurrencyLevelTaskScheduler> scheduler;
+    bool ran = false;
+};
+
+auto LimitedConcurrencyLevelTaskScheduler::QueueTask(std::function<void()> job) -> Ticket {
+    Ticket ticket = 0;
+    bool startWorker = false;
+    {
+        const std::lock_guard lock(m_Mutex);
+        ticket = m_NextTicket++;
+        m_Tasks.emplace(ticket, std::move(job));
+        startWorker = m_Workers < m_MaxDegreeOfParallelism;
+        if (startWorker) ++m_Workers;
+    }
+    // Unlocked, since a pool that has stopped drops the loop at once, and so retires it.
+    if (startWorker) StartWorker();
+    return ticket;
+}
+
+void LimitedConcurrencyLevelTaskScheduler::StartWorker() {
+    const auto loop = std::make_shared<WorkerLoop>(shared_from_this());
+    ThreadPool().Post([loop] { loop->Run(); });
 }
 
 bool LimitedConcurrencyLevelTaskScheduler::TryExecuteTaskInline(Ticket ticket) {
@@ -40,8 +68,11 @@ std::function<void()> LimitedConcurrencyLevelTaskScheduler::Take(Ticket ticket) 
 }
 
 std::function<void()> LimitedConcurrencyLevelTaskScheduler::TakeNextOrRetire() {
+    // Destroyed after the lock is released: a job may hold the last reference to what owns this scheduler.
+    Jobs dropped;
     const std::lock_guard lock(m_Mutex);
-    if (m_Tasks.empty() || ShutdownToken().stop_requested()) {
+    if (ShutdownToken().stop_requested()) dropped.swap(m_Tasks);
+    if (m_Tasks.empty()) {
         --m_Workers;
         return nullptr;
     }
@@ -52,6 +83,14 @@ void LimitedConcurrencyLevelTaskScheduler::Work() {
     servedScheduler = this;
     const ScopeExit leave([] { servedScheduler = nullptr; });
     while (const auto job = TakeNextOrRetire()) RunLogged(job);
+}
+
+void LimitedConcurrencyLevelTaskScheduler::RetireUnstarted() {
+    Jobs dropped;
+    const std::lock_guard lock(m_Mutex);
+    --m_Workers;
+    // No loop of a stopped pool runs them any more.
+    dropped.swap(m_Tasks);
 }
 
 }  // namespace noxa

@@ -11,6 +11,9 @@ namespace noxa {
 
 /// Runs jobs on the thread pool in the order of their arrival, at most so many at once. Any thread may use it; hold
 /// it by a `std::shared_ptr`.
+///
+/// Once the application shuts down no further job starts, and those that never will are let go: a job commonly holds
+/// what owns the scheduler.
 class LimitedConcurrencyLevelTaskScheduler final
     : public Scheduler,
       public std::enable_shared_from_this<LimitedConcurrencyLevelTaskScheduler> {
@@ -30,14 +33,20 @@ public:
     bool TryExecuteTaskInline(Ticket ticket);
 
 private:
+    struct WorkerLoop;
+    using Jobs = std::map<Ticket, std::function<void()>>;
+
     std::function<void()> Take(Ticket ticket);
     /// Empty when there is none, and the calling worker then counts as gone.
     std::function<void()> TakeNextOrRetire();
+    void StartWorker();
     void Work();
+    /// For a worker loop that the pool dropped unstarted, which it does only when it stops.
+    void RetireUnstarted();
 
     const int m_MaxDegreeOfParallelism;
     std::mutex m_Mutex;
-    std::map<Ticket, std::function<void()>> m_Tasks;
+    Jobs m_Tasks;
     Ticket m_NextTicket = 0;
     int m_Workers = 0;
 };
