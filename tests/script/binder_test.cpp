@@ -203,6 +203,19 @@ TEST_F(BinderTest, StatesThatComeAndGoLeaveEachOtherTheirMembers) {
     EXPECT_EQ(kept->capacity, 4 + 200);
 }
 
+TEST_F(BinderTest, MethodsBeyondThoseWithFunctionsOfTheirOwnAreCalledAlike) {
+    std::vector<LuaState> states(520);
+    for (LuaState& state : states) {
+        state.SetGlobal("chest", ToValue(chest));
+        state.DoString(R"(
+            chest:Grow(2)
+            chest:Shrink(1)
+            local ok, message = pcall(chest.Shrink, chest, 1, 2)
+            assert(not ok and message:find("invalid arguments to method: Loot.Boxes.Chest.Shrink"), message))");
+    }
+    EXPECT_EQ(chest->capacity, 3 + 520);
+}
+
 TEST_F(BinderTest, ErrorsCrossNestedCallsWithDestructorsRunAndOneTraceback) {
     const std::string error = LuaError(R"(
         function Innermost() error("jammed") end
