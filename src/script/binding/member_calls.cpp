@@ -47,13 +47,14 @@ struct CallSite {
     int (*callWithNumbers)(lua_State*, const CallSite&) = nullptr;
     lua_CFunction withNumbersCaller = nullptr;
 
-    /// The host box at index 1, or null. A loop mostly calls a method on one object: the box that the call before
-    /// found alive needs no second look while no box has been finalised, as its memory cannot have gone elsewhere.
-    /// Null also for a box whose value is unset: a finalised one has none, and it may go without a further count.
+    /// The object that the call is on, or null. A loop mostly calls a method on one object: the box that the call
+    /// before found alive needs no second look while no box has been finalised, as its memory cannot have gone
+    /// elsewhere. What it holds stays as it was until then, so an object that no engine handle watches over is
+    /// where it was; any other is looked up again, as it may have been destroyed.
     [[gnu::always_inline]] void* SelfObject(lua_State* lua) const {
         void* self = lua_touserdata(lua, 1);
         if (self == m_LiveBox && interpreter.FinalisedBoxes() == m_LiveSince) [[likely]] {
-            return m_LiveBox->value.AddressAs(*owner);
+            return m_LiveObject ? m_LiveObject : m_LiveBox->value.AddressAs(*owner);
         }
         return CheckSelf(lua, self);
     }
@@ -61,9 +62,13 @@ struct CallSite {
     [[gnu::noinline]] void* CheckSelf(lua_State* lua, void* self) const {
         const HostBox* box = HostBox::At(lua, 1, self);
         void* object = box ? box->value.AddressAs(*owner) : nullptr;
+        // A finalised box holds nothing, and it may go without a further count.
         if (object) {
+            const auto* instance = box->value.Peek<Value::Instance>();
+            const bool unwatched = instance && !instance->owner && !instance->owner.IsDestroyed();
             m_LiveBox = box;
             m_LiveSince = interpreter.FinalisedBoxes();
+            m_LiveObject = unwatched ? object : nullptr;
         }
         return object;
     }
@@ -71,6 +76,7 @@ struct CallSite {
 private:
     mutable const HostBox* m_LiveBox = nullptr;
     mutable uint64_t m_LiveSince = UINT64_MAX;  // No count, until there is a box.
+    mutable void* m_LiveObject = nullptr;
 };
 
 /// The arguments of a call. The usual few take no memory from the heap, and numbers no destructor.
