@@ -306,7 +306,9 @@ TEST_F(BinderTest, VectorsAreValuesAndEngineObjectsHaveIdentity) {
         position.x = 4
         assert(position.x == 4 and place.localPosition.x == 0)
         place.localPosition = position
-        assert(({[place] = true})[lamp.transform] and lamp:GetComponent(Engine.Transform) == place))");
+        assert(({[place] = true})[lamp.transform] and lamp:GetComponent(Engine.Transform) == place)
+        place:SetSiblingIndex(0)
+        assert(place:GetSiblingIndex() == 0))");
     EXPECT_EQ(lamp.GetTransform().LocalPosition().x, 4);
 
     lamp.DestroyImmediate();
@@ -314,6 +316,7 @@ TEST_F(BinderTest, VectorsAreValuesAndEngineObjectsHaveIdentity) {
     RunLua("assert(not Engine.IsAlive(lamp) and Engine.IsAlive(chest) and tostring(lamp):find('destroyed'))");
     EXPECT_THAT(LuaError("return place.localPosition"), HasSubstr("destroyed"));
     EXPECT_THAT(LuaError("lamp:SetActive(true)"), HasSubstr("destroyed"));
+    EXPECT_THAT(LuaError("place:SetSiblingIndex(0)"), HasSubstr("destroyed"));
 }
 
 TEST_F(BinderTest, TheReferenceListsWhatScriptsReach) {
