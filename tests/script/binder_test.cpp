@@ -54,6 +54,7 @@ struct Chest : Container {
             .Method("Put", [](Chest&, const std::string&) { return std::string("text"); }, Scripted)
             .Method("Put", [](Chest&, Vector3) { return std::string("vector"); }, Scripted)
             .Method("Grow", [](Chest& self, int by) { self.capacity += by; }, Scripted)
+            .Method("Shrink", [](Chest& self, int by) { self.capacity -= by; }, Scripted)
             .Method("Split", [](Chest&) { return std::tuple(true, 2, std::string("three")); }, Scripted)
             .Method("ToString", [](Chest& self) { return Format("chest of {0}", self.capacity); }, Scripted)
             .Indexer([](Chest& self, int slot) { return self.capacity + slot; },
@@ -140,6 +141,7 @@ TEST_F(BinderTest, MisuseIsAnErrorWithLineAndTraceback) {
         {"chest:Grow(1, 2)", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
         {"chest:Grow('1')", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
         {"debug.setupvalue(chest.Grow, 1, 'x')", "the upvalues of a host function cannot be set"},
+        {"debug.setmetatable(chest, nil)", "the metatable of a host value cannot be changed"},
         {"chest.Grow(1)", "call it with ':'"},
         {"chest.Grow(io.stdout, 1)", "call it with ':'"},
         {"chest.Grow(Chest.Key(), 1)", "Chest"},
@@ -158,6 +160,60 @@ TEST_F(BinderTest, MisuseIsAnErrorWithLineAndTraceback) {
         EXPECT_THAT(LuaError(code), AllOf(HasSubstr(message), HasSubstr("\"test\"]:1:"), HasSubstr("stack traceback")))
             << code;
     }
+}
+
+// A call remembers the object it last found, which must not outlive that object.
+TEST_F(BinderTest, AMethodFollowsItsObjectsThroughCollection) {
+    RunLua(R"(
+        local ok, message = pcall(Chest.Shrink, nil, 1)
+        assert(not ok and message:find("call it with ':'"), message)
+        local grow = chest.Grow
+        for i = 1, 200 do
+            local box = Chest.New()
+            box:Grow(i)
+            assert(box.capacity == 3 + i)
+            box = nil
+            collectgarbage()
+            local others = {newproxy(), newproxy(), io.tmpfile(), Chest.Key()}
+            for _, other in ipairs(others) do
+                local ok, message = pcall(grow, other, 1)
+                assert(not ok and message:find(other == others[4] and "expected Chest" or "call it with ':'"), message)
+            end
+        end
+        local other = Chest.New()
+        for i = 1, 50 do
+            chest:Grow(1)
+            other:Grow(2)
+        end
+        assert(chest.capacity == 53 and other.capacity == 103))");
+}
+
+TEST_F(BinderTest, StatesThatComeAndGoLeaveEachOtherTheirMembers) {
+    LuaState lasting;
+    const auto kept = std::make_shared<Chest>();
+    lasting.SetGlobal("kept", ToValue(kept));
+    lasting.DoString("kept:Grow(1)");
+    for (int i = 0; i < 200; ++i) {
+        SetGlobal("chest", chest);
+        RunLua(i % 2 ? "chest:Grow(2); chest:Shrink(1)" : "chest:Shrink(1); chest:Grow(2)");
+        CloseLua();
+        lasting.DoString("kept:Shrink(1); kept:Grow(2)");
+    }
+    EXPECT_EQ(chest->capacity, 3 + 200);
+    EXPECT_EQ(kept->capacity, 4 + 200);
+}
+
+TEST_F(BinderTest, MethodsBeyondThoseWithFunctionsOfTheirOwnAreCalledAlike) {
+    std::vector<LuaState> states(520);
+    for (LuaState& state : states) {
+        state.SetGlobal("chest", ToValue(chest));
+        state.DoString(R"(
+            chest:Grow(2)
+            chest:Shrink(1)
+            local ok, message = pcall(chest.Shrink, chest, 1, 2)
+            assert(not ok and message:find("invalid arguments to method: Loot.Boxes.Chest.Shrink"), message))");
+    }
+    EXPECT_EQ(chest->capacity, 3 + 520);
 }
 
 TEST_F(BinderTest, ErrorsCrossNestedCallsWithDestructorsRunAndOneTraceback) {
@@ -250,7 +306,9 @@ TEST_F(BinderTest, VectorsAreValuesAndEngineObjectsHaveIdentity) {
         position.x = 4
         assert(position.x == 4 and place.localPosition.x == 0)
         place.localPosition = position
-        assert(({[place] = true})[lamp.transform] and lamp:GetComponent(Engine.Transform) == place))");
+        assert(({[place] = true})[lamp.transform] and lamp:GetComponent(Engine.Transform) == place)
+        place:SetSiblingIndex(0)
+        assert(place:GetSiblingIndex() == 0))");
     EXPECT_EQ(lamp.GetTransform().LocalPosition().x, 4);
 
     lamp.DestroyImmediate();
@@ -258,6 +316,7 @@ TEST_F(BinderTest, VectorsAreValuesAndEngineObjectsHaveIdentity) {
     RunLua("assert(not Engine.IsAlive(lamp) and Engine.IsAlive(chest) and tostring(lamp):find('destroyed'))");
     EXPECT_THAT(LuaError("return place.localPosition"), HasSubstr("destroyed"));
     EXPECT_THAT(LuaError("lamp:SetActive(true)"), HasSubstr("destroyed"));
+    EXPECT_THAT(LuaError("place:SetSiblingIndex(0)"), HasSubstr("destroyed"));
 }
 
 TEST_F(BinderTest, TheReferenceListsWhatScriptsReach) {

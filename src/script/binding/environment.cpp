@@ -112,13 +112,22 @@ void ReplaceSearchers(Interpreter& interpreter, lua_State* lua) {
 }
 
 // The host's functions find their member or their interpreter in their upvalues, so those stay as the host set them.
+// A host value keeps its protected metatable, whose finaliser tells calls that its memory may go.
 constexpr std::string_view kGuardUpvalues = R"(
-    local setupvalue, getinfo, type, error = debug.setupvalue, debug.getinfo, type, error
+    local setupvalue, getinfo, setmetatable, getmetatable, rawget, type, error =
+        debug.setupvalue, debug.getinfo, debug.setmetatable, debug.getmetatable, rawget, type, error
     function debug.setupvalue(f, ...)
         if type(f) == "function" and getinfo(f, "S").what == "C" then
             error("the upvalues of a host function cannot be set", 2)
         end
         return setupvalue(f, ...)
+    end
+    function debug.setmetatable(value, metatable)
+        local current = type(value) == "userdata" and getmetatable(value)
+        if current and rawget(current, "__metatable") ~= nil then
+            error("the metatable of a host value cannot be changed", 2)
+        end
+        return setmetatable(value, metatable)
     end)";
 
 void GuardUpvalues(lua_State* lua) {

@@ -1,5 +1,6 @@
 #include "script/binding/interpreter.h"
 
+#include "script/binding/member_calls.h"
 #include "script/binding/stack_values.h"
 #include "script/script_error.h"
 
@@ -114,6 +115,7 @@ void Interpreter::Close() {
 void Interpreter::CloseNow() {
     const std::shared_ptr<Interpreter> self = std::move(m_ClosingSelf);
     lua_close(m_Lua);
+    ReleaseCallers(*this);
     m_Lua = nullptr;
     m_Finder = {};
     DestroyRetired();

@@ -50,6 +50,10 @@ public:
     /// Takes a host value from a finaliser. Those run amid any allocation and on any thread, which is no place for
     /// a destructor of the game's.
     void Retire(Value value) { m_Retired.push_back(std::move(value)); }
+    /// Counts the host boxes that Lua has finalised. While it stays, no box has given its memory back, so a box
+    /// that was seen alive is still there.
+    uint64_t FinalisedBoxes() const { return m_FinalisedBoxes; }
+    void CountFinalisedBox() { ++m_FinalisedBoxes; }
     /// Call it only where any host code may run.
     void DestroyRetired() {
         if (!m_Retired.empty()) [[unlikely]] {
@@ -90,6 +94,7 @@ private:
     std::shared_ptr<Interpreter> m_ClosingSelf;  // Set while a close waits for the running call.
     int m_Depth = 0;
     std::vector<Value> m_Retired;
+    uint64_t m_FinalisedBoxes = 0;
 
     std::atomic<bool> m_Shared = false;
     std::recursive_mutex m_Turn;  // Held by whoever is in Lua, once a collector thread is allowed.

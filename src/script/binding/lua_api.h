@@ -35,15 +35,20 @@ inline void PushWeakTable(lua_State* lua) {
     lua_setmetatable(lua, -2);
 }
 
+/// Pushes the message of a Lua error for an exception, at the caller's line. Raise it once the exception is gone.
+inline void PushErrorText(lua_State* lua, const std::exception& error) {
+    luaL_where(lua, 1);
+    lua_pushstring(lua, error.what());
+    lua_concat(lua, 2);
+}
+
 /// Makes a function that may throw callable from Lua: its exception becomes a Lua error at the caller's line.
 template <int (*Body)(lua_State*)>
 int Guarded(lua_State* lua) {
     try {
         return Body(lua);
     } catch (const std::exception& error) {
-        luaL_where(lua, 1);
-        lua_pushstring(lua, error.what());
-        lua_concat(lua, 2);
+        PushErrorText(lua, error);
     }
     return lua_error(lua);
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <utility>
 
 #include "engine/core/error.h"
@@ -40,6 +43,40 @@ struct CallSite {
     const Overload* overload = member.overloads.empty() ? nullptr : &member.overloads[0];
     /// Set for a signature of numbers alone, which then need not become `Value`s.
     decltype(Overload::invokeNumbers) withNumbers = nullptr;
+    /// With `withNumbers`, once the site has its place: the call, and a function that finds the site in its upvalue.
+    int (*callWithNumbers)(lua_State*, const CallSite&) = nullptr;
+    lua_CFunction withNumbersCaller = nullptr;
+
+    /// The object that the call is on, or null. A loop mostly calls a method on one object: the box that the call
+    /// before found alive needs no second look while no box has been finalised, as its memory cannot have gone
+    /// elsewhere. What it holds stays as it was until then, so an object that no engine handle watches over is
+    /// where it was; any other is looked up again, as it may have been destroyed.
+    [[gnu::always_inline]] void* SelfObject(lua_State* lua) const {
+        void* self = lua_touserdata(lua, 1);
+        if (self == m_LiveBox && interpreter.FinalisedBoxes() == m_LiveSince) [[likely]] {
+            return m_LiveObject ? m_LiveObject : m_LiveBox->value.AddressAs(*owner);
+        }
+        return CheckSelf(lua, self);
+    }
+
+    [[gnu::noinline]] void* CheckSelf(lua_State* lua, void* self) const {
+        const HostBox* box = HostBox::At(lua, 1, self);
+        void* object = box ? box->value.AddressAs(*owner) : nullptr;
+        // A finalised box holds nothing, and it may go without a further count.
+        if (object) {
+            const auto* instance = box->value.Peek<Value::Instance>();
+            const bool unwatched = instance && !instance->owner && !instance->owner.IsDestroyed();
+            m_LiveBox = box;
+            m_LiveSince = interpreter.FinalisedBoxes();
+            m_LiveObject = unwatched ? object : nullptr;
+        }
+        return object;
+    }
+
+private:
+    mutable const HostBox* m_LiveBox = nullptr;
+    mutable uint64_t m_LiveSince = UINT64_MAX;  // No count, until there is a box.
+    mutable void* m_LiveObject = nullptr;
 };
 
 /// The arguments of a call. The usual few take no memory from the heap, and numbers no destructor.
@@ -99,7 +136,8 @@ bool IsDestroyed(const Value& value) {
 
     // Converting checks the arguments anyway, so whether they were at fault is only asked after a failure.
     try {
-        const Value result = count == site.directCount ? method.overloads[0].Invoke(self, args) : method.Call(self, args);
+        const Value result =
+            count == site.directCount ? method.overloads[0].Invoke(self, args) : method.Call(self, args);
         return site.givesNothing ? 0 : PushResults(site.interpreter, lua, result);
     } catch (const Error&) {
         if (method.Resolve(args)) throw;
@@ -123,15 +161,13 @@ int MethodCaller(lua_State* lua) {
 /// and no overload is chosen. Any other call goes the general way, which then gives the same result or the same
 /// error.
 template <int Count, bool IsStatic>
-int NumbersCaller(lua_State* lua) {
+int CallWithNumbers(lua_State* lua, const CallSite& site) {
     constexpr int kFirst = IsStatic ? 1 : 2;
-    const CallSite& site = SiteOf(lua);
     site.interpreter.DestroyRetired();
     if (lua_gettop(lua) != kFirst + Count - 1) return CallInGeneral(site, lua);
     void* object = nullptr;
     if constexpr (!IsStatic) {
-        const HostBox* box = HostBox::At(lua, 1);
-        if (!box || !(object = box->value.AddressAs(*site.owner))) return CallInGeneral(site, lua);
+        if (!(object = site.SelfObject(lua))) return CallInGeneral(site, lua);
     }
     std::array<double, Count + 1> numbers;
     for (int i = 0; i < Count; ++i) {
@@ -144,19 +180,97 @@ int NumbersCaller(lua_State* lua) {
     return 1;
 }
 
+template <int Count, bool IsStatic>
+int GuardedWithNumbers(lua_State* lua, const CallSite& site) {
+    try {
+        return CallWithNumbers<Count, IsStatic>(lua, site);
+    } catch (const std::exception& error) {
+        PushErrorText(lua, error);
+    }
+    return lua_error(lua);
+}
+
+/// Finds its call site in its upvalue, once the functions of their own are all taken.
+template <int Count, bool IsStatic>
+int NumbersCaller(lua_State* lua) {
+    return GuardedWithNumbers<Count, IsStatic>(lua, SiteOf(lua));
+}
+
 using NumberCounts = std::make_integer_sequence<int, CallSite::kMostNumbers + 1>;
 
 template <bool IsStatic, int... Counts>
-lua_CFunction NumbersCallerOf(int count, std::integer_sequence<int, Counts...>) {
-    lua_CFunction caller = nullptr;
-    ((caller = count == Counts ? Guarded<NumbersCaller<Counts, IsStatic>> : caller), ...);
-    return caller;
+void ChooseNumbersCall(CallSite& site, std::integer_sequence<int, Counts...>) {
+    const auto choose = [&]<int Count>() {
+        site.callWithNumbers = GuardedWithNumbers<Count, IsStatic>;
+        site.withNumbersCaller = NumbersCaller<Count, IsStatic>;
+    };
+    ((site.directCount == Counts ? choose.template operator()<Counts>() : void()), ...);
 }
 
+/// A method of numbers alone gets a function of its own while there are some left. That finds its call site in a
+/// table, which costs less than reading an upvalue: a good share of what such a call costs. The site stays the
+/// closure's upvalue too, for `IsBoundMethod` and to keep it alive.
+class OwnCallers {
+public:
+    static constexpr int kCount = 1024;
+
+    /// Null if all are taken.
+    static lua_CFunction Take(const CallSite& site) {
+        const std::lock_guard lock(s_Lock);
+        for (int i = 0; i < kCount; ++i) {
+            if (s_Owners[i]) continue;
+            s_Owners[i] = &site.interpreter;
+            s_Sites[i].store(&site, std::memory_order_release);
+            return Functions()[i];
+        }
+        return nullptr;
+    }
+    /// Once the interpreter's state has closed, and with it every function that it had taken.
+    static void Release(const Interpreter& interpreter) {
+        const std::lock_guard lock(s_Lock);
+        for (int i = 0; i < kCount; ++i) {
+            if (s_Owners[i] != &interpreter) continue;
+            s_Owners[i] = nullptr;
+            s_Sites[i].store(nullptr, std::memory_order_relaxed);
+        }
+    }
+    static bool IsOne(lua_CFunction function) { return std::ranges::binary_search(Sorted(), function, Before); }
+
+private:
+    template <int Index>
+    static int Caller(lua_State* lua) {
+        const CallSite& site = *s_Sites[Index].load(std::memory_order_acquire);
+        return site.callWithNumbers(lua, site);
+    }
+
+    using Table = std::array<lua_CFunction, kCount>;
+    static const Table& Functions() {
+        static constexpr Table functions = []<int... Index>(std::integer_sequence<int, Index...>) {
+            return Table{Caller<Index>...};
+        }
+        (std::make_integer_sequence<int, kCount>());
+        return functions;
+    }
+    static bool Before(lua_CFunction a, lua_CFunction b) { return std::less<>()(a, b); }
+    static const Table& Sorted() {
+        static const Table sorted = [] {
+            Table all = Functions();
+            std::ranges::sort(all, Before);
+            return all;
+        }();
+        return sorted;
+    }
+
+    static inline std::mutex s_Lock;
+    static inline std::array<const Interpreter*, kCount> s_Owners{};
+    static inline std::array<std::atomic<const CallSite*>, kCount> s_Sites{};
+};
+
 bool IsNumbersMethod(lua_CFunction function) {
-    return [&]<int... Counts>(std::integer_sequence<int, Counts...>) {
-        return ((function == Guarded<NumbersCaller<Counts, false>>) || ...);
-    }(NumberCounts());
+    return OwnCallers::IsOne(function) || [&]<int... Counts>(std::integer_sequence<int, Counts...>) {
+        return ((function == NumbersCaller<Counts, false>) || ...);
+    }
+    (NumberCounts());
 }
 
 int GetterCaller(lua_State* lua) {
@@ -165,19 +279,24 @@ int GetterCaller(lua_State* lua) {
     return 1;
 }
 
-lua_CFunction CallerOf(const CallSite& site) {
+lua_CFunction CallerOf(CallSite& site) {
     if (!site.member.IsMethod()) return Guarded<GetterCaller>;
     if (!site.withNumbers) return Guarded<MethodCaller>;
-    return site.isStatic ? NumbersCallerOf<true>(site.directCount, NumberCounts())
-                         : NumbersCallerOf<false>(site.directCount, NumberCounts());
+    site.isStatic ? ChooseNumbersCall<true>(site, NumberCounts()) : ChooseNumbersCall<false>(site, NumberCounts());
+    const lua_CFunction own = OwnCallers::Take(site);
+    return own ? own : site.withNumbersCaller;
 }
 
 }  // namespace
 
 void PushCaller(Interpreter& interpreter, lua_State* lua, const Member& member) {
     static_assert(std::is_trivially_destructible_v<CallSite>);
-    const CallSite& site = *new (lua_newuserdata(lua, sizeof(CallSite))) CallSite(interpreter, member);
+    CallSite& site = *new (lua_newuserdata(lua, sizeof(CallSite))) CallSite(interpreter, member);
     lua_pushcclosure(lua, CallerOf(site), 1);
+}
+
+void ReleaseCallers(const Interpreter& interpreter) {
+    OwnCallers::Release(interpreter);
 }
 
 bool IsBoundMethod(lua_State* lua, int index) {
@@ -197,8 +316,8 @@ void AssignMember(const Member& member, const Value& self, const Value& value) {
     if (!member.setter || member.Has(ReadOnly)) throw Error(Format("{0} is read-only", FullName(member)));
     const Slot& slot = *member.setter.parameters[0];
     if (slot.fit(value) == Fit::None) {
-        throw Error(Format("invalid value for {0}: {1} expected, got {2}", FullName(member), slot.Name(),
-                           value.KindName()));
+        throw Error(
+            Format("invalid value for {0}: {1} expected, got {2}", FullName(member), slot.Name(), value.KindName()));
     }
     member.Set(member.isStatic ? kNoObject : self, value);
 }

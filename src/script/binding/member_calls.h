@@ -14,6 +14,8 @@ class Interpreter;
 void PushCaller(Interpreter& interpreter, lua_State* lua, const Member& member);
 /// Whether the value is such a function, for a method that needs an object.
 bool IsBoundMethod(lua_State* lua, int index);
+/// Once the interpreter's Lua state has closed: gives back what its functions held.
+void ReleaseCallers(const Interpreter& interpreter);
 
 /// Calls a method with the stack as its arguments, the object first unless it is static. Returns the result count.
 int CallMethod(Interpreter& interpreter, lua_State* lua, const Member& method);

@@ -214,8 +214,10 @@ int AssignInstance(lua_State* lua) {
 
 // Leaves nil behind, as another finaliser may still reach the box.
 int Finalise(lua_State* lua) {
+    Interpreter& interpreter = Interpreter::Of(lua);
+    interpreter.CountFinalisedBox();
     Value value = std::exchange(CheckBox(lua, 1).value, {});
-    if (value.GetKind() == Value::Kind::Instance) Interpreter::Of(lua).Retire(std::move(value));
+    if (value.GetKind() == Value::Kind::Instance) interpreter.Retire(std::move(value));
     return 0;
 }
 

@@ -13,8 +13,10 @@ struct HostBox {
     static constexpr uint64_t kMark = 0x6e6f78612d626f78;
 
     /// Null if the value is anything else. Telling by size and mark is much cheaper than comparing metatables.
-    static HostBox* At(lua_State* lua, int index) {
-        auto* box = static_cast<HostBox*>(lua_touserdata(lua, index));
+    static HostBox* At(lua_State* lua, int index) { return At(lua, index, lua_touserdata(lua, index)); }
+    /// `data` is what `lua_touserdata` gave for `index`.
+    static HostBox* At(lua_State* lua, int index, void* data) {
+        auto* box = static_cast<HostBox*>(data);
         return box && lua_objlen(lua, index) == sizeof(HostBox) && box->mark == kMark ? box : nullptr;
     }
 
