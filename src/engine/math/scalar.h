@@ -64,11 +64,16 @@ inline int TruncateToInt(double value) {
 inline int RoundToInt(double value) {
     return TruncateToInt(std::nearbyint(value));
 }
+// Within the range of `int`, without a call to the library, which the baseline processor needs for rounding.
 inline int FloorToInt(double value) {
-    return TruncateToInt(std::floor(value));
+    if (!(value > -2147483648.0 && value < 2147483647.0)) return TruncateToInt(std::floor(value));
+    const int toward0 = static_cast<int>(value);
+    return value < toward0 ? toward0 - 1 : toward0;
 }
 inline int CeilToInt(double value) {
-    return TruncateToInt(std::ceil(value));
+    if (!(value > -2147483648.0 && value < 2147483647.0)) return TruncateToInt(std::ceil(value));
+    const int toward0 = static_cast<int>(value);
+    return value > toward0 ? toward0 + 1 : toward0;
 }
 
 /// A tie goes to the larger power.

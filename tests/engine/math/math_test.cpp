@@ -46,6 +46,13 @@ TEST(Values, CurvesColoursAndRandomRanges) {
     EXPECT_EQ(Color::FromHtml("#f80")->ToHtml(), "FF8800FF");
     EXPECT_FALSE(Color::FromHtml("#12345g"));
     EXPECT_EQ(RoundToInt(2.5), 2);
+    // Floor and ceiling, against the library's, out to where they clamp.
+    for (const double value : {-2.5, -2.0, -0.25, -0.0, 0.0, 0.75, 3.0, 7.5, -2147483648.5, 2147483647.5, 1e12, -1e12,
+                               double(INFINITY), -double(INFINITY), double(NAN)}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(FloorToInt(value), std::isnan(value) ? 0 : Clamp(std::floor(value), -2147483648.0, 2147483647.0));
+        EXPECT_EQ(CeilToInt(value), std::isnan(value) ? 0 : Clamp(std::ceil(value), -2147483648.0, 2147483647.0));
+    }
 
     Random random(7);
     std::set<int> seen;

@@ -12,6 +12,8 @@ namespace noxa {
 /// notch in an occluder's outline narrower than a cell could hide what shows through it.
 class OcclusionBuffer {
 public:
+    OcclusionBuffer();
+
     static constexpr int kWidth = 64, kHeight = 64;
 
     /// Forgets the occluders. A mirrored view takes the back of each triangle for its front.
@@ -27,17 +29,31 @@ private:
         float depth;   // As the device compares it.
     };
 
+    /// Cells or corners from `left` and `bottom` up to, not including, `right` and `top`.
+    struct Area {
+        bool IsEmpty() const { return left >= right; }
+        void Include(int left, int bottom, int right, int top);
+
+        int left = 0, bottom = 0, right = 0, top = 0;
+    };
+
     /// None if the point lies behind the camera or too near it.
     std::optional<Corner> Project(const Matrix4& toClip, Vector3 point) const;
     /// Into `m_Covered` and `m_Farthest`.
     void Fill(const std::array<Corner, 3>& triangle);
+    /// Into `m_Depth`, where the occluder covers cells.
+    void Merge();
+    /// Leaves `m_Covered` and `m_Farthest` as they were before the occluder.
+    void Forget();
 
     Matrix4 m_WorldToClip;
     bool m_Mirrored = false;
     std::array<float, kWidth * kHeight> m_Depth{};
-    // Of the occluder that is being added.
+    // Of the occluder that is being added; outside the touched areas, none covered and nothing reached.
+    std::vector<std::optional<Corner>> m_Projected;  // By vertex.
     std::array<bool, (kWidth + 1) * (kHeight + 1)> m_Covered{};
-    std::array<float, kWidth * kHeight> m_Farthest{};
+    std::array<float, kWidth * kHeight> m_Farthest;
+    Area m_CornersTouched, m_CellsTouched;
 };
 
 }  // namespace noxa

@@ -110,6 +110,7 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
                     StateOf(shader.Source().passes[pass], values, extras)};
         // Only a plain draw of a single object is worth remembering; anything else chooses afresh.
         if (instanced || !IsPlain(extras)) m_Choice.material = nullptr;
+        m_ChoiceKeywords.assign(extras.keywords.Items().begin(), extras.keywords.Items().end());
         m_Device->SetState(m_Choice.state, mirrored);
         m_Device->SetProgram(*m_Choice.program, values);
     }
@@ -121,16 +122,15 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
 }
 
 bool Painter::IsPlain(const DrawExtras& extras) {
-    return extras.values.IsEmpty() && extras.keywords.Items().empty() && !extras.stencil && extras.writesColor &&
-           extras.testsDepth && extras.cullsFaces;
+    return extras.values.IsEmpty() && !extras.stencil && extras.writesColor && extras.testsDepth && extras.cullsFaces;
 }
 
 bool Painter::RepeatsChoice(const DrawItem& item, const Shader& shader, int pass, const DrawExtras& extras) const {
     return m_Choice.material == item.material && m_Choice.shader == &shader && m_Choice.pass == pass &&
            m_Choice.properties == item.properties &&
            m_Choice.propertiesRevision == (item.properties ? item.properties->Revision() : 0) &&
-           m_Choice.bends == !item.bones.empty() &&
-           item.instances.empty() && IsPlain(extras);
+           m_Choice.bends == !item.bones.empty() && item.instances.empty() && IsPlain(extras) &&
+           std::ranges::equal(m_ChoiceKeywords, extras.keywords.Items());
 }
 
 void Painter::DrawBentOnProcessor(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras) {

@@ -37,11 +37,13 @@ private:
         RenderState state;
     };
 
+    /// Adds no values and takes nothing from the pass's state; its keywords may choose the variant.
     static bool IsPlain(const DrawExtras& extras);
     bool RepeatsChoice(const DrawItem& item, const Shader& shader, int pass, const DrawExtras& extras) const;
 
     Device* m_Device;
     Choice m_Choice;
+    std::vector<PropertyId> m_ChoiceKeywords;  // Of the extras, which take part in the choice of the variant.
     DrawStats& m_Stats;
     const PropertyBlock& m_Globals;
     const KeywordSet& m_GlobalKeywords;
