@@ -42,16 +42,22 @@ function Hero:Stop()
 end
 
 function Hero:Update(seconds)
-    local transform = self.transform
-    local goal = transform.position
-    if self.heading then
-        transform.rotation = Quaternion.Slerp(transform.rotation, self.heading, 15 * seconds)
-        goal = goal + transform.forward * (self.walker.speed * seconds)
-    end
     -- The walker goes straight from corner to corner, through any hill between them.
     local moving = self.heading ~= nil or self.walker.moving
-    if moving then transform.position = OnGround(goal) or transform.position end
-    self.animator:SetBool("moving", moving)
+    if moving then
+        local transform = self.transform
+        local goal = transform.position
+        if self.heading then
+            transform.rotation = Quaternion.Slerp(transform.rotation, self.heading, 15 * seconds)
+            goal = goal + transform.forward * (self.walker.speed * seconds)
+        end
+        local ground = OnGround(goal)
+        if ground then transform.position = ground end
+    end
+    if moving ~= self.moving then
+        self.moving = moving
+        self.animator:SetBool("moving", moving)
+    end
 end
 
 return Hero

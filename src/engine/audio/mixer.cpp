@@ -108,22 +108,33 @@ Mixer::Voice* Mixer::Find(VoiceId voice) {
 }
 
 bool Mixer::Voice::AddTo(std::span<float> output) {
+    return Play(output.size() / 2, output.data());
+}
+
+bool Mixer::Voice::Skip(size_t frames) {
+    return Play(frames, nullptr);
+}
+
+bool Mixer::Voice::Play(size_t frames, float* output) {
     if (controls.paused) return true;
     const size_t length = sound->FrameCount();
     const double stride = double{controls.pitch} * sound->frequency / kFrequency;
-    const Vector2 glide = (controls.gain - gain) / static_cast<float>(output.size() / 2);
+    const Vector2 glide = (controls.gain - gain) / static_cast<float>(frames);
 
-    for (size_t i = 0; i < output.size(); i += 2, frame += stride, gain += glide) {
+    // The position takes the same steps whether or not the samples are wanted, so skipping changes no later sample.
+    for (size_t i = 0; i < frames; ++i, frame += stride) {
         if (frame >= length) {
             if (!controls.loop) return false;
             frame = std::fmod(frame, length);
         }
+        if (!output) continue;
         const auto before = static_cast<size_t>(frame);
         const size_t after = before + 1 < length ? before + 1 : controls.loop ? 0 : before;
         const Vector2 sample =
             LerpUnclamped(FrameAt(*sound, before), FrameAt(*sound, after), static_cast<float>(frame - before));
-        output[i] += sample.x * gain.x;
-        output[i + 1] += sample.y * gain.y;
+        output[2 * i] += sample.x * gain.x;
+        output[2 * i + 1] += sample.y * gain.y;
+        gain += glide;
     }
     gain = controls.gain;
     return controls.loop || frame < length;
@@ -140,11 +151,21 @@ void Mixer::Mix(std::span<float> output) {
     for (float& sample : output) sample = Clamp(sample * m_Volume, -1, 1);
 }
 
+void Mixer::Skip(size_t frames) {
+    const std::scoped_lock lock(m_Mutex);
+    if (m_Paused || frames == 0) return;
+    for (Voice& voice : m_Voices) {
+        if (!voice.Skip(frames)) voice.id = VoiceId::None;
+    }
+    std::erase_if(m_Voices, [](const Voice& voice) { return voice.id == VoiceId::None; });
+}
+
 void Mixer::MixFrame() {
     if (m_Device) return;
     m_FramesOwed += double{Time::UnscaledDelta()} * kFrequency;
     const auto frames = static_cast<size_t>(m_FramesOwed);
     m_FramesOwed -= frames;
+    if (mixed.Count() == 0) return Skip(frames);
     m_Block.resize(frames * 2);
     Mix(m_Block);
     mixed.Fire(m_Block);

@@ -15,7 +15,8 @@ namespace noxa {
 /// Adds up everything that is heard into stereo samples.
 ///
 /// With a device, the device's thread pulls them. Without one each frame mixes its own length of unscaled time, so
-/// sounds take as long as ever and a run can be repeated exactly. Every member is for the main thread.
+/// sounds take as long as ever and a run can be repeated exactly; while nobody listens to `mixed` the voices only move
+/// on. Every member is for the main thread.
 class Mixer {
 public:
     static constexpr int kFrequency = 44100;
@@ -60,19 +61,25 @@ public:
 
 private:
     struct Voice {
-        /// Answers false once the sound has ended.
+        /// Both answer false once the sound has ended. `Skip` moves on as far as `AddTo` would, adding nothing.
         bool AddTo(std::span<float> output);
+        bool Skip(size_t frames);
 
         VoiceId id;
         std::shared_ptr<const Sound> sound;
         Controls controls;
         Vector2 gain;  // Glides to that of the controls over a block, since a jump would click.
         double frame = 0;
+
+    private:
+        bool Play(size_t frames, float* output);  // Null `output`: nobody listens.
     };
 
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const { return const_cast<Mixer*>(this)->Find(voice); }
     void Mix(std::span<float> output);
+    /// Moves every voice on by so many frames, as mixing them would.
+    void Skip(size_t frames);
     void MixFrame();
 
     mutable std::mutex m_Mutex;  // Guards the next three against the device's thread.

@@ -85,6 +85,30 @@ TEST_F(AudioTest, AClipEndsInRealTimeUnlessItLoopsOrIsPaused) {
     EXPECT_EQ(heard.TakePeak(), Vector2(0));
 }
 
+TEST_F(AudioTest, VoicesMoveOnAlikeWhetherOrNotTheMixIsHeard) {
+    const auto playedFor = [&](int frames) {
+        source.Stop();
+        source.Play();
+        Step(frames);
+        return source.PlaybackTime();
+    };
+    source.SetClip(Steady(0.5f, 0.5f));
+    source.pitch = 1.37f;
+    const float heardTime = playedFor(7);
+
+    Mixer::Get().mixed.DisconnectIdentity(&heard);
+    EXPECT_EQ(playedFor(7), heardTime);
+    Step(5);
+    EXPECT_FALSE(source.IsPlaying());
+    source.loop = true;
+    playedFor(30);
+    EXPECT_TRUE(source.IsPlaying());
+
+    test::Heard again;
+    Step();
+    EXPECT_NEAR(again.TakePeak().x, 0.5f, 1e-3f);
+}
+
 TEST_F(AudioTest, OneShotsAddToTheClipAndOutliveTheirAsset) {
     source.volume = 0.5f;
     source.SetClip(Steady(0.5f, 1));
