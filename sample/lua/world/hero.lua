@@ -54,10 +54,8 @@ function Hero:Update(seconds)
         local ground = OnGround(goal)
         if ground then transform.position = ground end
     end
-    if moving ~= self.moving then
-        self.moving = moving
-        self.animator:SetBool("moving", moving)
-    end
+    -- Told every frame: the animator forgets its parameters whenever the figure is switched off.
+    self.animator:SetBool("moving", moving)
 end
 
 return Hero
