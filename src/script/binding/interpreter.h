@@ -94,7 +94,6 @@ private:
     std::shared_ptr<Interpreter> m_ClosingSelf;  // Set while a close waits for the running call.
     int m_Depth = 0;
     std::vector<Value> m_Retired;
-    uint64_t m_FinalisedBoxes = 0;
 
     std::atomic<bool> m_Shared = false;
     std::recursive_mutex m_Turn;  // Held by whoever is in Lua, once a collector thread is allowed.
@@ -102,6 +101,8 @@ private:
     std::mutex m_PendingMutex;
     std::vector<int> m_Pending;
     std::atomic<bool> m_HasPending = false;
+    // Last: placed among the fields above, which every call from the host reads, it made such a call a fifth slower.
+    uint64_t m_FinalisedBoxes = 0;
 };
 
 }  // namespace noxa
