@@ -119,27 +119,24 @@ int NavGraph::AreaOf(unsigned polygon) const {
     return area;
 }
 
-std::optional<NavMeshHit> NavGraph::Nearest(Vector3 position, Vector3 reach, int areaMask) const {
-    const auto spot = Locate(position, reach, areaMask);
-    if (!spot) return std::nullopt;
-    return NavMeshHit{spot->position, glm::distance(position, spot->position), FlagOf(AreaOf(spot->polygon))};
+NavMeshHit NavGraph::HitAt(Vector3 position, const Spot& spot) const {
+    return {spot.position, glm::distance(position, spot.position), FlagOf(AreaOf(spot.polygon))};
 }
 
-void NavGraph::FindPath(Vector3 from, Vector3 to, Vector3 reach, int areaMask, NavMeshPath& path) const {
-    const auto start = Locate(from, reach, areaMask);
+void NavGraph::FindPath(const Spot& start, Vector3 to, Vector3 reach, int areaMask, NavMeshPath& path) const {
     auto end = Locate(to, reach, areaMask);
-    if (!start || !end) return;
+    if (!end) return;
 
     const dtQueryFilter filter = FilterOf(areaMask);
     std::array<dtPolyRef, kLongestCorridor> corridor;
     int length = 0;
-    m_Query->findPath(start->polygon, end->polygon, &start->position.x, &end->position.x, &filter, corridor.data(),
+    m_Query->findPath(start.polygon, end->polygon, &start.position.x, &end->position.x, &filter, corridor.data(),
                       &length, corridor.size());
     if (length == 0) return;
 
     const dtPolyRef last = corridor[length - 1];
     if (last != end->polygon) m_Query->closestPointOnPoly(last, &to.x, &end->position.x, nullptr);
-    path.waypoints = Straighten(start->position, end->position, std::span(corridor).first(length));
+    path.waypoints = Straighten(start.position, end->position, std::span(corridor).first(length));
     if (path.waypoints.empty()) return;
     const bool arrives = last == end->polygon && path.waypoints.size() < kMostWaypoints;
     path.status = arrives ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;

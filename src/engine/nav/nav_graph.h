@@ -16,18 +16,20 @@ class NavGraph {
 public:
     NavGraph(const BakedNavMesh& mesh, std::span<const OffMeshLinkData> links);
 
-    /// The nearest point within `reach` along each axis.
-    std::optional<NavMeshHit> Nearest(Vector3 position, Vector3 reach, int areaMask) const;
-    /// Leaves the path invalid unless both ends are within `reach` of the mesh.
-    void FindPath(Vector3 from, Vector3 to, Vector3 reach, int areaMask, NavMeshPath& path) const;
-
-private:
+    /// A point on the mesh, and the polygon that it lies on.
     struct Spot {
         unsigned polygon = 0;
         Vector3 position;
     };
 
+    /// The nearest point within `reach` along each axis.
     std::optional<Spot> Locate(Vector3 position, Vector3 reach, int areaMask) const;
+    /// What the spot that was found for `position` tells a caller.
+    NavMeshHit HitAt(Vector3 position, const Spot& spot) const;
+    /// From where `Locate` found the start. Leaves the path invalid unless `to` is within `reach` of the mesh.
+    void FindPath(const Spot& start, Vector3 to, Vector3 reach, int areaMask, NavMeshPath& path) const;
+
+private:
     int AreaOf(unsigned polygon) const;
     std::vector<NavMeshPath::Waypoint> Straighten(Vector3 from, Vector3 to, std::span<const unsigned> corridor) const;
 

@@ -73,7 +73,7 @@ void NavMesh::Describe(TypeBuilder<NavMesh>& type) {
 bool NavMesh::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) {
     path.Clear();
     if (const auto start = Service<NavWorld>().Nearest(from, kReach, areaMask)) {
-        start->graph->FindPath(from, to, kReach, areaMask, path);
+        start->graph->FindPath(start->spot, to, kReach, areaMask, path);
     }
     return path.status != NavMeshPathStatus::PathInvalid;
 }

@@ -22,8 +22,10 @@ std::optional<NavWorld::Found> NavWorld::Nearest(Vector3 position, Vector3 reach
     std::optional<Found> best;
     for (Surface& surface : m_Surfaces) {
         const NavGraph& graph = GraphOf(surface);
-        const auto hit = graph.Nearest(position, reach, areaMask);
-        if (hit && (!best || hit->distance < best->hit.distance)) best = Found{&graph, *hit};
+        const auto spot = graph.Locate(position, reach, areaMask);
+        if (!spot) continue;
+        const NavMeshHit hit = graph.HitAt(position, *spot);
+        if (!best || hit.distance < best->hit.distance) best = Found{&graph, *spot, hit};
     }
     return best;
 }

@@ -19,6 +19,7 @@ public:
 
     struct Found {
         const NavGraph* graph;  ///< Good until the next change.
+        NavGraph::Spot spot;
         NavMeshHit hit;
     };
 
