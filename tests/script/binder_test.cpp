@@ -83,10 +83,23 @@ struct Chest : Container {
     Event<int> onOpen;
 };
 
+/// A small plain value, which scripts get as a copy in a box of its own.
+struct Dial {
+    static void Describe(TypeBuilder<Dial>& type) {
+        type.Name("Dial")
+            .ByValue()
+            .Constructor<>()
+            .Field("turns", &Dial::turns, Scripted)
+            .Method("Turned", [](const Dial& self, float by) { return self.turns + by; }, Scripted);
+    }
+
+    float turns = 0;
+};
+
 class BinderTest : public test::LuaTest {
 protected:
     BinderTest() {
-        TypeRegistry::Get().Add<Metal, Chest, Container>("Loot.Boxes");
+        TypeRegistry::Get().Add<Metal, Chest, Container, Dial>("Loot.Boxes");
         SetGlobal("chest", chest);
     }
 
@@ -186,6 +199,23 @@ TEST_F(BinderTest, AMethodFollowsItsObjectsThroughCollection) {
             other:Grow(2)
         end
         assert(chest.capacity == 53 and other.capacity == 103))");
+}
+
+// The box of a small value has a metatable without a finaliser, which must serve it as the other one would.
+TEST_F(BinderTest, ASmallValuesBoxServesAlikeWithoutAFinaliser) {
+    RunLua(R"(
+        local turned = Dial.New().Turned
+        for i = 1, 200 do
+            local dial = Dial.New()
+            dial.turns = i
+            assert(dial:Turned(1) == i + 1 and turned(dial, 2) == i + 2 and tostring(dial):find("Dial"))
+            assert(getmetatable(dial) == false and not pcall(debug.setmetatable, dial, nil))
+            dial = nil
+            collectgarbage()
+            for _, other in ipairs{newproxy(), io.tmpfile(), Chest.Key(), Chest.New()} do
+                assert(not pcall(turned, other, 1))
+            end
+        end)");
 }
 
 TEST_F(BinderTest, StatesThatComeAndGoLeaveEachOtherTheirMembers) {

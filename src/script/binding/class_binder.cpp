@@ -116,8 +116,32 @@ void ClassBinder::PushMetatable(lua_State* lua, const Type& type) {
     lua_rawgeti(lua, LUA_REGISTRYINDEX, metatable);
 }
 
+void ClassBinder::PushPlainMetatable(lua_State* lua, const Type& type) {
+    int& plain = m_Bindings[&type].plainMetatable;
+    if (plain == LUA_NOREF) {
+        // A copy, which shares the functions and with them what they have learnt of the members.
+        PushMetatable(lua, type);
+        lua_newtable(lua);
+        for (lua_pushnil(lua); lua_next(lua, -3) != 0;) {
+            lua_pushvalue(lua, -2);
+            lua_insert(lua, -2);
+            lua_rawset(lua, -4);
+        }
+        lua_pushnil(lua);
+        lua_setfield(lua, -2, "__gc");
+        lua_remove(lua, -2);
+        plain = luaL_ref(lua, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, plain);
+}
+
 void ClassBinder::PushNewBox(lua_State* lua, const Type& type, const Value& value) {
-    PushMetatable(lua, type);
+    // Collecting a box that has a finaliser takes a call into it, and a second cycle before its memory is free.
+    if (value.GetKind() == Value::Kind::Small) {
+        PushPlainMetatable(lua, type);
+    } else {
+        PushMetatable(lua, type);
+    }
     new (lua_newuserdata(lua, sizeof(HostBox))) HostBox{.type = &type, .value = value};
     lua_insert(lua, -2);
     lua_setmetatable(lua, -2);

@@ -35,11 +35,13 @@ private:
     struct Binding {
         int classTable = LUA_NOREF;
         int metatable = LUA_NOREF;
+        int plainMetatable = LUA_NOREF;  // The same without a finaliser, for small values: they have nothing to free.
         int instances = LUA_NOREF;  // Weak, by address: a record shares its address with its first field.
         bool placed = false;
     };
 
     void PushMetatable(lua_State* lua, const Type& type);
+    void PushPlainMetatable(lua_State* lua, const Type& type);
     void PushNewBox(lua_State* lua, const Type& type, const Value& value);
     void PushInterned(lua_State* lua, int table, double key, const Type& type, const Value& value);
 

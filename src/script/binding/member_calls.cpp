@@ -50,7 +50,8 @@ struct CallSite {
     /// The object that the call is on, or null. A loop mostly calls a method on one object: the box that the call
     /// before found alive needs no second look while no box has been finalised, as its memory cannot have gone
     /// elsewhere. What it holds stays as it was until then, so an object that no engine handle watches over is
-    /// where it was; any other is looked up again, as it may have been destroyed.
+    /// where it was; any other is looked up again, as it may have been destroyed. A small value's box has no
+    /// finaliser that would count it, so it is never the one that is remembered.
     [[gnu::always_inline]] void* SelfObject(lua_State* lua) const {
         void* self = lua_touserdata(lua, 1);
         if (self == m_LiveBox && interpreter.FinalisedBoxes() == m_LiveSince) [[likely]] {
@@ -63,7 +64,7 @@ struct CallSite {
         const HostBox* box = HostBox::At(lua, 1, self);
         void* object = box ? box->value.AddressAs(*owner) : nullptr;
         // A finalised box holds nothing, and it may go without a further count.
-        if (object) {
+        if (object && box->value.GetKind() != Value::Kind::Small) {
             const auto* instance = box->value.Peek<Value::Instance>();
             const bool unwatched = instance && !instance->owner && !instance->owner.IsDestroyed();
             m_LiveBox = box;
