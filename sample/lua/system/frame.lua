@@ -30,7 +30,7 @@ local function Fire(listeners, ...)
     end
 end
 
--- Both return the function that takes the listener off again. A listener gets the frame's seconds.
+-- Both return the function that takes the listener off again. An update listener gets the frame's seconds.
 function Frame.OnUpdate(action) return Add(updates, action) end
 function Frame.OnLateUpdate(action) return Add(lateUpdates, action) end
 
@@ -61,7 +61,6 @@ function Frame.Until(condition)
 end
 
 function Frame.Update(seconds) Fire(updates, seconds) end
--- The frame's seconds are read once, for all the late listeners.
-function Frame.LateUpdate() Fire(lateUpdates, Time.deltaTime) end
+function Frame.LateUpdate() Fire(lateUpdates) end
 
 return Frame

@@ -15,10 +15,9 @@ function Hero.New(object, start)
         transform = object.transform,
         walker = object:GetComponent("LiteNavMeshAngent"),
         animator = object:GetComponentInChildren("Animator"),
-        heading = false, -- Set, not nil, so that reading it finds it in the figure's own table.
     }, Hero)
     hero.transform.position = OnGround(start) or start
-    hero.stopUpdates = Frame.OnLateUpdate(function(seconds) Hero.Update(hero, seconds) end)
+    hero.stopUpdates = Frame.OnLateUpdate(function() hero:Update(Time.deltaTime) end)
     return hero
 end
 
@@ -34,24 +33,22 @@ end
 
 --- Up on the stick is away from a camera that looks along `yaw`.
 function Hero:Steer(stick, yaw)
-    local turned = stick.magnitude > 0.1 and Quaternion.Euler(0, yaw + math.deg(math.atan2(stick.x, stick.y)), 0)
-    self.heading = turned or false
+    self.heading = stick.magnitude > 0.1 and Quaternion.Euler(0, yaw + math.deg(math.atan2(stick.x, stick.y)), 0) or nil
 end
 
 function Hero:Stop()
-    self.heading = false
+    self.heading = nil
     self.walker:ResetPath()
 end
 
 function Hero:Update(seconds)
     -- The walker goes straight from corner to corner, through any hill between them.
-    local heading = self.heading
-    local moving = heading and true or self.walker.moving
+    local moving = self.heading ~= nil or self.walker.moving
     if moving then
         local transform = self.transform
         local goal = transform.position
-        if heading then
-            transform.rotation = Quaternion.Slerp(transform.rotation, heading, 15 * seconds)
+        if self.heading then
+            transform.rotation = Quaternion.Slerp(transform.rotation, self.heading, 15 * seconds)
             goal = goal + transform.forward * (self.walker.speed * seconds)
         end
         local ground = OnGround(goal)

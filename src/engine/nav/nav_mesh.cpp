@@ -20,7 +20,8 @@ void AddTriangles(const BakedNavMesh::Polygon& polygon, NavMeshTriangulation& re
 }  // namespace
 
 void NavMeshHit::Describe(TypeBuilder<NavMeshHit>& type) {
-    type.Field("position", &NavMeshHit::position, Scripted)
+    type.ByValue()
+        .Field("position", &NavMeshHit::position, Scripted)
         .Field("distance", &NavMeshHit::distance, Scripted)
         .Field("mask", &NavMeshHit::mask, Scripted);
 }
