@@ -11,6 +11,7 @@ namespace {
 constexpr int kSearchNodes = 8192;
 constexpr int kLongestCorridor = 2048;
 constexpr int kMostWaypoints = 1024;
+constexpr float kNarrowReach = 0.05f;  ///< Across, for the first look for the ground under a point.
 
 uint16_t FlagOf(int area) {
     return static_cast<uint16_t>(1u << area);
@@ -103,10 +104,29 @@ NavGraph::NavGraph(const BakedNavMesh& mesh, std::span<const OffMeshLinkData> li
     m_Query->init(m_Mesh.get(), kSearchNodes);
 }
 
+bool NavGraph::IsFlushWith(Vector3 position, const Spot& spot) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* polygon = nullptr;
+    m_Mesh->getTileAndPolyByRefUnsafe(spot.polygon, &tile, &polygon);
+    // As the library measures a polygon that lies under the point: nothing within the climb.
+    const float over = std::abs(position.y - spot.position.y) - tile->header->walkableClimb;
+    return (over > 0 ? over * over : 0) == 0;
+}
+
 std::optional<NavGraph::Spot> NavGraph::Locate(Vector3 position, Vector3 reach, int areaMask) const {
     if (!std::isfinite(position.x + position.y + position.z)) return std::nullopt;
     const dtQueryFilter filter = FilterOf(areaMask);
     Spot spot;
+    // The library answers with the first polygon, in the order of its tree, of those that are nearest. None is nearer
+    // than one that lies under the point within the climb, and every such polygon reaches into any box around the
+    // point that is as tall: when a box that is narrow across finds one, the wide box would find the same one first.
+    const Vector3 narrow(std::min(reach.x, kNarrowReach), reach.y, std::min(reach.z, kNarrowReach));
+    if (narrow != reach) {
+        bool over = false;
+        m_Query->findNearestPoly(&position.x, &narrow.x, &filter, &spot.polygon, &spot.position.x, &over);
+        if (spot.polygon && over && IsFlushWith(position, spot)) return spot;
+        spot = {};
+    }
     m_Query->findNearestPoly(&position.x, &reach.x, &filter, &spot.polygon, &spot.position.x);
     // The library only compares boxes, so it may answer with a polygon that is out of reach.
     if (!spot.polygon || glm::any(glm::greaterThan(glm::abs(spot.position - position), reach))) return std::nullopt;

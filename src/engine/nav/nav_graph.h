@@ -30,6 +30,8 @@ public:
     void FindPath(const Spot& start, Vector3 to, Vector3 reach, int areaMask, NavMeshPath& path) const;
 
 private:
+    /// Whether the spot lies on a polygon right under or over `position`, closer than the mesh's climb.
+    bool IsFlushWith(Vector3 position, const Spot& spot) const;
     int AreaOf(unsigned polygon) const;
     std::vector<NavMeshPath::Waypoint> Straighten(Vector3 from, Vector3 to, std::span<const unsigned> corridor) const;
 

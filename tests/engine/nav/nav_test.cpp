@@ -81,6 +81,31 @@ TEST_F(NavTest, TheTriangulationCoversEveryEnabledSurfaceFaceUpByArea) {
     EXPECT_THAT(NavMesh::CalculateTriangulation().areas, testing::Each(0));
 }
 
+// Beside a step, the floor right under a point may be farther than the step's edge: the nearest is found either way.
+TEST_F(NavTest, TheGroundNearestAPointIsFoundOnEveryLayerAndBesideASteps) {
+    Lay({Floor({0, 0}, {12, 12}), Floor({4, 4}, {8, 8}, 3, 1, 1), Floor({12, 0}, {20, 12}, 0, 0, 4)});
+    struct Case {
+        Vector3 point;
+        float reach;
+        Vector3 ground;
+        int mask;
+    };
+    const Case cases[] = {
+        {{2, 0.3f, 2}, 3, {2, 0, 2}, 1},           // on the floor
+        {{6, 1.2f, 6}, 3, {6, 1, 6}, 1 << 3},      // on the step
+        {{3.2f, 3, 6}, 4, {4.75f, 1, 6}, 1 << 3},  // over the floor, high beside the step: its edge is nearer
+        {{2.5f, 1, 6}, 3, {2.5f, 0, 6}, 1},        // lower: the floor
+        {{16, 2.3f, 6}, 3, {16, 2.16f, 6}, 1},     // on a ramp
+        {{-1, 0, 6}, 3, {0.75f, 0, 6}, 1},         // off the edge
+    };
+    for (const auto& [point, reach, ground, mask] : cases) {
+        const auto hit = NavMesh::SamplePosition(point, reach);
+        ASSERT_TRUE(hit) << point.x << "," << point.y << "," << point.z;
+        EXPECT_THAT(hit->position, IsAt(ground, 0.1f)) << point.x << "," << point.y << "," << point.z;
+        EXPECT_EQ(hit->mask, mask);
+    }
+}
+
 TEST_F(NavTest, AnAgentCrossesARidgeOnTheGroundAtItsSpeed) {
     Lay({Floor({0, 0}, {10, 6}, 0, 0, 5), Floor({10, 0}, {20, 6}, 0, 5, 0)});
     NavMeshAgent& agent = AgentAt({2, 1, 3});
