@@ -182,8 +182,18 @@ void VisibleSet::LeaveOutHidden(bool invertCulling) {
         std::ranges::nth_element(m_Occluders, m_Occluders.begin() + kMostOccluders, std::greater(), &Occluder::share);
         m_Occluders.resize(kMostOccluders);
     }
-    m_Occlusion.Begin(m_Camera->Projection() * m_Camera->WorldToCamera(), invertCulling);
-    for (const Occluder& occluder : m_Occluders) m_Occlusion.AddOccluder(occluder.mesh->Data(), occluder.toWorld);
+    // The same occluders in the same view give the same picture, and a camera that stands still sees that often.
+    const Matrix4 worldToClip = m_Camera->Projection() * m_Camera->WorldToCamera();
+    m_Stamps.clear();
+    for (const Occluder& occluder : m_Occluders)
+        m_Stamps.push_back({occluder.mesh->InstanceId(), occluder.mesh->Revision(), occluder.toWorld});
+    if (worldToClip != m_OccludedView || invertCulling != m_OccludedMirrored || m_Stamps != m_OccludedBy) {
+        m_Occlusion.Begin(worldToClip, invertCulling);
+        for (const Occluder& occluder : m_Occluders) m_Occlusion.AddOccluder(occluder.mesh->Data(), occluder.toWorld);
+        m_OccludedView = worldToClip;
+        m_OccludedMirrored = invertCulling;
+        std::swap(m_OccludedBy, m_Stamps);
+    }
 
     size_t kept = 0;
     for (size_t index = 0; index < m_Items.size(); ++index) {
