@@ -65,7 +65,7 @@ Mesh* SkinnedMeshRenderer::PosedMesh() {
 void SkinnedMeshRenderer::Pose() {
     const size_t count = sharedMesh->Data().bindPoses.size();
     ScratchList<Matrix4> palette;
-    const Matrix4 toLocal = GetTransform().WorldToLocal();
+    const Matrix4& toLocal = ToLocal();
     for (size_t bone = 0; bone < count; ++bone) palette.push_back(toLocal * BoneToWorld(bone));
     palette.push_back(Matrix4(1));
     if (m_PaletteFrom != Stamp() || !std::ranges::equal(palette, m_Palette)) {
@@ -141,6 +141,18 @@ Renderer::Geometry SkinnedMeshRenderer::GeometryFor(const Camera&) {
         return {PosedMesh(), GetTransform().LocalToWorld()};
     Pose();
     return {sharedMesh.Get(), GetTransform().LocalToWorld(), m_Palette};
+}
+
+const Matrix4& SkinnedMeshRenderer::ToLocal() {
+    const Transform& transform = GetTransform();
+    if (m_ToLocalOf != &transform) {
+        WatchTransform();
+        // Only a transform that is up to date tells of its next move.
+        transform.LocalToWorld();
+        m_ToLocal = transform.WorldToLocal();
+        m_ToLocalOf = &transform;
+    }
+    return m_ToLocal;
 }
 
 void SkinnedMeshRenderer::OnEnable() {
