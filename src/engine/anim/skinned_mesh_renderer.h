@@ -51,8 +51,8 @@ private:
     void Pose();
     /// The mesh skinned on the processor in the present pose, without asking the bones again.
     Mesh* Bent();
-    /// From the mesh's space to the world, for the vertices of one bone.
-    Matrix4 BoneToWorld(size_t bone) const;
+    /// From the mesh's space to the world, for the vertices of one bone; `bindPoses` are the mesh's.
+    Matrix4 BoneToWorld(size_t bone, const std::vector<Matrix4>& bindPoses) const;
     void MeasureBones() const;
     /// This object's world-to-local matrix, kept until the object moves or gets another transform.
     const Matrix4& ToLocal();
