@@ -6,6 +6,7 @@
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/renderers/lod_group.h"
 #include "engine/gfx/renderers/mesh_queue.h"
+#include "engine/gfx/renderers/mesh_renderer.h"
 #include "engine/gfx/renderers/sorting_layers.h"
 #include "engine/scene/scene_object.h"
 
@@ -60,7 +61,8 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
 
     const std::span renderers = Renderer::All();
     for (size_t index = 0; index < renderers.size(); ++index) {
-        PrefetchAhead(renderers, index, sizeof(Renderer));
+        // All of the commonest kind, whose own fields lie past the renderer's.
+        PrefetchAhead(renderers, index, sizeof(MeshRenderer));
         // Its object's memory, by the time that the renderer's own has come.
         if (index + 2 < renderers.size()) __builtin_prefetch(&renderers[index + 2]->Owner());
         AddRenderer(*renderers[index]);
