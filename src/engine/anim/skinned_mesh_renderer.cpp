@@ -63,10 +63,10 @@ Mesh* SkinnedMeshRenderer::PosedMesh() {
 }
 
 void SkinnedMeshRenderer::Pose() {
-    const size_t count = sharedMesh->Data().bindPoses.size();
+    const std::vector<Matrix4>& bindPoses = sharedMesh->Data().bindPoses;
     ScratchList<Matrix4> palette;
-    const Matrix4 toLocal = GetTransform().WorldToLocal();
-    for (size_t bone = 0; bone < count; ++bone) palette.push_back(toLocal * BoneToWorld(bone));
+    const Matrix4& toLocal = ToLocal();
+    for (size_t bone = 0; bone < bindPoses.size(); ++bone) palette.push_back(toLocal * BoneToWorld(bone, bindPoses));
     palette.push_back(Matrix4(1));
     if (m_PaletteFrom != Stamp() || !std::ranges::equal(palette, m_Palette)) {
         m_Palette.assign(palette.begin(), palette.end());
@@ -112,9 +112,10 @@ Bounds SkinnedMeshRenderer::BoundsOfBones() const {
     // A blended vertex lies between the places where each of its bones alone would put it.
     std::optional<Bounds> bounds;
     MeasureBones();
+    const std::vector<Matrix4>& bindPoses = sharedMesh->Data().bindPoses;
     for (size_t bone = 0; bone < m_BoneBounds.size(); ++bone) {
         if (!m_BoneBounds[bone]) continue;
-        const Bounds moved = m_BoneBounds[bone]->Transformed(BoneToWorld(bone));
+        const Bounds moved = m_BoneBounds[bone]->Transformed(BoneToWorld(bone, bindPoses));
         if (!bounds) bounds = moved;
         bounds->Encapsulate(moved);
     }
@@ -143,6 +144,18 @@ Renderer::Geometry SkinnedMeshRenderer::GeometryFor(const Camera&) {
     return {sharedMesh.Get(), GetTransform().LocalToWorld(), m_Palette};
 }
 
+const Matrix4& SkinnedMeshRenderer::ToLocal() {
+    const Transform& transform = GetTransform();
+    if (m_ToLocalOf != &transform) {
+        WatchTransform();
+        // Only a transform that is up to date tells of its next move.
+        transform.LocalToWorld();
+        m_ToLocal = transform.WorldToLocal();
+        m_ToLocalOf = &transform;
+    }
+    return m_ToLocal;
+}
+
 void SkinnedMeshRenderer::OnEnable() {
     Renderer::OnEnable();
     Application::On(Phase::Simulation).Connect(this, [this] {
@@ -166,9 +179,9 @@ bool SkinnedMeshRenderer::HasSkin() const {
     return !data.bindPoses.empty() && data.boneWeights.size() == data.positions.size();
 }
 
-Matrix4 SkinnedMeshRenderer::BoneToWorld(size_t bone) const {
-    if (bone >= bones.size() || !bones[bone]) return GetTransform().LocalToWorld();
-    return bones[bone]->LocalToWorld() * sharedMesh->Data().bindPoses[bone];
+Matrix4 SkinnedMeshRenderer::BoneToWorld(size_t bone, const std::vector<Matrix4>& bindPoses) const {
+    const Transform* moving = bone < bones.size() ? bones[bone].Get() : nullptr;
+    return moving ? moving->LocalToWorld() * bindPoses[bone] : GetTransform().LocalToWorld();
 }
 
 void SkinnedMeshRenderer::MeasureBones() const {

@@ -41,6 +41,7 @@ private:
     /// Tells one state of a mesh from every other.
     using MeshStamp = std::pair<int32_t, uint32_t>;
 
+    void OnTransformChanged() override { m_ToLocalOf = nullptr; }
     void OnEnable() override;
     void OnDisable() override;
     void Dispose() override;
@@ -50,9 +51,11 @@ private:
     void Pose();
     /// The mesh skinned on the processor in the present pose, without asking the bones again.
     Mesh* Bent();
-    /// From the mesh's space to the world, for the vertices of one bone.
-    Matrix4 BoneToWorld(size_t bone) const;
+    /// From the mesh's space to the world, for the vertices of one bone; `bindPoses` are the mesh's.
+    Matrix4 BoneToWorld(size_t bone, const std::vector<Matrix4>& bindPoses) const;
     void MeasureBones() const;
+    /// This object's world-to-local matrix, kept until the object moves or gets another transform.
+    const Matrix4& ToLocal();
     Bounds BoundsOfBones() const;
     Bounds BoundsAtRoot() const;
     /// From the mesh's space to the root bone's, in the rest pose.
@@ -62,6 +65,8 @@ private:
     std::vector<Matrix4> m_Palette;
     MeshStamp m_PaletteFrom;
     int m_PoseCount = 0;
+    Matrix4 m_ToLocal;
+    const Transform* m_ToLocalOf = nullptr;  // None once it has moved.
     Ref<Mesh> m_Posed;
     MeshStamp m_PosedFrom;
     int m_PosedPose = -1;  // The pose count that m_Posed was skinned at.

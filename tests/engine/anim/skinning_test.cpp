@@ -53,6 +53,21 @@ TEST_F(SkinningTest, AnUnchangedPoseIsNotSkinnedAgain) {
     EXPECT_EQ(skin.PosedMesh()->Revision(), revision);
 }
 
+TEST_F(SkinningTest, ThePoseStaysInTheObjectsSpaceWhereverTheObjectGoes) {
+    Transform& carrier = SceneObject::Create("carrier").GetTransform();
+    const std::function<void()> moves[] = {
+        [&] { body.SetPosition({10, 0, 0}); },
+        [&] { body.SetParent(&carrier); },
+        [&] { carrier.SetPosition({0, 5, 0}); },
+        [&] { carrier.SetEulerAngles({0, 90, 0}); },
+    };
+    for (size_t index = 0; const auto& move : moves) {
+        EXPECT_THAT(skin.PosedMesh()->Data().positions[2], IsAt({1, 1, 0})) << index++;
+        move();
+    }
+    EXPECT_THAT(skin.PosedMesh()->Data().positions[2], IsAt({1, 1, 0}));
+}
+
 TEST_F(SkinningTest, VerticesOfAMissingBoneKeepTheirPlace) {
     elbow.Owner().DestroyImmediate();
     EXPECT_THAT(skin.PosedMesh()->Data().positions[2], IsAt({2, 0, 0}));

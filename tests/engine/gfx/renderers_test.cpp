@@ -97,7 +97,12 @@ TEST_F(Renderers, LevelsOfDetailCrossfadeOverTheirFadeWidth) {
 TEST_F(Renderers, WhatALargeSolidObjectHidesIsLeftOut) {
     MeshRenderer& wall = AddQuad(MaterialOf("Unlit", kRed), {}, 1.2f);
     MeshRenderer& box = AddShape(Primitive::Cube, MaterialOf("Unlit", kGreen), {0, 0, 5}, 0.5f);
+    Mesh& shape = wall.Owner().GetComponent<MeshFilter>()->OwnMesh();
+    const std::vector<Vector3> rest = shape.Data().positions;
     const auto reset = [&] {
+        camera.GetTransform().SetPosition({0, 0, -10});
+        camera.GetTransform().SetEulerAngles({});
+        shape.Edit().positions = rest;
         camera.useOcclusionCulling = true;
         box.allowOcclusionWhenDynamic = true;
         box.GetTransform().SetPosition({0, 0, 5});
@@ -126,6 +131,12 @@ TEST_F(Renderers, WhatALargeSolidObjectHidesIsLeftOut) {
         {[&] { wall.SharedMaterial()->SetRenderQueue(render_queue::kTransparent); }, {}},
         {[&] { wall.SharedMaterial()->EnableKeyword("_ALPHATEST_ON"); }, {}},
         {[&] { wall.GetTransform().SetLocalScale(Vector3(0.1f)); }, Vector2(0.2f, 0)},
+        // What hides what is worked out again when the view or an occluder's mesh changes.
+        {[&] {
+             for (Vector3& position : shape.Edit().positions) position.x += 0.6f;
+         },
+         Vector2(-0.2f, 0)},
+        {[&] { camera.GetTransform().RotateAround({}, kUp, 8); }, {}},
     };
     for (size_t index = 0; const auto& [change, showsAt] : changes) {
         EXPECT_THAT(Draw(), IsColor(255, 0, 0));

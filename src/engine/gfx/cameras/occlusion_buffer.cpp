@@ -131,8 +131,15 @@ bool OcclusionBuffer::Hides(const Bounds& bounds) const {
         const Vector3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
         const auto projected = Project(m_WorldToClip, bounds.center + sign * bounds.extents);
         if (!projected) return false;
-        low = glm::min(low, projected->cell);
-        high = glm::max(high, projected->cell);
+        // A corner that lies inside a cell, in view, puts that cell among those below; its depth is no nearer than the
+        // box's. Most boxes that show are told at their first corner.
+        const Vector2 cell = projected->cell;
+        const int x = FloorToInt(cell.x), y = FloorToInt(cell.y);
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight && float(x) != cell.x && float(y) != cell.y &&
+            m_Depth[y * kWidth + x] >= projected->depth)
+            return false;
+        low = glm::min(low, cell);
+        high = glm::max(high, cell);
         nearest = std::min(nearest, projected->depth);
     }
     const int left = std::max(FloorToInt(low.x), 0), right = std::min(CeilToInt(high.x), kWidth);

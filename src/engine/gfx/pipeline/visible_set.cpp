@@ -6,6 +6,7 @@
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/renderers/lod_group.h"
 #include "engine/gfx/renderers/mesh_queue.h"
+#include "engine/gfx/renderers/mesh_renderer.h"
 #include "engine/gfx/renderers/sorting_layers.h"
 #include "engine/scene/scene_object.h"
 
@@ -60,7 +61,8 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
 
     const std::span renderers = Renderer::All();
     for (size_t index = 0; index < renderers.size(); ++index) {
-        PrefetchAhead(renderers, index, sizeof(Renderer));
+        // All of the commonest kind, whose own fields lie past the renderer's.
+        PrefetchAhead(renderers, index, sizeof(MeshRenderer));
         // Its object's memory, by the time that the renderer's own has come.
         if (index + 2 < renderers.size()) __builtin_prefetch(&renderers[index + 2]->Owner());
         AddRenderer(*renderers[index]);
@@ -182,8 +184,18 @@ void VisibleSet::LeaveOutHidden(bool invertCulling) {
         std::ranges::nth_element(m_Occluders, m_Occluders.begin() + kMostOccluders, std::greater(), &Occluder::share);
         m_Occluders.resize(kMostOccluders);
     }
-    m_Occlusion.Begin(m_Camera->Projection() * m_Camera->WorldToCamera(), invertCulling);
-    for (const Occluder& occluder : m_Occluders) m_Occlusion.AddOccluder(occluder.mesh->Data(), occluder.toWorld);
+    // The same occluders in the same view give the same picture, and a camera that stands still sees that often.
+    const Matrix4 worldToClip = m_Camera->Projection() * m_Camera->WorldToCamera();
+    m_Stamps.clear();
+    for (const Occluder& occluder : m_Occluders)
+        m_Stamps.push_back({occluder.mesh->InstanceId(), occluder.mesh->Revision(), occluder.toWorld});
+    if (worldToClip != m_OccludedView || invertCulling != m_OccludedMirrored || m_Stamps != m_OccludedBy) {
+        m_Occlusion.Begin(worldToClip, invertCulling);
+        for (const Occluder& occluder : m_Occluders) m_Occlusion.AddOccluder(occluder.mesh->Data(), occluder.toWorld);
+        m_OccludedView = worldToClip;
+        m_OccludedMirrored = invertCulling;
+        std::swap(m_OccludedBy, m_Stamps);
+    }
 
     size_t kept = 0;
     for (size_t index = 0; index < m_Items.size(); ++index) {

@@ -61,6 +61,14 @@ private:
         Matrix4 toWorld;
         float share;  // Of the view's height, roughly.
     };
+    /// One occluder as the occlusion buffer has it: what it depends on of the mesh and where it stands.
+    struct OccluderStamp {
+        bool operator==(const OccluderStamp&) const = default;
+
+        int32_t mesh;
+        uint32_t revision;
+        Matrix4 toWorld;
+    };
     /// The order that one query had last time. Frames tend to repeat, and checking an order is cheaper than sorting.
     struct KnownOrder {
         const Camera* camera = nullptr;
@@ -91,6 +99,11 @@ private:
     bool m_UsesOcclusion = false;
     std::vector<Occluder> m_Occluders;
     OcclusionBuffer m_Occlusion;
+    // What `m_Occlusion` was filled with. It is filled again when the view, its side, or any occluder's mesh, revision
+    // or placement differs, or when the occluders are others.
+    Matrix4 m_OccludedView{0};
+    bool m_OccludedMirrored = false;
+    std::vector<OccluderStamp> m_OccludedBy, m_Stamps;
     uint64_t m_CullCount = 0;
     int m_Frame = 0;
 
