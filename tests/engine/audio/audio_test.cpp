@@ -99,9 +99,9 @@ TEST_F(AudioTest, VoicesMoveOnAlikeWhetherOrNotTheMixIsHeard) {
         bool loop;
         int frames;
     };
-    for (const auto [rate, pitch, loop, frames] : {Case{8000, 1.37f, false, 4}, Case{22050, 1, false, 7},
-                                                   Case{11025, 2.5f, false, 4}, Case{22050, 1, true, 37},
-                                                   Case{8000, 1.37f, true, 37}, Case{44100, 0.625f, true, 41}}) {
+    for (const auto [rate, pitch, loop, frames] :
+         {Case{8000, 1.37f, false, 4}, Case{22050, 1, false, 7}, Case{11025, 2.5f, false, 4}, Case{22050, 1, true, 37},
+          Case{8000, 1.37f, true, 37}, Case{44100, 0.625f, true, 41}}) {
         SCOPED_TRACE(testing::Message() << rate << " Hz at " << pitch << (loop ? ", looping" : ""));
         source.SetClip(Create<AudioClip>(Sound{1, rate, std::vector<int16_t>(rate / 4 + 3, 16384)}));
         source.pitch = pitch;

@@ -128,10 +128,22 @@ TEST_F(LifeCycle, TheWorldToLocalMatrixFollowsEveryChangeOfPlacement) {
     Transform& other = SceneObject::Create("other").GetTransform();
     other.SetLocalPosition({0, 0, 5});
     const std::pair<const char*, std::function<void(float)>> changes[] = {
-        {"the root moves", [&](float amount) { root.SetLocalPosition({amount, 2, 3}); }},
-        {"the root turns", [&](float amount) { root.SetLocalEulerAngles({0, 30 * amount, 0}); }},
-        {"the middle grows", [&](float amount) { middle.SetLocalScale({amount, 1, 1}); }},
-        {"the leaf moves", [&](float amount) { leaf.SetPosition({amount, 0, 0}); }},
+        {"the root moves",
+         [&](float amount) {
+             root.SetLocalPosition({amount, 2, 3});
+         }},
+        {"the root turns",
+         [&](float amount) {
+             root.SetLocalEulerAngles({0, 30 * amount, 0});
+         }},
+        {"the middle grows",
+         [&](float amount) {
+             middle.SetLocalScale({amount, 1, 1});
+         }},
+        {"the leaf moves",
+         [&](float amount) {
+             leaf.SetPosition({amount, 0, 0});
+         }},
         {"the middle moves over", [&](float amount) { middle.SetParent(amount == 1.5f ? &other : &root, false); }},
     };
     const Vector3 point{0.5f, -1, 2};
