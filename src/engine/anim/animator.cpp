@@ -236,12 +236,13 @@ bool Animator::IsSeen() {
 }
 
 void Animator::Pose() {
+    Transform& root = GetTransform();
     float unclaimed = 1;
     for (auto playback = m_Playing.rbegin(); playback != m_Playing.rend(); ++playback) {
         const float weight = unclaimed * playback->fade;
         unclaimed -= weight;
         if (const AnimationClip* clip = StateOf(*playback).clip.Get()) {
-            m_Mixer.Add(GetTransform(), *clip, clip->Wrap(playback->time), weight);
+            m_Mixer.Add(root, *clip, clip->Wrap(playback->time), weight);
         }
     }
     m_Mixer.Apply();

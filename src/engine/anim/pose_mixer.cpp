@@ -41,12 +41,16 @@ void PoseMixer::Channel::Add(Vector4 value, float share) {
 }
 
 void PoseMixer::Add(Transform& root, const AnimationClip& clip, float time, float weight) {
-    auto bound = m_Bindings.find(clip.InstanceId());
-    if (bound == m_Bindings.end() || bound->second.size() != clip.tracks.size() + clip.curves.size()) {
-        bound = m_Bindings.insert_or_assign(clip.InstanceId(), Bind(root, clip)).first;
+    const auto find = [&] { return std::ranges::find(m_Bindings, clip.InstanceId(), &ClipBinding::clip); };
+    auto bound = find();
+    if (bound == m_Bindings.end() || bound->channels.size() != clip.tracks.size() + clip.curves.size()) {
+        Binding channels = Bind(root, clip);  // Reads the fields, whose getters may do anything.
+        bound = find();
+        if (bound == m_Bindings.end()) bound = m_Bindings.insert(bound, {clip.InstanceId(), {}});
+        bound->channels = std::move(channels);
     }
 
-    auto channel = bound->second.begin();
+    auto channel = bound->channels.begin();
     for (const TransformTrack& track : clip.tracks) {
         if (const auto index = *channel++) m_Channels[*index].Add(track.Evaluate(time), weight);
     }

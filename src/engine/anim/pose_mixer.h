@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 
 #include "engine/anim/animation_clip.h"
@@ -45,8 +44,13 @@ private:
     std::optional<size_t> BindField(Transform& root, const FieldTrack& track);
     size_t FindOrAdd(Channel wanted);
 
+    struct ClipBinding {
+        int32_t clip;  // The id, so that it keeps no clip loaded.
+        Binding channels;
+    };
+
     std::vector<Channel> m_Channels;
-    std::map<int32_t, Binding> m_Bindings;  // By the clip's id, so that it keeps no clip loaded.
+    std::vector<ClipBinding> m_Bindings;  // Few: the clips of one controller.
 };
 
 }  // namespace noxa

@@ -1,6 +1,8 @@
 #include "engine/audio/mixer.h"
 
 #include <SDL.h>
+#include <cmath>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -10,6 +12,18 @@ namespace noxa {
 namespace {
 
 constexpr float kHighestPitch = 16;
+
+/// Positions and strides that are whole multiples of this add up without rounding, as long as they stay below
+/// `kLargestExactFrame`.
+constexpr double kFrameUnits = 1 << 24;
+constexpr double kLargestExactFrame = double{int64_t{1} << 52} / kFrameUnits;
+
+/// `value` in units of `kFrameUnits`, if it is a whole number of them.
+std::optional<int64_t> InFrameUnits(double value) {
+    const double units = value * kFrameUnits;
+    if (!(std::abs(value) < kLargestExactFrame) || std::trunc(units) != units) return std::nullopt;
+    return static_cast<int64_t>(units);
+}
 
 Vector2 FrameAt(const Sound& sound, size_t frame) {
     const int16_t* samples = &sound.samples[frame * sound.channels];
@@ -112,7 +126,30 @@ bool Mixer::Voice::AddTo(std::span<float> output) {
 }
 
 bool Mixer::Voice::Skip(size_t frames) {
-    return Play(frames, nullptr);
+    if (controls.paused) return true;
+    const size_t length = sound->FrameCount();
+    const double stride = double{controls.pitch} * sound->frequency / kFrequency;
+    const auto position = InFrameUnits(frame), step = InFrameUnits(stride), end = InFrameUnits(double(length));
+    const bool exact = position && step && end && *step > 0 && *end > 0 &&
+                       double(length) + double(frames) * stride < kLargestExactFrame;
+    if (!exact) return Play(frames, nullptr);
+
+    // Every sum that `Play` would form is a whole number of units, so whole steps between wraps land where its
+    // one-by-one additions do.
+    int64_t at = *position;
+    for (size_t left = frames; left > 0;) {
+        if (at >= *end) {
+            if (!controls.loop) return false;
+            at %= *end;
+        }
+        const auto untilEnd = static_cast<size_t>((*end - at + *step - 1) / *step);
+        const size_t taken = std::min(untilEnd, left);
+        at += static_cast<int64_t>(taken) * *step;
+        left -= taken;
+    }
+    frame = static_cast<double>(at) / kFrameUnits;
+    gain = controls.gain;
+    return controls.loop || at < *end;
 }
 
 bool Mixer::Voice::Play(size_t frames, float* output) {

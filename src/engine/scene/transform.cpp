@@ -179,9 +179,12 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 Matrix4 Transform::WorldToLocal() const {
+    if (!m_InverseStale) return m_WorldToLocal;
     const Matrix4 fromParent = Trs({}, {}, DivideOrZero(Vector3(1), m_Scale)) *
                                glm::mat4_cast(glm::conjugate(m_Rotation)) * Trs(-m_Position, {}, Vector3(1));
-    return m_Parent ? fromParent * m_Parent->WorldToLocal() : fromParent;
+    m_WorldToLocal = m_Parent ? fromParent * m_Parent->WorldToLocal() : fromParent;
+    m_InverseStale = false;
+    return m_WorldToLocal;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
@@ -228,13 +231,19 @@ void Transform::Refresh() const {
 }
 
 void Transform::Invalidate() {
-    if (m_Stale) return;
-    m_Stale = m_HasChanged = true;
+    // The inverse may have been asked for since: it is forgotten, and nothing is told twice.
+    if (m_Stale) return ForgetInverse();
+    m_Stale = m_InverseStale = m_HasChanged = true;
     for (Transform* child : m_Children) child->Invalidate();
     if (!m_Watched) return;
     for (Component* component : Owner().Components()) {
         if (component->m_WatchesTransform) component->OnTransformChanged();
     }
+}
+
+void Transform::ForgetInverse() {
+    if (std::exchange(m_InverseStale, true)) return;
+    for (Transform* child : m_Children) child->ForgetInverse();
 }
 
 void Transform::Dispose() {

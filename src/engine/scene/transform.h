@@ -67,7 +67,7 @@ public:
         if (m_Stale) Refresh();
         return m_LocalToWorld;
     }
-    /// An axis of scale 0 maps to 0.
+    /// An axis of scale 0 maps to 0. Kept until the placement changes, as `LocalToWorld` is.
     Matrix4 WorldToLocal() const;
     Vector3 TransformPoint(Vector3 point) const { return noxa::TransformPoint(LocalToWorld(), point); }
     Vector3 InverseTransformPoint(Vector3 point) const;
@@ -102,13 +102,17 @@ private:
 
     void Refresh() const;
     void Invalidate();
+    void ForgetInverse();
     void Replace(Transform& old);
     std::vector<Transform*>* Siblings() const;
     void Unlink();
 
     mutable Matrix4 m_LocalToWorld;
+    mutable Matrix4 m_WorldToLocal;
     mutable Quaternion m_WorldRotation;
-    mutable bool m_Stale = true;  // A stale transform has only stale descendants.
+    // Each of these holds for a transform only if it holds for all its descendants.
+    mutable bool m_Stale = true;
+    mutable bool m_InverseStale = true;
     bool m_HasChanged = true;
     bool m_Watched = false;
     Vector3 m_Position;

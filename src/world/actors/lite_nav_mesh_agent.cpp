@@ -49,8 +49,9 @@ void LiteNavMeshAngent::Update() {
         m_Walked -= m_LegLength;
         BeginLeg(m_Leg + 1);
     }
-    GetTransform().SetPosition(m_Path.waypoints[m_Leg].position + m_Direction * m_Walked);
-    GetTransform().SetRotation(LevelHeading(m_Direction));
+    Transform& transform = GetTransform();
+    transform.SetPosition(m_Path.waypoints[m_Leg].position + m_Direction * m_Walked);
+    transform.SetRotation(m_Heading);
 }
 
 void LiteNavMeshAngent::BeginLeg(size_t firstCorner) {
@@ -58,6 +59,7 @@ void LiteNavMeshAngent::BeginLeg(size_t firstCorner) {
     m_Leg = firstCorner;
     m_LegLength = glm::length(leg);
     m_Direction = Normalized(leg);
+    m_Heading = LevelHeading(m_Direction);
 }
 
 }  // namespace noxa

@@ -39,6 +39,7 @@ private:
     bool m_Moving = false;
     size_t m_Leg = 0;
     Vector3 m_Direction;
+    Quaternion m_Heading;  // Along `m_Direction`.
     float m_LegLength = 0;
     float m_Walked = 0;
 };

@@ -92,21 +92,35 @@ TEST_F(AudioTest, VoicesMoveOnAlikeWhetherOrNotTheMixIsHeard) {
         Step(frames);
         return source.PlaybackTime();
     };
-    source.SetClip(Steady(0.5f, 0.5f));
-    source.pitch = 1.37f;
-    const float heardTime = playedFor(7);
+    // Steps that add up exactly and steps that round, through the end of the sound and through its loops.
+    struct Case {
+        int rate;
+        float pitch;
+        bool loop;
+        int frames;
+    };
+    for (const auto [rate, pitch, loop, frames] :
+         {Case{8000, 1.37f, false, 4}, Case{22050, 1, false, 7}, Case{11025, 2.5f, false, 4}, Case{22050, 1, true, 37},
+          Case{8000, 1.37f, true, 37}, Case{44100, 0.625f, true, 41}}) {
+        SCOPED_TRACE(testing::Message() << rate << " Hz at " << pitch << (loop ? ", looping" : ""));
+        source.SetClip(Create<AudioClip>(Sound{1, rate, std::vector<int16_t>(rate / 4 + 3, 16384)}));
+        source.pitch = pitch;
+        source.loop = loop;
+        test::Heard listener;
+        const float heardTime = playedFor(frames);
+        const bool heardPlaying = source.IsPlaying();
 
-    Mixer::Get().mixed.DisconnectIdentity(&heard);
-    EXPECT_EQ(playedFor(7), heardTime);
-    Step(5);
-    EXPECT_FALSE(source.IsPlaying());
-    source.loop = true;
-    playedFor(30);
-    EXPECT_TRUE(source.IsPlaying());
+        Mixer::Get().mixed.DisconnectIdentity(&heard);
+        Mixer::Get().mixed.DisconnectIdentity(&listener);
+        EXPECT_EQ(playedFor(frames), heardTime);
+        EXPECT_EQ(source.IsPlaying(), heardPlaying);
+        Step(11);
+        EXPECT_EQ(source.IsPlaying(), loop);
 
-    test::Heard again;
-    Step();
-    EXPECT_NEAR(again.TakePeak().x, 0.5f, 1e-3f);
+        test::Heard again;
+        Step();
+        EXPECT_NEAR(again.TakePeak().x, loop ? 0.5f : 0, 1e-3f);
+    }
 }
 
 TEST_F(AudioTest, OneShotsAddToTheClipAndOutliveTheirAsset) {

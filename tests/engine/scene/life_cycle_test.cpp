@@ -121,5 +121,43 @@ TEST_F(LifeCycle, ReparentingKeepsEitherTheWorldOrTheLocalPlacement) {
     EXPECT_TRUE(Approximately(child.Position(), {0, 0, 1}));
 }
 
+TEST_F(LifeCycle, TheWorldToLocalMatrixFollowsEveryChangeOfPlacement) {
+    Transform& root = SceneObject::Create("root").GetTransform();
+    Transform& middle = SceneObject::Create("middle", &root).GetTransform();
+    Transform& leaf = SceneObject::Create("leaf", &middle).GetTransform();
+    Transform& other = SceneObject::Create("other").GetTransform();
+    other.SetLocalPosition({0, 0, 5});
+    const std::pair<const char*, std::function<void(float)>> changes[] = {
+        {"the root moves",
+         [&](float amount) {
+             root.SetLocalPosition({amount, 2, 3});
+         }},
+        {"the root turns",
+         [&](float amount) {
+             root.SetLocalEulerAngles({0, 30 * amount, 0});
+         }},
+        {"the middle grows",
+         [&](float amount) {
+             middle.SetLocalScale({amount, 1, 1});
+         }},
+        {"the leaf moves",
+         [&](float amount) {
+             leaf.SetPosition({amount, 0, 0});
+         }},
+        {"the middle moves over", [&](float amount) { middle.SetParent(amount == 1.5f ? &other : &root, false); }},
+    };
+    const Vector3 point{0.5f, -1, 2};
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change(1);
+        EXPECT_TRUE(Approximately(TransformPoint(leaf.WorldToLocal(), leaf.TransformPoint(point)), point));
+        // Now only the inverse is asked for between two changes.
+        change(1.5f);
+        leaf.WorldToLocal();
+        change(2);
+        EXPECT_TRUE(Approximately(TransformPoint(leaf.WorldToLocal(), leaf.TransformPoint(point)), point));
+    }
+}
+
 }  // namespace
 }  // namespace noxa::test
