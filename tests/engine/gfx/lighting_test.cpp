@@ -119,6 +119,23 @@ TEST_F(Lighting, AProbeIsReflectedInsideItsBox) {
     EXPECT_THAT(Draw(), IsColor(51, 51, 51));
 }
 
+TEST_F(Lighting, ObjectsOfOneMaterialReflectEachTheirOwnProbe) {
+    wall.Owner().SetActive(false);
+    Material& material = MaterialOf("Lit");
+    material.SetFloat("_Reflectivity", 1);
+    for (const auto& [x, color] : {std::pair(-0.5f, Color32(0, 255, 0)), std::pair(0.5f, Color32(255, 0, 0))}) {
+        AddQuad(material, {x, 0, 0}, 0.5f);
+        ReflectionProbe& probe = SceneObject::Create().AddComponent<ReflectionProbe>();
+        probe.GetTransform().SetPosition({x, 0, 0});
+        probe.size = Vector3(0.8f);
+        probe.bakedTexture = Create<Cubemap>(Picture(6, 1, color));
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_THAT(Draw({-0.5f, 0}), IsColor(0, 255, 0));
+        EXPECT_THAT(Seen({0.5f, 0}), IsColor(255, 0, 0));
+    }
+}
+
 TEST_F(Lighting, TheSkyFillsWhatNothingCovers) {
     camera.orthographic = false;
     camera.clearMode = ClearMode::Skybox;

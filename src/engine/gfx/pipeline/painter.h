@@ -35,10 +35,13 @@ private:
         bool bends = false;
         GpuProgram* program = nullptr;
         RenderState state;
+        // What the extras took from the state, which the next draw must take alike.
+        std::optional<StencilState> stencil;
+        bool writesColor = true, testsDepth = true, cullsFaces = true;
     };
 
-    /// Adds no values and takes nothing from the pass's state; its keywords may choose the variant.
-    static bool IsPlain(const DrawExtras& extras);
+    /// Whether the extras' values take part in the state of the pass.
+    static bool DecideState(const ShaderPass& pass, const DrawExtras& extras);
     bool RepeatsChoice(const DrawItem& item, const Shader& shader, int pass, const DrawExtras& extras) const;
 
     Device* m_Device;
