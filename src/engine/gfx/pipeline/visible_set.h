@@ -61,7 +61,8 @@ private:
         Matrix4 toWorld;
         float share;  // Of the view's height, roughly.
     };
-    /// The order that one query had last time. Frames tend to repeat, and checking an order is cheaper than sorting.
+    /// The order that one query had last time. Frames tend to repeat, and mending a nearly right order is cheaper than
+    /// sorting.
     struct KnownOrder {
         const Camera* camera = nullptr;
         QueueRange queues;
