@@ -72,6 +72,21 @@ TEST_F(Shading, PropertiesDecideTheState) {
     EXPECT_THAT(Draw(), IsColor(128, 0, 128)) << "A number out of range is clamped";
 }
 
+TEST_F(Shading, DrawsOfOneShaderTakeTheStateOfTheirOwnValues) {
+    camera.backgroundColor = kBlue;
+    Material& blended = MaterialOf("Particle", kRed.WithAlpha(0.5f));
+    Material& added = MaterialOf("Particle", kRed.WithAlpha(0.5f));
+    added.SetInt("_DstBlend", static_cast<int>(BlendFactor::One));
+    AddQuad(blended, {-0.5f, 0, 0}, 0.5f);
+    AddQuad(added, {0.5f, 0, 0}, 0.5f);
+    PropertyBlock block;
+    block.SetInt("_DstBlend", static_cast<int>(BlendFactor::One));
+    AddQuad(blended, {0, 0.5f, 0}, 0.25f).SetPropertyBlock(block);
+    EXPECT_THAT(Draw({-0.5f, 0}), IsColor(128, 0, 128));
+    EXPECT_THAT(Seen({0.5f, 0}), IsColor(128, 0, 255));
+    EXPECT_THAT(Seen({0, 0.5f}), IsColor(128, 0, 255));
+}
+
 TEST_F(Shading, ABrokenShaderLogsOnceAndDrawsInMagenta) {
     AddQuad(MaterialWith("", "nonsense"), {-0.5f, 0, 0});
     AddQuad(Create<Material>(), {0.5f, 0, 0});

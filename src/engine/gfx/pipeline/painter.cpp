@@ -18,11 +18,15 @@ Shader& FallbackShader() {
     return BuiltInShaders::Get("Builtin/Fallback");
 }
 
-RenderState StateOf(const ShaderPass& pass, const ValueSources& values, const DrawExtras& extras) {
+RenderState BoundState(const ShaderPass& pass, const ValueSources& values) {
     RenderState state = pass.state;
     for (const ShaderPass::StateBinding& binding : pass.stateBindings) {
         if (const auto value = values.Numbers(binding.property); !value.empty()) binding.apply(state, value[0].x);
     }
+    return state;
+}
+
+RenderState WithExtras(RenderState state, const DrawExtras& extras) {
     if (extras.stencil) state.stencil = *extras.stencil;
     if (!extras.writesColor) state.colorMask = 0;
     if (!extras.testsDepth) state.depthTest = Comparison::Disabled;
@@ -89,7 +93,8 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
 
     const ValueSources values({item.properties, &extras.values, &material.Values(), &shader.Defaults(), &m_Globals});
     const bool mirrored = IsMirrored(instanced ? item.instances[0] : item.toWorld) != m_InvertCulling;
-    if (RepeatsChoice(item, shader, pass, extras)) {
+    const bool repeats = RepeatsChoice(item, shader, pass, extras);
+    if (repeats) {
         // The device has kept the state and the program since the last draw: nothing in between draws, and no value
         // that decides them has changed. The extras' other values may have.
         m_Device->SetMirrored(mirrored);
@@ -108,7 +113,8 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
                     item.properties ? item.properties->Revision() : 0,
                     bending != 0,
                     program,
-                    StateOf(source, values, extras),
+                    WithExtras(DecideState(source, extras) ? BoundState(source, values) : BoundStateOf(source, values),
+                               extras),
                     extras.stencil,
                     extras.writesColor,
                     extras.testsDepth,
@@ -119,12 +125,24 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
         m_ChoiceKeywords.assign(extras.keywords.Items().begin(), extras.keywords.Items().end());
         m_Device->SetState(m_Choice.state, mirrored);
     }
-    m_Device->SetProgram(*m_Choice.program, values);
+    // The same choice without extra values, after one without them, sees the values of the last draw.
+    const bool addedValues = std::exchange(m_AddedValues, !extras.values.IsEmpty());
+    if (!repeats || addedValues || m_AddedValues) m_Device->SetProgram(*m_Choice.program, values);
     if (instanced) {
         m_Device->DrawInstances(*mesh, part, item.instances, values.Numbers(shader_ids::kLightmapScaleOffset));
     } else {
         m_Device->Draw(*mesh, part, item.toWorld, bending ? item.bones : std::span<const Matrix4>());
     }
+}
+
+RenderState Painter::BoundStateOf(const ShaderPass& pass, const ValueSources& values) {
+    constexpr size_t kMostKept = 16;
+    BoundKey key{&pass, values.Revisions()};
+    key.revisions[1] = 0;  // The extras decide none of it.
+    const auto known = std::ranges::find(m_BoundStates, key, &std::pair<BoundKey, RenderState>::first);
+    if (known != m_BoundStates.end()) return known->second;
+    if (m_BoundStates.size() == kMostKept) m_BoundStates.erase(m_BoundStates.begin());
+    return m_BoundStates.emplace_back(key, BoundState(pass, values)).second;
 }
 
 bool Painter::DecideState(const ShaderPass& pass, const DrawExtras& extras) {
