@@ -110,6 +110,22 @@ TEST_F(Lighting, WithoutTheLightProbeTheSkyColourLightsFromEverySide) {
     EXPECT_THAT(Draw(), IsColor(0, 200, 0));
 }
 
+TEST_F(Lighting, AnObjectOfTheSameMaterialAfterOneWithoutTheLightProbeHasItAgain) {
+    scene.ambientSkyColor = {0, 0, 0.6f};
+    scene.ambientGroundColor = Color(0.6f, 0, 0);
+    wall.Owner().SetActive(false);
+    Material& material = MaterialOf("Lit");
+    for (const bool firstWithout : {true, false}) {
+        MeshRenderer& first = AddQuad(material, {-0.5f, 0, 0}, 0.5f);
+        MeshRenderer& second = AddQuad(material, {0.5f, 0, 0}, 0.5f);
+        (firstWithout ? first : second).lightProbeUsage = ProbeUsage::Off;
+        EXPECT_THAT(Draw({-0.5f, 0}), firstWithout ? IsColor(0, 0, 153) : IsColor(77, 0, 77));
+        EXPECT_THAT(Seen({0.5f, 0}), firstWithout ? IsColor(77, 0, 77) : IsColor(0, 0, 153));
+        first.Owner().DestroyImmediate();
+        second.Owner().DestroyImmediate();
+    }
+}
+
 TEST_F(Lighting, AProbeIsReflectedInsideItsBox) {
     wall.SharedMaterial()->SetFloat("_Reflectivity", 1);
     ReflectionProbe& probe = SceneObject::Create().AddComponent<ReflectionProbe>();
