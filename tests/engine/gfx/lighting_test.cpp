@@ -110,6 +110,22 @@ TEST_F(Lighting, WithoutTheLightProbeTheSkyColourLightsFromEverySide) {
     EXPECT_THAT(Draw(), IsColor(0, 200, 0));
 }
 
+TEST_F(Lighting, AnObjectOfTheSameMaterialAfterOneWithoutTheLightProbeHasItAgain) {
+    scene.ambientSkyColor = {0, 0, 0.6f};
+    scene.ambientGroundColor = Color(0.6f, 0, 0);
+    wall.Owner().SetActive(false);
+    Material& material = MaterialOf("Lit");
+    for (const bool firstWithout : {true, false}) {
+        MeshRenderer& first = AddQuad(material, {-0.5f, 0, 0}, 0.5f);
+        MeshRenderer& second = AddQuad(material, {0.5f, 0, 0}, 0.5f);
+        (firstWithout ? first : second).lightProbeUsage = ProbeUsage::Off;
+        EXPECT_THAT(Draw({-0.5f, 0}), firstWithout ? IsColor(0, 0, 153) : IsColor(77, 0, 77));
+        EXPECT_THAT(Seen({0.5f, 0}), firstWithout ? IsColor(77, 0, 77) : IsColor(0, 0, 153));
+        first.Owner().DestroyImmediate();
+        second.Owner().DestroyImmediate();
+    }
+}
+
 TEST_F(Lighting, AProbeIsReflectedInsideItsBox) {
     wall.SharedMaterial()->SetFloat("_Reflectivity", 1);
     ReflectionProbe& probe = SceneObject::Create().AddComponent<ReflectionProbe>();
@@ -117,6 +133,23 @@ TEST_F(Lighting, AProbeIsReflectedInsideItsBox) {
     EXPECT_THAT(Draw(), IsColor(255, 0, 0));
     probe.center = {50, 0, 0};
     EXPECT_THAT(Draw(), IsColor(51, 51, 51));
+}
+
+TEST_F(Lighting, ObjectsOfOneMaterialReflectEachTheirOwnProbe) {
+    wall.Owner().SetActive(false);
+    Material& material = MaterialOf("Lit");
+    material.SetFloat("_Reflectivity", 1);
+    for (const auto& [x, color] : {std::pair(-0.5f, Color32(0, 255, 0)), std::pair(0.5f, Color32(255, 0, 0))}) {
+        AddQuad(material, {x, 0, 0}, 0.5f);
+        ReflectionProbe& probe = SceneObject::Create().AddComponent<ReflectionProbe>();
+        probe.GetTransform().SetPosition({x, 0, 0});
+        probe.size = Vector3(0.8f);
+        probe.bakedTexture = Create<Cubemap>(Picture(6, 1, color));
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_THAT(Draw({-0.5f, 0}), IsColor(0, 255, 0));
+        EXPECT_THAT(Seen({0.5f, 0}), IsColor(255, 0, 0));
+    }
 }
 
 TEST_F(Lighting, TheSkyFillsWhatNothingCovers) {

@@ -26,6 +26,28 @@ TEST_F(Shading, ValuesComeFromTheBlockThenTheMaterialThenTheGlobals) {
     EXPECT_THAT(Draw(), IsColor(255, 255, 255));
 }
 
+TEST_F(Shading, EachDrawSeesItsOwnTextureAndItsSizeUntilTheTextureIsDestroyed) {
+    // Red is the material's texture, green the block's, yellow the global one; the blue channel shows the width.
+    Material& material = MaterialWith("uniform sampler2D _Tex;\nuniform vec4 _Tex_TexelSize;",
+                                      "vec4(texture(_Tex, vUv).rg, _Tex_TexelSize.z / 4.0, 1)");
+    Texture2D& red = Create<Texture2D>(Picture(2, 1, {255, 0, 0}));
+    material.SetTexture("_Tex", red);
+    Shader::Globals().SetTexture("_Tex", Create<Texture2D>(Picture(1, 1, {255, 255, 0})));
+    AddQuad(material);
+    PropertyBlock block;
+    block.SetTexture("_Tex", Create<Texture2D>(Picture(4, 1, {0, 255, 0})));
+    AddQuad(material, {0.75f, 0, 0}, 0.25f).SetPropertyBlock(block);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_THAT(Draw(), IsColor(255, 0, 128));
+        EXPECT_THAT(Seen({0.75f, 0}), IsColor(0, 255, 255));
+    }
+
+    red.DestroyImmediate();
+    EXPECT_THAT(Draw(), IsColor(255, 255, 64)) << "A destroyed texture gives way to the next that is given";
+    EXPECT_THAT(Seen({0.75f, 0}), IsColor(0, 255, 255));
+    Shader::Globals().SetTexture("_Tex", nullptr);
+}
+
 TEST_F(Shading, KeywordsOfTheMaterialAndOfTheGlobalsChooseTheVariant) {
     Material& material =
         MaterialWith("", "vec4(0)\n#ifdef RED\n+ vec4(1,0,0,0)\n#endif\n#if defined(BLUE)\n+ vec4(0,0,1,0)\n#endif\n");
@@ -48,6 +70,21 @@ TEST_F(Shading, PropertiesDecideTheState) {
     EXPECT_THAT(Draw(), IsColor(128, 0, 255));
     material.SetInt("_DstBlend", 1000);
     EXPECT_THAT(Draw(), IsColor(128, 0, 128)) << "A number out of range is clamped";
+}
+
+TEST_F(Shading, DrawsOfOneShaderTakeTheStateOfTheirOwnValues) {
+    camera.backgroundColor = kBlue;
+    Material& blended = MaterialOf("Particle", kRed.WithAlpha(0.5f));
+    Material& added = MaterialOf("Particle", kRed.WithAlpha(0.5f));
+    added.SetInt("_DstBlend", static_cast<int>(BlendFactor::One));
+    AddQuad(blended, {-0.5f, 0, 0}, 0.5f);
+    AddQuad(added, {0.5f, 0, 0}, 0.5f);
+    PropertyBlock block;
+    block.SetInt("_DstBlend", static_cast<int>(BlendFactor::One));
+    AddQuad(blended, {0, 0.5f, 0}, 0.25f).SetPropertyBlock(block);
+    EXPECT_THAT(Draw({-0.5f, 0}), IsColor(128, 0, 128));
+    EXPECT_THAT(Seen({0.5f, 0}), IsColor(128, 0, 255));
+    EXPECT_THAT(Seen({0, 0.5f}), IsColor(128, 0, 255));
 }
 
 TEST_F(Shading, ABrokenShaderLogsOnceAndDrawsInMagenta) {

@@ -101,7 +101,10 @@ void Device::BeginDraws() {
 }
 
 void Device::SetState(const RenderState& state, bool mirrored) {
-    if (state != m_State) Apply(m_State = state);
+    if (state != m_State) {
+        const RenderState previous = std::exchange(m_State, state);
+        Apply(state, &previous);
+    }
     SetMirrored(mirrored);
 }
 
@@ -109,29 +112,41 @@ void Device::SetMirrored(bool mirrored) {
     if (std::exchange(m_Mirrored, mirrored) != mirrored) glFrontFace(mirrored ? GL_CCW : GL_CW);
 }
 
-void Device::Apply(const RenderState& state) {
+void Device::Apply(const RenderState& state, const RenderState* previous) {
     using enum BlendFactor;
-    Switch(GL_BLEND, state.source != One || state.destination != Zero || state.sourceAlpha != One ||
-                         state.destinationAlpha != Zero || state.blendOp != BlendOp::Add);
-    glBlendFuncSeparate(In(kBlendFactors, state.source), In(kBlendFactors, state.destination),
-                        In(kBlendFactors, state.sourceAlpha), In(kBlendFactors, state.destinationAlpha));
-    glBlendEquation(In(kBlendOps, state.blendOp));
-    glColorMask((state.colorMask & RenderState::kRed) != 0, (state.colorMask & RenderState::kGreen) != 0,
-                (state.colorMask & RenderState::kBlue) != 0, (state.colorMask & RenderState::kAlpha) != 0);
-
-    Switch(GL_DEPTH_TEST, state.depthTest != Comparison::Disabled);
-    glDepthFunc(In(kComparisons, state.depthTest));
-    glDepthMask(state.depthWrite);
-    Switch(GL_POLYGON_OFFSET_FILL, state.offsetFactor != 0 || state.offsetUnits != 0);
-    glPolygonOffset(state.offsetFactor, state.offsetUnits);
-
-    Switch(GL_CULL_FACE, state.cull != CullMode::Off);
-    glCullFace(state.cull == CullMode::Front ? GL_FRONT : GL_BACK);
-
-    Switch(GL_STENCIL_TEST, state.stencil.test != Comparison::Disabled);
-    glStencilFunc(In(kComparisons, state.stencil.test), state.stencil.reference, state.stencil.readMask);
-    glStencilOp(GL_KEEP, GL_KEEP, In(kStencilOps, state.stencil.onPass));
-    glStencilMask(state.stencil.writeMask);
+    // Only the device sets these, so that what it set last is what the context has.
+    const auto differs = [&](auto... fields) { return !previous || ((state.*fields != previous->*fields) || ...); };
+    using S = RenderState;
+    if (differs(&S::source, &S::destination, &S::sourceAlpha, &S::destinationAlpha, &S::blendOp)) {
+        Switch(GL_BLEND, state.source != One || state.destination != Zero || state.sourceAlpha != One ||
+                             state.destinationAlpha != Zero || state.blendOp != BlendOp::Add);
+        glBlendFuncSeparate(In(kBlendFactors, state.source), In(kBlendFactors, state.destination),
+                            In(kBlendFactors, state.sourceAlpha), In(kBlendFactors, state.destinationAlpha));
+        glBlendEquation(In(kBlendOps, state.blendOp));
+    }
+    if (differs(&S::colorMask)) {
+        glColorMask((state.colorMask & RenderState::kRed) != 0, (state.colorMask & RenderState::kGreen) != 0,
+                    (state.colorMask & RenderState::kBlue) != 0, (state.colorMask & RenderState::kAlpha) != 0);
+    }
+    if (differs(&S::depthTest)) {
+        Switch(GL_DEPTH_TEST, state.depthTest != Comparison::Disabled);
+        glDepthFunc(In(kComparisons, state.depthTest));
+    }
+    if (differs(&S::depthWrite)) glDepthMask(state.depthWrite);
+    if (differs(&S::offsetFactor, &S::offsetUnits)) {
+        Switch(GL_POLYGON_OFFSET_FILL, state.offsetFactor != 0 || state.offsetUnits != 0);
+        glPolygonOffset(state.offsetFactor, state.offsetUnits);
+    }
+    if (differs(&S::cull)) {
+        Switch(GL_CULL_FACE, state.cull != CullMode::Off);
+        glCullFace(state.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+    }
+    if (differs(&S::stencil)) {
+        Switch(GL_STENCIL_TEST, state.stencil.test != Comparison::Disabled);
+        glStencilFunc(In(kComparisons, state.stencil.test), state.stencil.reference, state.stencil.readMask);
+        glStencilOp(GL_KEEP, GL_KEEP, In(kStencilOps, state.stencil.onPass));
+        glStencilMask(state.stencil.writeMask);
+    }
 }
 
 void Device::SetProgram(GpuProgram& program, const ValueSources& values) {

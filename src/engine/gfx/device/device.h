@@ -48,7 +48,8 @@ public:
 private:
     static inline Device* s_Current = nullptr;
 
-    void Apply(const RenderState& state);
+    /// What differs from `previous`, or everything.
+    void Apply(const RenderState& state, const RenderState* previous = nullptr);
     void BindMesh(const GpuMesh& mesh);
 
     std::string m_Extensions;

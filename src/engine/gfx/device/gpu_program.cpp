@@ -82,16 +82,16 @@ void UploadPacked(GLint location, std::span<const Vector4> values, int width, de
 
 }  // namespace
 
-std::span<const Vector4> ValueSources::Numbers(PropertyId id) const {
-    for (const PropertyBlock* block : m_Blocks) {
+std::span<const Vector4> ValueSources::Numbers(PropertyId id, size_t first) const {
+    for (const PropertyBlock* block : std::span(m_Blocks).subspan(first)) {
         if (!block) continue;
         if (const auto values = block->GetVectorArray(id); !values.empty()) return values;
     }
     return {};
 }
 
-Texture* ValueSources::FindTexture(PropertyId id, bool declared) const {
-    for (const PropertyBlock* block : std::span(m_Blocks).first(declared ? kCount - 1 : kCount)) {
+Texture* ValueSources::FindTexture(PropertyId id, bool declared, size_t first) const {
+    for (const PropertyBlock* block : std::span(m_Blocks).first(declared ? kCount - 1 : kCount).subspan(first)) {
         if (Texture* texture = block ? block->GetTexture(id) : nullptr) return texture;
     }
     return nullptr;
@@ -151,11 +151,17 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
         } else {
             constexpr std::string_view kTexelSize = "_TexelSize";
             const bool isTiling = name.ends_with("_ST") || name == shader_ids::kLightmapScaleOffset.Name();
+            const auto count = uint32_t(size * (type == GL_FLOAT_MAT4 ? 4 : 1));
             m_Uniforms.push_back({name, location, type, isTiling ? Vector4(1, 1, 0, 0) : Vector4(),
                                   name.ends_with(kTexelSize) ? name.substr(0, name.size() - kTexelSize.size()) : "",
-                                  std::vector<Vector4>(size * (type == GL_FLOAT_MAT4 ? 4 : 1))});
+                                  uint32_t(m_Held.size()), count});
+            m_Held.resize(m_Held.size() + count);
         }
     }
+    for (int index = 0; index < std::ssize(m_Uniforms); ++index) m_Readers.push_back({m_Uniforms[index].id, index});
+    for (int unit = 0; unit < std::ssize(m_Samplers); ++unit) m_Readers.push_back({m_Samplers[unit].id, ~unit});
+    std::ranges::sort(m_Readers, {}, &Reader::id);
+    m_Bound.resize(m_Samplers.size());
 }
 
 void GpuProgram::Use() const {
@@ -172,8 +178,7 @@ void GpuProgram::SetBones(std::span<const Matrix4> bones) {
     glUniformMatrix4fv(m_Bones, std::min(bones.size(), shader_ids::kMostBones), GL_FALSE, &bones[0][0].x);
 }
 
-Texture& GpuProgram::TextureOf(const Sampler& sampler, const ValueSources& sources) const {
-    Texture* given = sources.FindTexture(sampler.id, sampler.declared);
+Texture& GpuProgram::TextureOf(const Sampler& sampler, Texture* given) const {
     if (given && given->GetType().Is(TypeOf<Cubemap>()) == sampler.isCube) return *given;
     if (sampler.isCube) return Cubemap::Black();
     switch (sampler.fallback) {
@@ -186,28 +191,127 @@ Texture& GpuProgram::TextureOf(const Sampler& sampler, const ValueSources& sourc
 Vector4 GpuProgram::TexelSizeOf(PropertyId id, const ValueSources& sources) const {
     const auto sampler = std::ranges::find(m_Samplers, id, &Sampler::id);
     const Texture* texture =
-        sampler != m_Samplers.end() ? &TextureOf(*sampler, sources) : sources.FindTexture(id, false);
+        sampler != m_Samplers.end() ? m_Bound[sampler - m_Samplers.begin()] : sources.FindTexture(id, false);
     return texture ? Vector4(texture->TexelSize(), texture->Size()) : Vector4(1);
 }
 
 void GpuProgram::SetValues(const ValueSources& sources) {
-    for (size_t unit = 0; unit < m_Samplers.size(); ++unit) TextureOf(m_Samplers[unit], sources).Realize().Bind(unit);
+    const Shared& shared = SharedOf(sources);
+    FindOverrides(sources);
+    BindTextures(shared);
 
-    for (Uniform& uniform : m_Uniforms) {
-        const std::span<const Vector4> given = sources.Numbers(uniform.id);
-        const Vector4 fallback =
-            uniform.sizeOf && given.empty() ? TexelSizeOf(uniform.sizeOf, sources) : uniform.fallback;
-        bool changed = false;
-        for (size_t index = 0; index < uniform.held.size(); ++index) {
-            const Vector4 value = index < given.size() ? given[index] : fallback;
-            changed |= std::exchange(uniform.held[index], value) != value;
+    const auto hold = [&](int index) {
+        const Uniform& uniform = m_Uniforms[index];
+        const auto given = std::ranges::find(m_Overrides, index, &Override::index);
+        if (given != m_Overrides.end()) return Hold(uniform, given->values, uniform.fallback);
+        if (std::ranges::binary_search(shared.texelSizes, uint32_t(index)))
+            return Hold(uniform, {}, TexelSizeOf(uniform.sizeOf, sources));
+        Hold(uniform, std::span(shared.values).subspan(uniform.first, uniform.count), uniform.fallback);
+    };
+    if (std::exchange(m_HeldSerial, shared.serial) != shared.serial) {
+        for (int index = 0; index < std::ssize(m_Uniforms); ++index) hold(index);
+    } else {
+        // The held values are the shared ones but where the last draw's own blocks or textures decided.
+        for (const int index : m_HeldOverrides) hold(index);
+        for (const Override& given : m_Overrides) hold(given.index);
+        for (const uint32_t index : shared.texelSizes) hold(int(index));
+    }
+    m_HeldOverrides.clear();
+    for (const Override& given : m_Overrides) m_HeldOverrides.push_back(given.index);
+}
+
+const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
+    constexpr size_t kMostKept = 32;
+    decltype(Shared::revisions) revisions;
+    for (size_t index = 0; index < revisions.size(); ++index) {
+        const PropertyBlock* block = sources.Block(ValueSources::kPerDraw + index);
+        revisions[index] = block ? block->Revision() : 0;
+    }
+    const auto fits = [&](const Shared& shared) {
+        return shared.revisions == revisions &&
+               std::ranges::none_of(shared.textures, [](const Ref<Texture>& texture) { return texture.IsDestroyed(); });
+    };
+    if (m_LastShared < m_Shared.size() && fits(m_Shared[m_LastShared])) return m_Shared[m_LastShared];
+    const auto known = std::ranges::find_if(m_Shared, fits);
+    if (known != m_Shared.end()) {
+        m_LastShared = known - m_Shared.begin();
+        return *known;
+    }
+
+    // Revisions never come back, so that what was kept for other globals, or for a destroyed texture, is of no more
+    // use; the rest goes in turn once there are too many.
+    std::erase_if(m_Shared, [&](const Shared& shared) { return shared.revisions.back() != revisions.back(); });
+    std::erase_if(m_Shared, [&](const Shared& shared) { return shared.revisions == revisions; });
+    if (m_Shared.size() >= kMostKept) m_Shared.erase(m_Shared.begin());
+    Shared& shared = m_Shared.emplace_back();
+    shared.revisions = revisions;
+    Resolve(shared, sources);
+    m_LastShared = m_Shared.size() - 1;
+    return shared;
+}
+
+void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
+    static uint64_t latestSerial = 0;
+    shared.serial = ++latestSerial;
+    constexpr size_t kFirst = ValueSources::kPerDraw;
+    shared.values.resize(m_Held.size());
+    for (uint32_t index = 0; index < m_Uniforms.size(); ++index) {
+        const Uniform& uniform = m_Uniforms[index];
+        const std::span<const Vector4> given = sources.Numbers(uniform.id, kFirst);
+        if (uniform.sizeOf && given.empty()) shared.texelSizes.push_back(index);
+        for (uint32_t element = 0; element < uniform.count; ++element)
+            shared.values[uniform.first + element] = element < given.size() ? given[element] : uniform.fallback;
+    }
+    for (const Sampler& sampler : m_Samplers)
+        shared.textures.emplace_back(sources.FindTexture(sampler.id, sampler.declared, kFirst));
+}
+
+void GpuProgram::FindOverrides(const ValueSources& sources) {
+    m_Overrides.clear();
+    m_TextureOverrides.clear();
+    for (size_t index = 0; index < ValueSources::kPerDraw; ++index) {
+        const PropertyBlock* block = sources.Block(index);
+        if (!block) continue;
+        for (const PropertyBlock::Entry& entry : block->Entries()) {
+            const auto reader = std::ranges::lower_bound(m_Readers, entry.id, {}, &Reader::id);
+            if (reader == m_Readers.end() || reader->id != entry.id) continue;
+            // The first block that gives a value decides it, as it does for `ValueSources`.
+            if (reader->index >= 0) {
+                const auto values = block->GetVectorArray(entry.id);
+                if (!values.empty() && std::ranges::find(m_Overrides, reader->index, &Override::index) ==
+                                           m_Overrides.end())
+                    m_Overrides.push_back({reader->index, values});
+            } else if (Texture* texture = block->GetTexture(entry.id)) {
+                const int unit = ~reader->index;
+                if (std::ranges::find(m_TextureOverrides, unit, &std::pair<int, Texture*>::first) ==
+                    m_TextureOverrides.end())
+                    m_TextureOverrides.emplace_back(unit, texture);
+            }
         }
-        if (changed) Upload(uniform);
     }
 }
 
-void GpuProgram::Upload(const Uniform& uniform) {
-    const std::vector<Vector4>& values = uniform.held;
+void GpuProgram::BindTextures(const Shared& shared) {
+    for (size_t unit = 0; unit < m_Samplers.size(); ++unit) {
+        const auto given = std::ranges::find(m_TextureOverrides, int(unit), &std::pair<int, Texture*>::first);
+        Texture& texture =
+            TextureOf(m_Samplers[unit], given != m_TextureOverrides.end() ? given->second : shared.textures[unit].Get());
+        m_Bound[unit] = &texture;
+        texture.Realize().Bind(unit);
+    }
+}
+
+void GpuProgram::Hold(const Uniform& uniform, std::span<const Vector4> given, Vector4 fallback) {
+    bool changed = false;
+    for (uint32_t index = 0; index < uniform.count; ++index) {
+        const Vector4 value = index < given.size() ? given[index] : fallback;
+        changed |= std::exchange(m_Held[uniform.first + index], value) != value;
+    }
+    if (changed) Upload(uniform);
+}
+
+void GpuProgram::Upload(const Uniform& uniform) const {
+    const std::span<const Vector4> values = std::span(m_Held).subspan(uniform.first, uniform.count);
     switch (uniform.type) {
         case GL_FLOAT_MAT4: return glUniformMatrix4fv(uniform.location, values.size() / 4, GL_FALSE, &values[0].x);
         case GL_FLOAT_VEC4: return glUniform4fv(uniform.location, values.size(), &values[0].x);

@@ -10,14 +10,18 @@ namespace noxa {
 class ValueSources {
 public:
     static constexpr size_t kCount = 5;
+    /// The first blocks are those that change from draw to draw; the others (the material, the shader's defaults and
+    /// the globals) are shared by many draws.
+    static constexpr size_t kPerDraw = 2;
 
     explicit ValueSources(std::array<const PropertyBlock*, kCount> blocks) : m_Blocks(blocks) {}
 
-    /// Empty if no block has it.
-    std::span<const Vector4> Numbers(PropertyId id) const;
+    /// Empty if no block from `first` on has it.
+    std::span<const Vector4> Numbers(PropertyId id, size_t first = 0) const;
     /// A texture that the shader declares as a property is never a global one.
-    Texture* FindTexture(PropertyId id, bool declared) const;
+    Texture* FindTexture(PropertyId id, bool declared, size_t first = 0) const;
     std::array<uint64_t, kCount> Revisions() const;
+    const PropertyBlock* Block(size_t index) const { return m_Blocks[index]; }
 
 private:
     std::array<const PropertyBlock*, kCount> m_Blocks;  // Some may be null; the globals are last.
@@ -33,7 +37,9 @@ public:
     GpuProgram& operator=(const GpuProgram&) = delete;
 
     void Use() const;
-    /// These two need the program in use. Only the values that differ from the last ones reach the device.
+    /// These two need the program in use. Only the values that differ from the last ones reach the device. What the
+    /// shared blocks give is looked up once for each combination of their revisions, and kept for the next draws with
+    /// it until one of its textures is destroyed.
     void SetValues(const ValueSources& sources);
     void SetObjectToWorld(const Matrix4& matrix) const;
     /// At most `shader_ids::kMostBones`; the same ones again cost nothing.
@@ -46,7 +52,8 @@ private:
         unsigned type;
         Vector4 fallback;
         PropertyId sizeOf;  // For "<texture>_TexelSize": the texture.
-        std::vector<Vector4> held;
+        uint32_t first;     // Among the held values.
+        uint32_t count;
     };
     struct Sampler {
         PropertyId id;
@@ -54,18 +61,52 @@ private:
         bool declared;
         ShaderProperty::DefaultTexture fallback;
     };
+    /// Which uniform (from 0 on) or sampler (from -1 down) reads a value.
+    struct Reader {
+        PropertyId id;
+        int index;
+    };
+    /// What the shared blocks give this program, for one combination of their revisions. Same revisions, same
+    /// content, but for textures that have been destroyed since, which are looked for again.
+    struct Shared {
+        std::array<uint64_t, ValueSources::kCount - ValueSources::kPerDraw> revisions;
+        uint64_t serial;
+        std::vector<Vector4> values;         // Laid out as the held ones, fallbacks included.
+        std::vector<Ref<Texture>> textures;  // By unit; empty where none is given.
+        std::vector<uint32_t> texelSizes;    // The "_TexelSize" uniforms that they leave to the textures.
+    };
+    /// A value of the per-draw blocks that takes the place of the shared one.
+    struct Override {
+        int index;
+        std::span<const Vector4> values;
+    };
 
     void ListUniforms(const ShaderSource& shader);
-    Texture& TextureOf(const Sampler& sampler, const ValueSources& sources) const;
+    Texture& TextureOf(const Sampler& sampler, Texture* given) const;
     Vector4 TexelSizeOf(PropertyId texture, const ValueSources& sources) const;
-    static void Upload(const Uniform& uniform);
+    const Shared& SharedOf(const ValueSources& sources);
+    void Resolve(Shared& shared, const ValueSources& sources) const;
+    void FindOverrides(const ValueSources& sources);
+    void BindTextures(const Shared& shared);
+    void Hold(const Uniform& uniform, std::span<const Vector4> given, Vector4 fallback);
+    void Upload(const Uniform& uniform) const;
 
     unsigned m_Program = 0;
     int m_ObjectToWorld = -1;
     int m_Bones = -1;
     std::vector<Matrix4> m_HeldBones;
     std::vector<Uniform> m_Uniforms;
+    std::vector<Vector4> m_Held;      // What the device has, for each uniform from its `first` on.
     std::vector<Sampler> m_Samplers;  // By texture unit.
+    std::vector<Reader> m_Readers;    // In the order of their ids.
+
+    std::vector<Shared> m_Shared;
+    size_t m_LastShared = 0;
+    uint64_t m_HeldSerial = 0;  // Of the shared values that the held ones were made from, besides overrides.
+    std::vector<Override> m_Overrides;
+    std::vector<std::pair<int, Texture*>> m_TextureOverrides;  // By unit.
+    std::vector<int> m_HeldOverrides;  // The uniforms that the last draw took from its own blocks.
+    std::vector<Texture*> m_Bound;     // By unit, in the last draw.
 };
 
 }  // namespace noxa

@@ -32,12 +32,14 @@ struct DrawItem {
 };
 
 /// Asks for the memory of an object that a loop is about to visit, some steps ahead. Objects that a frame visits in
-/// turn lie scattered, and waiting for each of them costs more than the work on it.
+/// turn lie scattered, and waiting for each of them costs more than the work on it. A loop whose steps call the
+/// driver, which sweeps the caches, asks for what it needs next and no further.
 template <class T>
-void PrefetchAhead(std::span<T* const> objects, size_t index, size_t bytes = sizeof(std::remove_pointer_t<T*>)) {
-    constexpr size_t kAhead = 4, kLine = 64;
-    if (index + kAhead >= objects.size()) return;
-    const auto* bytesOf = reinterpret_cast<const char*>(objects[index + kAhead]);
+void PrefetchAhead(std::span<T* const> objects, size_t index, size_t bytes = sizeof(std::remove_pointer_t<T*>),
+                   size_t ahead = 4) {
+    constexpr size_t kLine = 64;
+    if (index + ahead >= objects.size()) return;
+    const auto* bytesOf = reinterpret_cast<const char*>(objects[index + ahead]);
     for (size_t offset = 0; offset < bytes; offset += kLine) __builtin_prefetch(bytesOf + offset);
 }
 

@@ -18,11 +18,15 @@ Shader& FallbackShader() {
     return BuiltInShaders::Get("Builtin/Fallback");
 }
 
-RenderState StateOf(const ShaderPass& pass, const ValueSources& values, const DrawExtras& extras) {
+RenderState BoundState(const ShaderPass& pass, const ValueSources& values) {
     RenderState state = pass.state;
     for (const ShaderPass::StateBinding& binding : pass.stateBindings) {
         if (const auto value = values.Numbers(binding.property); !value.empty()) binding.apply(state, value[0].x);
     }
+    return state;
+}
+
+RenderState WithExtras(RenderState state, const DrawExtras& extras) {
     if (extras.stencil) state.stencil = *extras.stencil;
     if (!extras.writesColor) state.colorMask = 0;
     if (!extras.testsDepth) state.depthTest = Comparison::Disabled;
@@ -89,9 +93,10 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
 
     const ValueSources values({item.properties, &extras.values, &material.Values(), &shader.Defaults(), &m_Globals});
     const bool mirrored = IsMirrored(instanced ? item.instances[0] : item.toWorld) != m_InvertCulling;
-    if (RepeatsChoice(item, shader, pass, extras)) {
-        // The device has kept the state, the program and its values since the last draw: nothing in between draws,
-        // and no value that the draw sees has changed.
+    const bool repeats = RepeatsChoice(item, shader, pass, extras);
+    if (repeats) {
+        // The device has kept the state and the program since the last draw: nothing in between draws, and no value
+        // that decides them has changed. The extras' other values may have.
         m_Device->SetMirrored(mirrored);
     } else {
         const auto instancing = [&](const Shader& of) { return instanced ? of.VariantOf(kInstancingOn) : 0; };
@@ -100,6 +105,7 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
         GpuProgram* program = shader.Realize(pass, variant);
         if (!program) program = FallbackShader().Realize(0, instancing(FallbackShader()));
         if (!program) throw Error("The graphics device compiles no shader");
+        const ShaderPass& source = shader.Source().passes[pass];
         m_Choice = {&material,
                     &shader,
                     pass,
@@ -107,13 +113,21 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
                     item.properties ? item.properties->Revision() : 0,
                     bending != 0,
                     program,
-                    StateOf(shader.Source().passes[pass], values, extras)};
-        // Only a plain draw of a single object is worth remembering; anything else chooses afresh.
-        if (instanced || !IsPlain(extras)) m_Choice.material = nullptr;
+                    WithExtras(DecideState(source, extras) ? BoundState(source, values) : BoundStateOf(source, values),
+                               extras),
+                    extras.stencil,
+                    extras.writesColor,
+                    extras.testsDepth,
+                    extras.cullsFaces};
+        // Only a draw of a single object whose state its extras' values do not decide is worth remembering; anything
+        // else chooses afresh.
+        if (instanced || DecideState(source, extras)) m_Choice.material = nullptr;
         m_ChoiceKeywords.assign(extras.keywords.Items().begin(), extras.keywords.Items().end());
         m_Device->SetState(m_Choice.state, mirrored);
-        m_Device->SetProgram(*m_Choice.program, values);
     }
+    // The same choice without extra values, after one without them, sees the values of the last draw.
+    const bool addedValues = std::exchange(m_AddedValues, !extras.values.IsEmpty());
+    if (!repeats || addedValues || m_AddedValues) m_Device->SetProgram(*m_Choice.program, values);
     if (instanced) {
         m_Device->DrawInstances(*mesh, part, item.instances, values.Numbers(shader_ids::kLightmapScaleOffset));
     } else {
@@ -121,16 +135,30 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
     }
 }
 
-bool Painter::IsPlain(const DrawExtras& extras) {
-    return extras.values.IsEmpty() && !extras.stencil && extras.writesColor && extras.testsDepth && extras.cullsFaces;
+RenderState Painter::BoundStateOf(const ShaderPass& pass, const ValueSources& values) {
+    constexpr size_t kMostKept = 16;
+    BoundKey key{&pass, values.Revisions()};
+    key.revisions[1] = 0;  // The extras decide none of it.
+    const auto known = std::ranges::find(m_BoundStates, key, &std::pair<BoundKey, RenderState>::first);
+    if (known != m_BoundStates.end()) return known->second;
+    if (m_BoundStates.size() == kMostKept) m_BoundStates.erase(m_BoundStates.begin());
+    return m_BoundStates.emplace_back(key, BoundState(pass, values)).second;
+}
+
+bool Painter::DecideState(const ShaderPass& pass, const DrawExtras& extras) {
+    return !extras.values.IsEmpty() && std::ranges::any_of(pass.stateBindings, [&](const auto& binding) {
+        return extras.values.Has(binding.property);
+    });
 }
 
 bool Painter::RepeatsChoice(const DrawItem& item, const Shader& shader, int pass, const DrawExtras& extras) const {
     return m_Choice.material == item.material && m_Choice.shader == &shader && m_Choice.pass == pass &&
            m_Choice.properties == item.properties &&
            m_Choice.propertiesRevision == (item.properties ? item.properties->Revision() : 0) &&
-           m_Choice.bends == !item.bones.empty() && item.instances.empty() && IsPlain(extras) &&
-           std::ranges::equal(m_ChoiceKeywords, extras.keywords.Items());
+           m_Choice.bends == !item.bones.empty() && item.instances.empty() && m_Choice.stencil == extras.stencil &&
+           m_Choice.writesColor == extras.writesColor && m_Choice.testsDepth == extras.testsDepth &&
+           m_Choice.cullsFaces == extras.cullsFaces && std::ranges::equal(m_ChoiceKeywords, extras.keywords.Items()) &&
+           !DecideState(shader.Source().passes[pass], extras);
 }
 
 void Painter::DrawBentOnProcessor(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/gfx/device/gpu_program.h"
 #include "engine/gfx/pipeline/draw_item.h"
 
 namespace noxa {
@@ -35,15 +36,29 @@ private:
         bool bends = false;
         GpuProgram* program = nullptr;
         RenderState state;
+        // What the extras took from the state, which the next draw must take alike.
+        std::optional<StencilState> stencil;
+        bool writesColor = true, testsDepth = true, cullsFaces = true;
     };
 
-    /// Adds no values and takes nothing from the pass's state; its keywords may choose the variant.
-    static bool IsPlain(const DrawExtras& extras);
+    /// The pass's state with the values that it takes from them, for values that have been seen in this run before
+    /// as they were then: their revisions tell.
+    RenderState BoundStateOf(const ShaderPass& pass, const ValueSources& values);
+    /// Whether the extras' values take part in the state of the pass.
+    static bool DecideState(const ShaderPass& pass, const DrawExtras& extras);
     bool RepeatsChoice(const DrawItem& item, const Shader& shader, int pass, const DrawExtras& extras) const;
 
     Device* m_Device;
     Choice m_Choice;
     std::vector<PropertyId> m_ChoiceKeywords;  // Of the extras, which take part in the choice of the variant.
+    bool m_AddedValues = false;                // Whether the extras of the last draw had values.
+    struct BoundKey {
+        bool operator==(const BoundKey&) const = default;
+
+        const ShaderPass* pass;
+        std::array<uint64_t, ValueSources::kCount> revisions;
+    };
+    std::vector<std::pair<BoundKey, RenderState>> m_BoundStates;
     DrawStats& m_Stats;
     const PropertyBlock& m_Globals;
     const KeywordSet& m_GlobalKeywords;

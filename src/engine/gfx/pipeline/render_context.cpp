@@ -220,7 +220,8 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     Painter painter(invertCulling);
     const std::span items = m_Visible.Sorted(filter.queues, filter.layers, order);
     for (size_t index = 0; index < items.size(); ++index) {
-        PrefetchAhead(items, index);
+        // Each draw calls the driver, which sweeps the caches: the next item is asked for one draw ahead.
+        PrefetchAhead(items, index, sizeof(DrawItem), 1);
         const DrawItem* item = items[index];
         m_Extras.Clear();
         if (item->canvas) {

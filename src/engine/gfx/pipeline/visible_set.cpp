@@ -35,6 +35,25 @@ uint64_t StateBits(const DrawItem& item, float distance) {
            bitsOf(item.mesh, 16) << 12 | DistanceBits(distance) >> 20;
 }
 
+/// Puts an order that is nearly right in place, one element at a time. Gives up (with the elements all still there)
+/// once that would take longer than sorting afresh.
+bool MendOrder(std::vector<uint32_t>& order, const auto& before) {
+    size_t movesLeft = order.size() * 8;
+    for (size_t index = 1; index < order.size(); ++index) {
+        const uint32_t moving = order[index];
+        size_t place = index;
+        for (; place > 0 && before(moving, order[place - 1]); --place) {
+            if (movesLeft-- == 0) {
+                order[place] = moving;
+                return false;
+            }
+            order[place] = order[place - 1];
+        }
+        order[place] = moving;
+    }
+    return true;
+}
+
 }  // namespace
 
 void VisibleSet::Clear() {
@@ -281,12 +300,10 @@ void VisibleSet::SortKeys(QueueRange queues, LayerMask layers, DrawOrder order) 
         return known.camera == m_Camera && known.queues.lowest == queues.lowest &&
                known.queues.highest == queues.highest && known.layers == layers && known.order == order;
     };
+    const auto before = [&](uint32_t a, uint32_t b) { return m_Keys[a] < m_Keys[b]; };
     auto known = std::ranges::find_if(m_KnownOrders, same);
-    const bool stillHolds = known != m_KnownOrders.end() && known->keys.size() == m_Keys.size() &&
-                            std::ranges::adjacent_find(known->keys, [&](uint32_t a, uint32_t b) {
-                                return !(m_Keys[a] < m_Keys[b]);
-                            }) == known->keys.end();
-    if (!stillHolds) {
+    // The keys are all different, so that there is one order, however it is reached.
+    if (known == m_KnownOrders.end() || known->keys.size() != m_Keys.size()) {
         if (known == m_KnownOrders.end()) {
             known = m_KnownOrders.begin() + m_NextKnownOrder;
             m_NextKnownOrder = (m_NextKnownOrder + 1) % m_KnownOrders.size();
@@ -294,7 +311,9 @@ void VisibleSet::SortKeys(QueueRange queues, LayerMask layers, DrawOrder order) 
         }
         known->keys.resize(m_Keys.size());
         std::iota(known->keys.begin(), known->keys.end(), 0);
-        std::ranges::sort(known->keys, [&](uint32_t a, uint32_t b) { return m_Keys[a] < m_Keys[b]; });
+        std::ranges::sort(known->keys, before);
+    } else if (!MendOrder(known->keys, before)) {
+        std::ranges::sort(known->keys, before);
     }
     m_Sorted.clear();
     for (const uint32_t key : known->keys) m_Sorted.push_back(&m_Items[m_Keys[key].item]);

@@ -69,7 +69,8 @@ private:
         uint32_t revision;
         Matrix4 toWorld;
     };
-    /// The order that one query had last time. Frames tend to repeat, and checking an order is cheaper than sorting.
+    /// The order that one query had last time. Frames tend to repeat, and mending a nearly right order is cheaper than
+    /// sorting.
     struct KnownOrder {
         const Camera* camera = nullptr;
         QueueRange queues;
