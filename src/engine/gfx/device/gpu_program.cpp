@@ -231,22 +231,35 @@ const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
         return shared.revisions == revisions &&
                std::ranges::none_of(shared.textures, [](const Ref<Texture>& texture) { return texture.IsDestroyed(); });
     };
-    if (m_LastShared < m_Shared.size() && fits(m_Shared[m_LastShared])) return m_Shared[m_LastShared];
-    const auto known = std::ranges::find_if(m_Shared, fits);
-    if (known != m_Shared.end()) {
-        m_LastShared = known - m_Shared.begin();
+    const std::span live = std::span(m_Shared).first(m_LiveShared);
+    if (m_LastShared < live.size() && fits(live[m_LastShared])) return live[m_LastShared];
+    const auto known = std::ranges::find_if(live, fits);
+    if (known != live.end()) {
+        m_LastShared = known - live.begin();
         return *known;
     }
 
     // Revisions never come back, so that what was kept for other globals, or for a destroyed texture, is of no more
-    // use; the rest goes in turn once there are too many.
-    std::erase_if(m_Shared, [&](const Shared& shared) { return shared.revisions.back() != revisions.back(); });
-    std::erase_if(m_Shared, [&](const Shared& shared) { return shared.revisions == revisions; });
-    if (m_Shared.size() >= kMostKept) m_Shared.erase(m_Shared.begin());
-    Shared& shared = m_Shared.emplace_back();
+    // use; the rest goes in turn once there are too many. What goes keeps its room, and the next combination takes it:
+    // the globals change on every frame, and a frame should not allocate.
+    size_t kept = 0;
+    for (Shared& shared : live) {
+        if (shared.revisions.back() == revisions.back() && shared.revisions != revisions)
+            std::swap(m_Shared[kept++], shared);
+    }
+    if (kept >= kMostKept) {
+        std::rotate(m_Shared.begin(), m_Shared.begin() + 1, m_Shared.begin() + kept);
+        --kept;
+    }
+    for (Shared& spare : std::span(m_Shared).subspan(kept)) {
+        spare.textures.clear();
+        spare.texelSizes.clear();
+    }
+    Shared& shared = kept < m_Shared.size() ? m_Shared[kept] : m_Shared.emplace_back();
+    m_LiveShared = kept + 1;
     shared.revisions = revisions;
     Resolve(shared, sources);
-    m_LastShared = m_Shared.size() - 1;
+    m_LastShared = kept;
     return shared;
 }
 

@@ -100,7 +100,8 @@ private:
     std::vector<Sampler> m_Samplers;  // By texture unit.
     std::vector<Reader> m_Readers;    // In the order of their ids.
 
-    std::vector<Shared> m_Shared;
+    std::vector<Shared> m_Shared;  // The first `m_LiveShared` are kept; the others are room for more.
+    size_t m_LiveShared = 0;
     size_t m_LastShared = 0;
     uint64_t m_HeldSerial = 0;  // Of the shared values that the held ones were made from, besides overrides.
     std::vector<Override> m_Overrides;

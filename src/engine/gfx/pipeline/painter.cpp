@@ -136,13 +136,16 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
 }
 
 RenderState Painter::BoundStateOf(const ShaderPass& pass, const ValueSources& values) {
-    constexpr size_t kMostKept = 16;
     BoundKey key{&pass, values.Revisions()};
     key.revisions[1] = 0;  // The extras decide none of it.
-    const auto known = std::ranges::find(m_BoundStates, key, &std::pair<BoundKey, RenderState>::first);
-    if (known != m_BoundStates.end()) return known->second;
-    if (m_BoundStates.size() == kMostKept) m_BoundStates.erase(m_BoundStates.begin());
-    return m_BoundStates.emplace_back(key, BoundState(pass, values)).second;
+    const std::span kept = std::span(m_BoundStates).first(m_BoundCount);
+    const auto known = std::ranges::find(kept, key, &KnownState::key);
+    if (known != kept.end()) return known->state;
+    KnownState& slot = m_BoundStates[m_NextBound];
+    m_NextBound = (m_NextBound + 1) % m_BoundStates.size();
+    m_BoundCount = std::min(m_BoundCount + 1, m_BoundStates.size());
+    slot = {key, BoundState(pass, values)};
+    return slot.state;
 }
 
 bool Painter::DecideState(const ShaderPass& pass, const DrawExtras& extras) {

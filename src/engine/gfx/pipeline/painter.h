@@ -58,7 +58,15 @@ private:
         const ShaderPass* pass;
         std::array<uint64_t, ValueSources::kCount> revisions;
     };
-    std::vector<std::pair<BoundKey, RenderState>> m_BoundStates;
+    struct KnownState {
+        BoundKey key;
+        RenderState state;
+    };
+    // A painter lives for one pass or less, and allocates nothing for them: the first `m_BoundCount` are kept, and
+    // the oldest gives way once all are.
+    std::array<KnownState, 16> m_BoundStates;
+    size_t m_BoundCount = 0;
+    size_t m_NextBound = 0;
     DrawStats& m_Stats;
     const PropertyBlock& m_Globals;
     const KeywordSet& m_GlobalKeywords;
