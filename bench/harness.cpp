@@ -99,6 +99,6 @@ int main(int argc, char** argv) {
     const double ratio = sides.ours / sides.floor;
     std::printf("%s %.4g %.4g %.3f %g\n", argv[1], sides.ours, sides.floor, ratio, row->second.limit);
     Require(ratio <= row->second.limit, "the ratio is within the limit");
-    if (!unmet.empty()) std::fprintf(stderr, "%s misses:%s\n", argv[1], unmet.c_str());
+    if (!unmet.empty()) std::fprintf(stderr, "%s does not meet:%s\n", argv[1], unmet.c_str());
     return unmet.empty() ? 0 : 1;
 }
