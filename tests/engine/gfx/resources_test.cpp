@@ -1,3 +1,6 @@
+#include <chrono>
+
+#include "engine/gfx/device/graphics_info.h"
 #include "engine/gfx/pipeline/quality.h"
 #include "stage.h"
 
@@ -13,6 +16,25 @@ Texture2D& RedBelowGreen(bool mipmaps = false) {
     Texture2D& texture = Create<Texture2D>(picture, mipmaps);
     texture.filterMode = FilterMode::Point;
     return texture;
+}
+
+// A call into the driver is timed where it is made, and the device's own scopes may hold such calls.
+TEST(DriverTime, AScopeInsideAnotherCountsOnce) {
+    using Clock = std::chrono::steady_clock;
+    DrawStats::timeDriver = true;
+    DrawStats::Current().driverSeconds = 0;
+    const Clock::time_point start = Clock::now();
+    {
+        const DriverTime outer;
+        const DriverTime inner;
+        const Clock::time_point opened = Clock::now();
+        while (Clock::now() - opened < std::chrono::milliseconds(5)) {
+        }
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    DrawStats::timeDriver = false;
+    EXPECT_GE(DrawStats::Current().driverSeconds, 0.004);
+    EXPECT_LE(DrawStats::Current().driverSeconds, elapsed);
 }
 
 TEST_F(Resources, TexturesDrawUprightAndUploadOnlyWhenChanged) {

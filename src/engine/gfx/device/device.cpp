@@ -32,7 +32,7 @@ GLenum In(std::span<const GLenum> table, Enum value) {
 }
 
 void Switch(GLenum capability, bool on) {
-    (on ? glEnable : glDisable)(capability);
+    CallDriver(on ? glEnable : glDisable, capability);
 }
 
 std::string TextOf(GLenum name) {
@@ -84,13 +84,13 @@ bool Device::HasExtension(std::string_view name) const {
 
 void Device::SetTarget(RenderTexture& color, RenderTexture& depth, Rect viewport) {
     color.Realize().BindAsTarget(depth.Realize());
-    glViewport(RoundToInt(viewport.x), RoundToInt(viewport.y), RoundToInt(viewport.width), RoundToInt(viewport.height));
+    CallDriver(glViewport, RoundToInt(viewport.x), RoundToInt(viewport.y), RoundToInt(viewport.width), RoundToInt(viewport.height));
 }
 
 void Device::Clear(bool depth, std::optional<Color> color) {
     // A clear heeds the write masks, which the default state leaves open.
     SetState({}, m_Mirrored);
-    if (color) glClearColor(color->r, color->g, color->b, color->a);
+    if (color) CallDriver(glClearColor, color->r, color->g, color->b, color->a);
     const DriverTime driver;
     glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
 }
@@ -109,7 +109,7 @@ void Device::SetState(const RenderState& state, bool mirrored) {
 }
 
 void Device::SetMirrored(bool mirrored) {
-    if (std::exchange(m_Mirrored, mirrored) != mirrored) glFrontFace(mirrored ? GL_CCW : GL_CW);
+    if (std::exchange(m_Mirrored, mirrored) != mirrored) CallDriver(glFrontFace, mirrored ? GL_CCW : GL_CW);
 }
 
 void Device::Apply(const RenderState& state, const RenderState* previous) {
@@ -120,32 +120,32 @@ void Device::Apply(const RenderState& state, const RenderState* previous) {
     if (differs(&S::source, &S::destination, &S::sourceAlpha, &S::destinationAlpha, &S::blendOp)) {
         Switch(GL_BLEND, state.source != One || state.destination != Zero || state.sourceAlpha != One ||
                              state.destinationAlpha != Zero || state.blendOp != BlendOp::Add);
-        glBlendFuncSeparate(In(kBlendFactors, state.source), In(kBlendFactors, state.destination),
+        CallDriver(glBlendFuncSeparate, In(kBlendFactors, state.source), In(kBlendFactors, state.destination),
                             In(kBlendFactors, state.sourceAlpha), In(kBlendFactors, state.destinationAlpha));
-        glBlendEquation(In(kBlendOps, state.blendOp));
+        CallDriver(glBlendEquation, In(kBlendOps, state.blendOp));
     }
     if (differs(&S::colorMask)) {
-        glColorMask((state.colorMask & RenderState::kRed) != 0, (state.colorMask & RenderState::kGreen) != 0,
+        CallDriver(glColorMask, (state.colorMask & RenderState::kRed) != 0, (state.colorMask & RenderState::kGreen) != 0,
                     (state.colorMask & RenderState::kBlue) != 0, (state.colorMask & RenderState::kAlpha) != 0);
     }
     if (differs(&S::depthTest)) {
         Switch(GL_DEPTH_TEST, state.depthTest != Comparison::Disabled);
-        glDepthFunc(In(kComparisons, state.depthTest));
+        CallDriver(glDepthFunc, In(kComparisons, state.depthTest));
     }
-    if (differs(&S::depthWrite)) glDepthMask(state.depthWrite);
+    if (differs(&S::depthWrite)) CallDriver(glDepthMask, state.depthWrite);
     if (differs(&S::offsetFactor, &S::offsetUnits)) {
         Switch(GL_POLYGON_OFFSET_FILL, state.offsetFactor != 0 || state.offsetUnits != 0);
-        glPolygonOffset(state.offsetFactor, state.offsetUnits);
+        CallDriver(glPolygonOffset, state.offsetFactor, state.offsetUnits);
     }
     if (differs(&S::cull)) {
         Switch(GL_CULL_FACE, state.cull != CullMode::Off);
-        glCullFace(state.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+        CallDriver(glCullFace, state.cull == CullMode::Front ? GL_FRONT : GL_BACK);
     }
     if (differs(&S::stencil)) {
         Switch(GL_STENCIL_TEST, state.stencil.test != Comparison::Disabled);
-        glStencilFunc(In(kComparisons, state.stencil.test), state.stencil.reference, state.stencil.readMask);
-        glStencilOp(GL_KEEP, GL_KEEP, In(kStencilOps, state.stencil.onPass));
-        glStencilMask(state.stencil.writeMask);
+        CallDriver(glStencilFunc, In(kComparisons, state.stencil.test), state.stencil.reference, state.stencil.readMask);
+        CallDriver(glStencilOp, GL_KEEP, GL_KEEP, In(kStencilOps, state.stencil.onPass));
+        CallDriver(glStencilMask, state.stencil.writeMask);
     }
 }
 
@@ -199,10 +199,10 @@ void Device::DrawInstances(const GpuMesh& mesh, SubMesh part, std::span<const Ma
 void Device::Mark(const std::string& name) {
     if (!m_CanMark) return;
     if (!name.empty()) {
-        glPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 0, -1, name.c_str());
+        CallDriver(glPushDebugGroup, GL_DEBUG_SOURCE_APPLICATION, 0, -1, name.c_str());
         ++m_OpenMarks;
     } else if (m_OpenMarks > 0) {
-        glPopDebugGroup();
+        CallDriver(glPopDebugGroup);
         --m_OpenMarks;
     }
 }

@@ -60,7 +60,7 @@ GpuMesh::~GpuMesh() {
 }
 
 void GpuMesh::Bind() const {
-    glBindVertexArray(m_VertexArray);
+    CallDriver(glBindVertexArray, m_VertexArray);
 }
 
 void GpuMesh::Upload(const MeshData& data) {

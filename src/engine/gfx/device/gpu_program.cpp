@@ -77,7 +77,7 @@ void Link(GLuint program, const ShaderSource& shader, int pass, uint64_t variant
 void UploadPacked(GLint location, std::span<const Vector4> values, int width, decltype(glUniform1fv)* upload) {
     ScratchList<float> packed;
     for (const Vector4& value : values) packed.insert(packed.end(), &value.x, &value.x + width);
-    upload(location, values.size(), packed.data());
+    CallDriver(upload, location, GLsizei(values.size()), packed.data());
 }
 
 }  // namespace
@@ -165,17 +165,18 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
 }
 
 void GpuProgram::Use() const {
-    glUseProgram(m_Program);
+    CallDriver(glUseProgram, m_Program);
 }
 
 void GpuProgram::SetObjectToWorld(const Matrix4& matrix) const {
-    if (m_ObjectToWorld >= 0) glUniformMatrix4fv(m_ObjectToWorld, 1, GL_FALSE, &matrix[0].x);
+    if (m_ObjectToWorld >= 0) CallDriver(glUniformMatrix4fv, m_ObjectToWorld, 1, GL_FALSE, &matrix[0].x);
 }
 
 void GpuProgram::SetBones(std::span<const Matrix4> bones) {
     if (m_Bones < 0 || std::ranges::equal(bones, m_HeldBones)) return;
     m_HeldBones.assign(bones.begin(), bones.end());
-    glUniformMatrix4fv(m_Bones, std::min(bones.size(), shader_ids::kMostBones), GL_FALSE, &bones[0][0].x);
+    CallDriver(glUniformMatrix4fv, m_Bones, GLsizei(std::min(bones.size(), shader_ids::kMostBones)), GL_FALSE,
+               &bones[0][0].x);
 }
 
 Texture& GpuProgram::TextureOf(const Sampler& sampler, Texture* given) const {
@@ -326,13 +327,14 @@ void GpuProgram::Hold(const Uniform& uniform, std::span<const Vector4> given, Ve
 void GpuProgram::Upload(const Uniform& uniform) const {
     const std::span<const Vector4> values = std::span(m_Held).subspan(uniform.first, uniform.count);
     switch (uniform.type) {
-        case GL_FLOAT_MAT4: return glUniformMatrix4fv(uniform.location, values.size() / 4, GL_FALSE, &values[0].x);
-        case GL_FLOAT_VEC4: return glUniform4fv(uniform.location, values.size(), &values[0].x);
+        case GL_FLOAT_MAT4:
+            return CallDriver(glUniformMatrix4fv, uniform.location, GLsizei(values.size() / 4), GL_FALSE, &values[0].x);
+        case GL_FLOAT_VEC4: return CallDriver(glUniform4fv, uniform.location, GLsizei(values.size()), &values[0].x);
         case GL_FLOAT_VEC3: return UploadPacked(uniform.location, values, 3, glUniform3fv);
         case GL_FLOAT_VEC2: return UploadPacked(uniform.location, values, 2, glUniform2fv);
         case GL_FLOAT: return UploadPacked(uniform.location, values, 1, glUniform1fv);
         case GL_INT:
-        case GL_BOOL: return glUniform1i(uniform.location, TruncateToInt(values[0].x));
+        case GL_BOOL: return CallDriver(glUniform1i, uniform.location, TruncateToInt(values[0].x));
     }
 }
 

@@ -12,8 +12,8 @@ constexpr GLenum kUploadUnit = GL_TEXTURE31;
 
 class KeepDrawTarget {
 public:
-    KeepDrawTarget() { glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_Framebuffer); }
-    ~KeepDrawTarget() { glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Framebuffer); }
+    KeepDrawTarget() { CallDriver(glGetIntegerv, GL_DRAW_FRAMEBUFFER_BINDING, &m_Framebuffer); }
+    ~KeepDrawTarget() { CallDriver(glBindFramebuffer, GL_DRAW_FRAMEBUFFER, GLuint(m_Framebuffer)); }
 
 private:
     GLint m_Framebuffer = 0;
@@ -48,6 +48,7 @@ GLenum StorageOf(RenderFormat format) {
 
 void Copy(GLuint from, GLuint to, int width, int height, GLbitfield buffers) {
     const KeepDrawTarget keep;
+    const DriverTime driver;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, buffers, GL_NEAREST);
@@ -139,6 +140,7 @@ void GpuTexture::MakeBuffers(const TargetDescription& description) {
 }
 
 void GpuTexture::AttachDepth() const {
+    const DriverTime driver;
     if (m_IsDepth) {
         glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, m_Texture, 0);
     } else {
@@ -185,20 +187,22 @@ void GpuTexture::SetSampling(FilterMode filter, TextureWrap wrap, int droppedLev
 
 void GpuTexture::Bind(int unit) {
     Resolved();
+    const DriverTime driver;
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(m_Kind, m_Texture);
 }
 
 void GpuTexture::BindAsTarget(GpuTexture& depth) {
     m_Unresolved = m_SampleBuffer != 0;
-    if (&depth == this || m_IsDepth) return glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Framebuffer);
+    if (&depth == this || m_IsDepth) return CallDriver(glBindFramebuffer, GL_DRAW_FRAMEBUFFER, m_Framebuffer);
 
-    if (!m_BorrowingFramebuffer) glGenFramebuffers(1, &m_BorrowingFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_BorrowingFramebuffer);
+    if (!m_BorrowingFramebuffer) CallDriver(glGenFramebuffers, 1, &m_BorrowingFramebuffer);
+    CallDriver(glBindFramebuffer, GL_DRAW_FRAMEBUFFER, m_BorrowingFramebuffer);
     if (m_SampleBuffer) {
-        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_SampleBuffer);
+        CallDriver(glFramebufferRenderbuffer, GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                   m_SampleBuffer);
     } else {
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Texture, 0);
+        CallDriver(glFramebufferTexture2D, GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Texture, 0);
     }
     depth.AttachDepth();
 }
@@ -220,7 +224,9 @@ void GpuTexture::CopyDepthTo(GpuTexture& to) {
 
 void GpuTexture::Present(int windowWidth, int windowHeight) {
     const KeepDrawTarget keep;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
+    const GLuint from = Resolved();
+    const DriverTime driver;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m_Width, m_Height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
@@ -232,7 +238,9 @@ Picture GpuTexture::ReadPixels() {
         return bytes->ReadPixels();
     }
     Picture picture(m_Width, m_Height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
+    const GLuint from = Resolved();
+    const DriverTime driver;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glReadPixels(0, 0, m_Width, m_Height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
     return picture;
 }

@@ -23,11 +23,13 @@ DrawStats& DrawStats::Current() {
     return Service<DrawStats>();
 }
 
-DriverTime::DriverTime() {
-    if (DrawStats::timeDriver) m_Start = Seconds();
+DriverTime::DriverTime() : m_Counts(DrawStats::timeDriver) {
+    if (m_Counts && s_Open++ == 0) m_Start = Seconds();
 }
 
 DriverTime::~DriverTime() {
+    if (!m_Counts) return;
+    --s_Open;
     if (m_Start >= 0) DrawStats::Current().driverSeconds += Seconds() - m_Start;
 }
 

@@ -19,8 +19,9 @@ struct DrawStats {
     int textureUploads = 0;
     int programsCompiled = 0;
 
-    /// The main thread's time inside the driver's draws, clears and uploads, while `timeDriver` is set: with a
-    /// software renderer, the part of its work that it does on the caller's thread, and its waits for the others.
+    /// The main thread's time inside the driver while a frame is drawn, while `timeDriver` is set: its draws, clears
+    /// and uploads, and the targets, states, programs, values and textures that it is given for them. With a software
+    /// renderer, that is the part of its work that it does on the caller's thread, and its waits for the others.
     double driverSeconds = 0;
     static inline bool timeDriver = false;
 };
@@ -30,7 +31,8 @@ struct DeviceResources {
     static inline int live = 0;
 };
 
-/// Adds the time from its making to its end to `DrawStats::driverSeconds`, if that is asked for.
+/// Adds the time from its making to its end to `DrawStats::driverSeconds`, if that is asked for. It spans calls into
+/// the driver and nothing of the engine's own work between them. One inside another counts once.
 class DriverTime {
 public:
     DriverTime();
@@ -39,8 +41,17 @@ public:
     DriverTime& operator=(const DriverTime&) = delete;
 
 private:
+    static inline thread_local int s_Open = 0;
+    bool m_Counts;
     double m_Start = -1;
 };
+
+/// One call into the driver, timed as such.
+template <class Result, class... Parameters, class... Arguments>
+Result CallDriver(Result (*function)(Parameters...), Arguments... arguments) {
+    const DriverTime driver;
+    return function(arguments...);
+}
 
 /// The graphics device. The settings "GraphicsDeviceName", "GraphicsDeviceId", "SupportsInstancing" and
 /// "SupportsAstc" take the place of what it says.
