@@ -60,6 +60,11 @@ void PoseMixer::Add(Transform& root, const AnimationClip& clip, float time, floa
 }
 
 void PoseMixer::Apply() {
+    // The transforms are asked for all at once, rather than waited for one after another.
+    for (const Channel& channel : m_Channels) {
+        if (channel.field || !(channel.driven || channel.weight > 0)) continue;
+        if (const Object* target = channel.target.Get()) static_cast<const Transform*>(target)->Prefetch();
+    }
     for (size_t i = 0; i < m_Channels.size(); ++i) {
         Channel& channel = m_Channels[i];
         const bool wasDriven = std::exchange(channel.driven, channel.weight > 0);

@@ -64,6 +64,10 @@ Mesh* SkinnedMeshRenderer::PosedMesh() {
 
 void SkinnedMeshRenderer::Pose() {
     const std::vector<Matrix4>& bindPoses = sharedMesh->Data().bindPoses;
+    // The bones are asked for all at once, rather than waited for one after another.
+    for (const Ref<Transform>& bone : bones) {
+        if (const Transform* moving = bone.Get()) moving->Prefetch();
+    }
     ScratchList<Matrix4> palette;
     const Matrix4& toLocal = ToLocal();
     for (size_t bone = 0; bone < bindPoses.size(); ++bone) palette.push_back(toLocal * BoneToWorld(bone, bindPoses));

@@ -80,6 +80,15 @@ public:
     /// Does nothing if `point` is its own position.
     void LookAt(Vector3 point, Vector3 up = kUp);
 
+    /// Asks for the memory that placing it and reading its placement touch, for a loop that visits many transforms and
+    /// would otherwise wait for each in turn.
+    void Prefetch() const {
+        constexpr uintptr_t kLine = 64;
+        const uintptr_t end = reinterpret_cast<uintptr_t>(&m_WorldToLocal);
+        for (uintptr_t line = reinterpret_cast<uintptr_t>(&m_LocalToWorld) & ~(kLine - 1); line < end; line += kLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
+    }
+
     /// Set by every change of the world placement, and cleared only by whoever uses it.
     bool HasChanged() const { return m_HasChanged; }
     void SetHasChanged(bool changed);
@@ -107,8 +116,9 @@ private:
     std::vector<Transform*>* Siblings() const;
     void Unlink();
 
+    // What placing and reading a transform touches comes first, in as few cache lines as it takes: a frame visits
+    // thousands of transforms, most of which the caches no longer hold. See `Prefetch`.
     mutable Matrix4 m_LocalToWorld;
-    mutable Matrix4 m_WorldToLocal;
     mutable Quaternion m_WorldRotation;
     // Each of these holds for a transform only if it holds for all its descendants.
     mutable bool m_Stale = true;
@@ -120,6 +130,7 @@ private:
     Vector3 m_Scale{1};
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
+    mutable Matrix4 m_WorldToLocal;
 };
 
 }  // namespace noxa
