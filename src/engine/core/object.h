@@ -97,6 +97,10 @@ public:
     explicit operator bool() const { return GetObject() != nullptr; }
     /// Whether it pointed to an object that is now destroyed, as opposed to never having been set.
     bool IsDestroyed() const { return m_Anchor && !GetObject(); }
+    /// Asks for the memory that `GetObject` reads, for a loop that visits many handles.
+    void Prefetch() const {
+        if (m_Anchor) __builtin_prefetch(m_Anchor);
+    }
     /// The target's instance id, also after its destruction; 0 if never set.
     int32_t Id() const { return m_Anchor ? m_Anchor->id : 0; }
 

@@ -54,8 +54,13 @@ void ListenerList::Fire(void (*call)(Listener&, void* arguments), void* argument
     const auto state = m_State;
     if (!state) return;
     ++state->firing;
-    for (size_t i = 0, count = state->listeners.size(); i < count; ++i) {
-        Listener& listener = *state->listeners[i];
+    const auto& listeners = state->listeners;
+    for (size_t i = 0, count = listeners.size(); i < count; ++i) {
+        // Listeners lie scattered, and a signal of many is called once a frame: each is asked for two calls ahead,
+        // and its owner's handle one call ahead.
+        if (i + 2 < count) __builtin_prefetch(listeners[i + 2].get());
+        if (i + 1 < count) listeners[i + 1]->owner.Prefetch();
+        Listener& listener = *listeners[i];
         if (!IsGone(listener)) RunLogged([&] { call(listener, arguments); });
     }
     --state->firing;
