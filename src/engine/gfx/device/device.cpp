@@ -162,10 +162,13 @@ void Device::BindMesh(const GpuMesh& mesh) {
 }
 
 void Device::Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld, std::span<const Matrix4> bones) {
-    BindMesh(mesh);
-    m_Program->SetObjectToWorld(toWorld);
-    if (!bones.empty()) m_Program->SetBones(bones);
+    const bool newMesh = std::exchange(m_Mesh, &mesh) != &mesh;
+    const bool newBones = !bones.empty() && m_Program->HoldBones(bones);
+    // From here on, all of it is calls into the driver.
     const DriverTime driver;
+    if (newMesh) mesh.Bind();
+    m_Program->SetObjectToWorld(toWorld);
+    if (newBones) m_Program->UploadBones();
     glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, IndexOffset(part));
 }
 

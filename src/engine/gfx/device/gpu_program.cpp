@@ -172,11 +172,15 @@ void GpuProgram::SetObjectToWorld(const Matrix4& matrix) const {
     if (m_ObjectToWorld >= 0) CallDriver(glUniformMatrix4fv, m_ObjectToWorld, 1, GL_FALSE, &matrix[0].x);
 }
 
-void GpuProgram::SetBones(std::span<const Matrix4> bones) {
-    if (m_Bones < 0 || std::ranges::equal(bones, m_HeldBones)) return;
+bool GpuProgram::HoldBones(std::span<const Matrix4> bones) {
+    if (m_Bones < 0 || std::ranges::equal(bones, m_HeldBones)) return false;
     m_HeldBones.assign(bones.begin(), bones.end());
-    CallDriver(glUniformMatrix4fv, m_Bones, GLsizei(std::min(bones.size(), shader_ids::kMostBones)), GL_FALSE,
-               &bones[0][0].x);
+    return true;
+}
+
+void GpuProgram::UploadBones() const {
+    CallDriver(glUniformMatrix4fv, m_Bones, GLsizei(std::min(m_HeldBones.size(), shader_ids::kMostBones)), GL_FALSE,
+               &m_HeldBones[0][0].x);
 }
 
 Texture& GpuProgram::TextureOf(const Sampler& sampler, Texture* given) const {

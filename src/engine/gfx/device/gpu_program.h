@@ -42,8 +42,9 @@ public:
     /// it until one of its textures is destroyed.
     void SetValues(const ValueSources& sources);
     void SetObjectToWorld(const Matrix4& matrix) const;
-    /// At most `shader_ids::kMostBones`; the same ones again cost nothing.
-    void SetBones(std::span<const Matrix4> bones);
+    /// At most `shader_ids::kMostBones`. Whether they differ from the last ones, which `UploadBones` then sends.
+    bool HoldBones(std::span<const Matrix4> bones);
+    void UploadBones() const;
 
 private:
     struct Uniform {
