@@ -39,21 +39,24 @@ class Gltf:
             "type": self.SHAPES[len(rows[0])], "min": list(map(min, zip(*rows))), "max": list(map(max, zip(*rows)))})
 
     def mesh(self, name, facets):
-        """One primitive a colour. A facet's corners are (position,) or (position, {joint: weight})."""
-        primitives = []
+        """One primitive and one material: the corners carry the colours, so that a mesh is drawn at once.
+        A facet's corners are (position,) or (position, {joint: weight})."""
+        corners, colors, normals = [], [], []
         for color, triangles in facets.items():
-            corners = [corner for triangle in triangles for corner in triangle]
-            attributes = {
-                "POSITION": self.accessor([corner[0] for corner in corners]),
-                "NORMAL": self.accessor([normal_of(triangle) for triangle in triangles for _ in range(3)])}
-            if len(corners[0]) > 1:
-                attributes["JOINTS_0"] = self.accessor([([*c[1]] + [0] * 4)[:4] for c in corners], "H")
-                attributes["WEIGHTS_0"] = self.accessor([([*c[1].values()] + [0] * 4)[:4] for c in corners])
             linear = [(int(color[i:i + 2], 16) / 255) ** 2.2 for i in (0, 2, 4)]
-            material = self.add("materials", {
-                "name": f"{name}_{color}", "pbrMetallicRoughness": {"baseColorFactor": linear + [1]}})
-            primitives.append({"attributes": attributes, "material": material})
-        return self.add("meshes", {"name": name, "primitives": primitives})
+            for triangle in triangles:
+                corners += triangle
+                colors += [linear] * 3
+                normals += [normal_of(triangle)] * 3
+        attributes = {
+            "POSITION": self.accessor([corner[0] for corner in corners]),
+            "NORMAL": self.accessor(normals),
+            "COLOR_0": self.accessor(colors)}
+        if len(corners[0]) > 1:
+            attributes["JOINTS_0"] = self.accessor([([*c[1]] + [0] * 4)[:4] for c in corners], "H")
+            attributes["WEIGHTS_0"] = self.accessor([([*c[1].values()] + [0] * 4)[:4] for c in corners])
+        material = self.add("materials", {"name": name})
+        return self.add("meshes", {"name": name, "primitives": [{"attributes": attributes, "material": material}]})
 
     def save(self, path, roots):
         self.add("scenes", {"nodes": roots})
