@@ -220,8 +220,10 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     Painter painter(invertCulling);
     const std::span items = m_Visible.Sorted(filter.queues, filter.layers, order);
     for (size_t index = 0; index < items.size(); ++index) {
-        // Each draw calls the driver, which sweeps the caches: the next item is asked for one draw ahead.
-        PrefetchAhead(items, index, sizeof(DrawItem), 1);
+        // Each draw calls the driver, which sweeps the caches: the next item's mesh is asked for one draw ahead,
+        // once the item itself, asked for a draw before, has come.
+        PrefetchAhead(items, index, sizeof(DrawItem), 2);
+        if (index + 1 < items.size() && items[index + 1]->mesh) items[index + 1]->mesh->Prefetch();
         const DrawItem* item = items[index];
         m_Extras.Clear();
         if (item->canvas) {
@@ -238,7 +240,10 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
 void RenderContext::DrawShadowCasters(const Frustum& volume) {
     const std::span casterTag(&shader_ids::kShadowCasterTag, 1);
     Painter painter;
-    for (const DrawItem& caster : m_Visible.Casters()) {
+    const std::span casters = m_Visible.Casters();
+    for (size_t index = 0; index < casters.size(); ++index) {
+        if (index + 1 < casters.size() && casters[index + 1].mesh) casters[index + 1].mesh->Prefetch();
+        const DrawItem& caster = casters[index];
         if (!volume.Intersects(caster.bounds) || !m_Lights.Sun()->cullingMask.Contains(caster.layer)) continue;
         m_Extras.Clear();
         m_Extras.cullsFaces = !caster.castsFromBothSides;

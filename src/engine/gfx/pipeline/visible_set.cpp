@@ -79,11 +79,14 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
     m_Occluders.clear();
 
     const std::span renderers = Renderer::All();
+    constexpr size_t kSteps = Renderer::kPrefetchSteps;
     for (size_t index = 0; index < renderers.size(); ++index) {
         // All of the commonest kind, whose own fields lie past the renderer's.
-        PrefetchAhead(renderers, index, sizeof(MeshRenderer));
+        PrefetchAhead(renderers, index, sizeof(MeshRenderer), kSteps + 1);
         // Its object's memory, by the time that the renderer's own has come.
         if (index + 2 < renderers.size()) __builtin_prefetch(&renderers[index + 2]->Owner());
+        for (size_t step = 0; step < kSteps && index + 1 + step < renderers.size(); ++step)
+            renderers[index + 1 + step]->Prefetch(static_cast<int>(step));
         AddRenderer(*renderers[index]);
     }
     if (!m_Occluders.empty()) LeaveOutHidden(invertCulling);

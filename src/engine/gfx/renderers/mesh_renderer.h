@@ -24,6 +24,7 @@ class MeshRenderer final : public Renderer {
 public:
     Bounds WorldBounds() const override;
     Geometry GeometryFor(const Camera& camera) override;
+    void Prefetch(int step) const override;
 
 private:
     void OnCreate() override;

@@ -45,6 +45,12 @@ public:
     /// object's space.
     virtual Mesh* BentOnProcessor() { return nullptr; }
 
+    /// A loop that culls many renderers calls this for each of the next ones, with `step` from `kPrefetchSteps - 1`
+    /// down to 0 as the renderer comes nearer. Each step asks for the memory that the one before has found the
+    /// address of: the renderer's materials, and what its bounds and geometry are read from.
+    static constexpr int kPrefetchSteps = 4;
+    virtual void Prefetch(int step) const;
+
     const std::vector<Ref<Material>>& SharedMaterials() const { return m_Materials; }
     void SetSharedMaterials(std::vector<Ref<Material>> materials) { m_Materials = std::move(materials); }
     Material* SharedMaterial() const { return m_Materials.empty() ? nullptr : m_Materials[0].Get(); }

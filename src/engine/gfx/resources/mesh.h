@@ -83,6 +83,11 @@ public:
     Asset& Clone() const override;
     /// Its counterpart on the device, brought up to date; null if it is not valid. Only the device calls it.
     GpuMesh* Realize();
+    /// Asks for the memory that a draw of it reads, for a loop of draws that would otherwise wait for each mesh.
+    void Prefetch() const {
+        __builtin_prefetch(&m_Data.subMeshes);
+        __builtin_prefetch(&m_Gpu);
+    }
 
 private:
     ~Mesh() override;
