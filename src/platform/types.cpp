@@ -1,9 +1,11 @@
 #include "platform/types.h"
 
 #include "engine/core/json.h"
+#include "engine/os/java/desktop_java.h"
 #include "engine/reflect/serializer.h"
 #include "platform/bridge/native_msg_recive.h"
 #include "platform/bridge/native_proxy.h"
+#include "platform/bridge/secrets.h"
 #include "platform/chat/chat_bridge.h"
 #include "platform/chat/chat_service.h"
 #include "platform/device/absent_services.h"
@@ -61,7 +63,14 @@ void FillSeams() {
     Seam<ICrashReports>::Fill(std::make_unique<CrashService>());
 }
 
+void MaskLoginSecrets(DesktopJava::Call& call) {
+    for (JavaValue& argument : call.args) {
+        if (argument.GetKind() == JavaValue::Kind::String) argument = WithoutSecrets(*argument.AsString());
+    }
+}
+
 void DefineDesktopStandIns() {
+    DesktopJava::Get().AddMask(&MaskLoginSecrets);
     IMessageProxy::DefineDesktopStandIn();
     DesktopNotifications::DefineStandIn();
     AnalyticsSDK::DefineDesktopStandIn();

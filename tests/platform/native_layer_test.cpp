@@ -1,7 +1,13 @@
+#include "engine/core/text.h"
+#include "engine/input/input.h"
 #include "engine/os/environment.h"
+#include "engine/os/files.h"
 #include "engine/os/java/desktop_java.h"
 #include "engine/os/settings.h"
+#include "engine/os/stand_in_record.h"
+#include "engine/scene/application.h"
 #include "framework/util/util.h"
+#include "platform/bridge/native_msg_recive.h"
 #include "platform/bridge/native_proxy.h"
 #include "platform/device/local_notifications.h"
 #include "platform/reports/crash_reporter.h"
@@ -14,7 +20,7 @@ namespace noxa::test {
 
 namespace {
 
-using testing::HasSubstr;
+using testing::HasSubstr, testing::Not;
 
 class NativeLayerTest : public FrameworkTest {
 protected:
@@ -72,6 +78,56 @@ TEST_F(NativeLayerTest, NoticesReachTheScriptsUnchangedAndTheLogWithoutSecrets) 
     EXPECT_EQ(Eval<std::string>("heard"), "escape " + back + login);
     EXPECT_TRUE(log.TakeError("nativrecive"));
     EXPECT_FALSE(log.Contains("s3cret"));
+}
+
+TEST_F(NativeLayerTest, EscapeAndLowMemoryReachTheScriptsAsAPhonesNotices) {
+    NativeMsgRecive::Create();
+    RunLua(R"(heard = ""
+              GameManager.OnEscape = function() heard = heard .. "escape " end
+              GameManager.OnMemoryWarning = function() heard = heard .. "memory " end
+              NativeProxy.Instance.OnNativeToGameFunc = function(json) heard = heard .. json .. " " end)");
+    const auto pressEscape = [this] {
+        Input::Post(KeyEvent{KeyCode::Escape, true});
+        Step();
+        Input::Post(KeyEvent{KeyCode::Escape, false});
+        Step();
+    };
+    pressEscape();
+    Application::LowMemory().Fire();
+    EXPECT_EQ(Eval<std::string>("heard"),
+              R"(escape {"Cmd":100007,"Param0":"","Param1":"","Param2":"","Param3":"","Param4":""} memory )");
+
+    // Only a phone's own layer sends them.
+    Environment::Get().platform = Platform::IPhone;
+    RunLua("heard = ''");
+    pressEscape();
+    Application::LowMemory().Fire();
+    EXPECT_EQ(Eval<std::string>("heard"), "");
+}
+
+TEST_F(NativeLayerTest, WhatTheStandInIsAskedIsWrittenOneLineACallWithoutSecrets) {
+    RunLua(R"(AnalyticsSDK.Init('s3cret', 'store')
+              AnalyticsSDK.SetEvent('two\nlines')
+              NativeProxy.Instance:GameToNative([[{"Cmd":20010,"Param0":"{\"token\":\"s3cret\"}"}]]))");
+    Settings::Set("DeviceId", "abc");
+    Spawn(R"({"components": [{"type": "CrashReporter", "appKey_Android": "id"}]})");
+
+    const std::vector<std::string> lines = text::Lines(AsText(ReadFile(StandInRecordPath())));
+    const auto written = [&](std::string_view start, std::string_view part = "") {
+        return std::ranges::count_if(
+            lines, [&](const std::string& line) { return line.starts_with(start) && text::Contains(line, part); });
+    };
+    EXPECT_EQ(written(R"(com.example.analytics.Tracker.initTracker(android.app.Application, "***", "store"))"), 1);
+    EXPECT_EQ(written(R"(com.example.analytics.Tracker.setEvent("two\nlines"))"), 1);
+    EXPECT_EQ(
+        written("com.base.message.MsgProxy.gameToNative(", R"(20010,\"Param0\":\"{\\\"token\\\":\\\"***\\\"}\"})"), 1);
+    EXPECT_EQ(written(R"(com.noxa.crash.CrashReportAgent.setDeviceId(android.app.Application, "abc"))"), 1);
+    EXPECT_EQ(written(R"(CrashReports.Start(appId="id", )"), 1);
+    EXPECT_EQ(DesktopJava::Get().CallsOf("initTracker").at(0).args.at(1).AsString(), "s3cret") << "kept whole";
+    EXPECT_THAT(AsText(ReadFile(StandInRecordPath())), Not(HasSubstr("s3cret")));
+    EXPECT_TRUE(log.Contains("Stand-in: com.example.analytics.Tracker.initTracker"));
+    EXPECT_FALSE(log.Contains("s3cret"));
+    EXPECT_TRUE(log.TakeError("Analytics Init"));
 }
 
 TEST_F(NativeLayerTest, ASavedCropReachesTheScriptsAsANotice) {

@@ -1,9 +1,13 @@
 #include "platform/bridge/message_proxy.h"
 
 #include "engine/core/json.h"
+#include "engine/input/input.h"
 #include "engine/os/device.h"
 #include "engine/os/environment.h"
 #include "engine/os/java/desktop_java.h"
+#include "engine/reflect/serializer.h"
+#include "engine/scene/application.h"
+#include "engine/scene/scene_object.h"
 #include "platform/bridge/native_proxy.h"
 #include "platform/device/platform_code.h"
 
@@ -42,6 +46,34 @@ std::string AnswerAsPhone(std::string json) {
     }
 }
 
+bool HasNativeLayer() {
+    return Environment::Get().platform == Platform::Android;
+}
+
+void Notify(const char* objectName, const char* method, Varargs args = {}) {
+    if (!HasNativeLayer()) return;
+    if (SceneObject* object = SceneObject::Find(objectName)) object->SendMessage(method, args);
+}
+
+void SendBackNotice() {
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    auto notice = std::make_shared<NativeDatas>();
+    notice->Cmd = static_cast<int32_t>(MsgCMD::APP_ON_BACKPRESSED);
+    Notify("NativeProxy", "OnNativeToGame", std::array{Value(ToJson(ToValue(notice)).Dump())});
+}
+
+void SendMemoryWarning() {
+    Notify("NativeMsgRecive", "DidReceiveMemoryWaring");
+}
+
+void ListenAsNativeLayer() {
+    static const int identity = 0;
+    Application::On(Phase::PointerEvents).DisconnectIdentity(&identity);
+    Application::On(Phase::PointerEvents).Connect(&SendBackNotice, &identity);
+    Application::LowMemory().DisconnectIdentity(&identity);
+    Application::LowMemory().Connect(&SendMemoryWarning, &identity);
+}
+
 }  // namespace
 
 std::unique_ptr<IMessageProxy> IMessageProxy::ForPlatform() {
@@ -56,6 +88,7 @@ void IMessageProxy::DefineDesktopStandIn() {
     DesktopJava::Get().Define(AndroidProxy::ProxyName).Static("gameToNative", [](std::string json) {
         return AnswerAsPhone(std::move(json));
     });
+    ListenAsNativeLayer();
 }
 
 }  // namespace noxa

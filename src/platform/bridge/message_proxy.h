@@ -10,7 +10,10 @@ class IMessageProxy {
 public:
     /// That of the running platform; null for one without a native layer.
     static std::unique_ptr<IMessageProxy> ForPlatform();
-    /// Gives the desktop's Java side a native layer, which grants every permission and knows the device's id.
+    /// Gives the desktop's Java side a native layer, which grants every permission and knows the device's id. Like a
+    /// phone's, it sends its notices to the objects "NativeProxy" and "NativeMsgRecive": Escape, which also stands
+    /// for the phone's back button, is the back notice, and the window's low-memory event the memory warning. A
+    /// notice for an object that is not there is lost, as on a phone.
     static void DefineDesktopStandIn();
 
     virtual ~IMessageProxy() = default;

@@ -28,6 +28,10 @@ void AnalyticsSDK::Describe(TypeBuilder<AnalyticsSDK>& type) {
 
 void AnalyticsSDK::DefineDesktopStandIn() {
     JavaClass& tracker = DesktopJava::Get().Define(kTrackerClass);
+    DesktopJava::Get().AddMask([](DesktopJava::Call& call) {
+        if (call.className == kTrackerClass && call.method == "initTracker" && call.args.size() > 1)
+            call.args[1] = "***";
+    });
     tracker.Static("initTracker", [](JavaValue, std::string, std::string) {});
     for (const char* method : {"registerAccount", "loginSucceeded", "setEvent"})
         tracker.Static(method, [](std::string) {});

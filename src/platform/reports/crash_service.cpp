@@ -1,5 +1,8 @@
 #include "platform/reports/crash_service.h"
 
+#include "engine/core/json.h"
+#include "engine/os/stand_in_record.h"
+
 namespace noxa {
 
 CrashService& CrashService::Get() {
@@ -18,6 +21,12 @@ void CrashService::Start(Configuration configuration) {
     m_ExceptionHandler = Log::AddListener([this, level = configuration.autoReportLevel](const LogEntry& entry) {
         if (entry.type == level) ReportException("Exception", entry.message, entry.stack);
     });
+    RecordStandInLine(
+        Format("CrashReports.Start(appId={0}, channel={1}, version={2}, user={3}, deviceId={4}, deviceModel={5}, "
+               "debugMode={6})",
+               Json(configuration.appId).Dump(), Json(configuration.channel).Dump(), Json(configuration.version).Dump(),
+               Json(configuration.user).Dump(), Json(configuration.deviceId).Dump(),
+               Json(configuration.deviceModel).Dump(), configuration.debugMode));
     m_Configuration = std::move(configuration);
 }
 
@@ -31,6 +40,7 @@ void CrashService::ReportException(const std::string& name, const std::string& m
     const std::lock_guard lock(m_Mutex);
     if (m_Reports.size() == kReportsKept) m_Reports.pop_front();
     m_Reports.push_back({name, message, stack});
+    RecordStandInLine(Format("CrashReports.Report({0}, {1})", Json(name).Dump(), Json(message).Dump()));
 }
 
 void CrashService::RegisterLogCallBack(LogCallBack callback) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/format.h"
+#include "engine/core/json.h"
+#include "engine/core/text.h"
 #include "engine/os/java/platform_classes.h"
+#include "engine/os/stand_in_record.h"
 
 namespace noxa {
 
@@ -55,8 +58,34 @@ std::vector<DesktopJava::Call> DesktopJava::CallsOf(std::string_view method) con
 }
 
 void DesktopJava::Record(Call call) {
+    Call written = call;
+    for (const auto& mask : m_Masks) mask(written);
+    RecordStandInLine(Describe(written));
     if (m_Calls.size() == kRememberedCalls) m_Calls.pop_front();
     m_Calls.push_back(std::move(call));
+}
+
+void DesktopJava::AddMask(std::function<void(Call&)> mask) {
+    m_Masks.push_back(std::move(mask));
+}
+
+std::string DesktopJava::Describe(const Call& call) {
+    std::vector<std::string> arguments;
+    for (const JavaValue& argument : call.args) {
+        using enum JavaValue::Kind;
+        switch (argument.GetKind()) {
+            case Null: arguments.emplace_back("null"); break;
+            case Boolean: arguments.emplace_back(argument.AsBool() ? "true" : "false"); break;
+            case Int: arguments.push_back(std::to_string(argument.AsInt())); break;
+            case Long: arguments.push_back(std::to_string(argument.AsLong())); break;
+            case Float: arguments.push_back(Format("{0}", argument.AsFloat())); break;
+            case Double: arguments.push_back(Format("{0}", argument.AsDouble())); break;
+            case String: arguments.push_back(Json(*argument.AsString()).Dump()); break;
+            case Object: arguments.push_back(argument.AsObject() ? argument.AsObject()->ClassName() : "null"); break;
+            case Runnable: arguments.emplace_back("Runnable"); break;
+        }
+    }
+    return Format("{0}.{1}({2})", call.className, call.method, text::Join(arguments, ", "));
 }
 
 }  // namespace noxa

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "engine/core/service.h"
@@ -38,12 +39,21 @@ public:
     /// The recent calls of methods of that name, oldest first: this is how one sees which intents were started or
     /// which dialogs shown.
     std::vector<Call> CallsOf(std::string_view method) const;
+    /// Keeps the call for `CallsOf`, and writes it as one line to the stand-in's record (`RecordStandInLine`), with
+    /// what the masks hide replaced.
     void Record(Call call);
+    /// A mask changes the written line's copy of a call's arguments, as it hides a key or a password; the calls that
+    /// `CallsOf` returns stay whole.
+    void AddMask(std::function<void(Call&)> mask);
+
+    /// `Class.method(arguments)`, with texts quoted and objects by their class.
+    static std::string Describe(const Call& call);
 
 private:
     std::map<std::string, std::shared_ptr<JavaClass>, std::less<>> m_Classes;
     JavaRef m_Activity;
     std::deque<Call> m_Calls;
+    std::vector<std::function<void(Call&)>> m_Masks;
 };
 
 }  // namespace noxa
