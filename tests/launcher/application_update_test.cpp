@@ -1,6 +1,7 @@
 #include "engine/os/java/desktop_java.h"
 #include "engine/os/shell.h"
 #include "launcher/platform/windows_platform.h"
+#include "launcher/screen/launcher_ui.h"
 #include "launcher_test.h"
 #include "support/unruly_server.h"
 
@@ -21,7 +22,9 @@ protected:
     }
 
     static JavaRef StartedIntent() { return DesktopJava::Get().CallsOf("startActivity").at(0).args.at(0).AsObject(); }
-    static std::string AddressOf(const JavaRef& intent) { return *intent->Call("getData")->Call("toString").AsString(); }
+    static std::string AddressOf(const JavaRef& intent) {
+        return *intent->Call("getData")->Call("toString").AsString();
+    }
 
     UnrulyServer store;
 };
@@ -31,7 +34,8 @@ TEST_F(ApplicationUpdate, AndroidResumesACutDownloadAndStartsTheInstaller) {
     const std::string apk = std::string(40'000, 'a') + std::string(60'000, 'b');
     store.Serve("one/noxa.apk", {.body = apk, .cutAfter = 40'000});
     store.Serve("two/other.apk", {.body = apk});
-    LaunchOutdated(Platform::Android, {}, {{"AppPatchCDNs", store.Url("one/noxa.apk") + ";" + store.Url("two/other.apk")}});
+    LaunchOutdated(Platform::Android, {},
+                   {{"AppPatchCDNs", store.Url("one/noxa.apk") + ";" + store.Url("two/other.apk")}});
     Answer(Prompt_UpdateAppFailed, true);
     AwaitQuit();
 
@@ -40,6 +44,17 @@ TEST_F(ApplicationUpdate, AndroidResumesACutDownloadAndStartsTheInstaller) {
     EXPECT_EQ(AddressOf(StartedIntent()), "content://com.noxa.game.fileprovider" + home / "cache/noxa.apk");
     EXPECT_EQ(StartedIntent()->Call("getFlags").AsInt(), 0x41);
     EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
+}
+
+TEST_F(ApplicationUpdate, TheLineShowsTheSizesOfADownloadOfLessThanASecond) {
+    store.Serve("noxa.apk", {.body = std::string(100'000, 'a')});
+    std::string lineAtInstall;
+    DesktopJava::Get().Define(DesktopJava::kActivityClass).Method("startActivity", [&](JavaObject&, JavaValue) {
+        lineAtInstall = GP_LauncherUI::ProgressData().Message;
+    });
+    LaunchOutdated(Platform::Android, {}, {{"AppPatchCDNs", store.Url("noxa.apk")}});
+    AwaitQuit();
+    EXPECT_THAT(lineAtInstall, HasSubstr("97.66KB/97.66KB"));
 }
 
 TEST_F(ApplicationUpdate, AnOldAndroidGetsAFileAddress) {
@@ -103,7 +118,8 @@ TEST_F(ApplicationUpdate, WaitsForANetworkAndAsksBeforeUsingTheCarriers) {
 
 TEST_F(ApplicationUpdate, WindowsClosesTheOthersAndRunsOnlyASignedPackage) {
     ExpectErrors();
-    const std::string shell = home.Write("bin/powershell", "#!/bin/sh\nprintf %s \"$1\" > \"$0.script\"\ntest -f \"$0.works\"\n");
+    const std::string shell =
+        home.Write("bin/powershell", "#!/bin/sh\nprintf %s \"$1\" > \"$0.script\"\ntest -f \"$0.works\"\n");
     std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
     setenv("PATH", (home / "bin:" + getenv("PATH")).c_str(), 1);
     ProcessServices& system = ProcessServices::Get();

@@ -99,7 +99,8 @@ TEST_F(DataFiles, ADownloadTakesTheFirstMirrorThatAnswersAndWritesNothing) {
 
 TEST_F(DataFiles, TheVersionRecordSplitsListsAndTakesItsChannelsOverride) {
     SetGlobal("version", version);
-    RunLua(R"(version:LoadFromString('{"ChannelId": 10, "LangsCodes": ";a;;b;", "ExchangeBuild": "True", "BuildType": "MicroRes"}')
+    RunLua(
+        R"(version:LoadFromString('{"ChannelId": 10, "LangsCodes": ";a;;b;", "ExchangeBuild": "True", "BuildType": "MicroRes"}')
               assert(version.LangsCodes.Length == 3 and version.LangsCodes[2] == "b")
               assert(version.IsMicro and version.IsValidChannel and not version.ExchangeBuild and not version.IsDirty)
               version.DeployUrls = {"x", "y"}
@@ -114,7 +115,8 @@ TEST_F(DataFiles, TheFileListKeepsItsOrderAndSavesOnlyFlags) {
     std::string file = Record("1.0.0", "res/ab/01ab.chs") + Record("2", "a");
     ASSERT_TRUE(list.LoadFromFile(home.Write("list", file)));
     const auto item = list.Find("res/ab/01ab.chs");
-    EXPECT_THAT(std::tuple(item->V, item->P, item->L, item->C, item->GetBundleId()), FieldsAre("1.0.0", 2, 1000, 7, 427));
+    EXPECT_THAT(std::tuple(item->V, item->P, item->L, item->C, item->GetBundleId()),
+                FieldsAre("1.0.0", 2, 1000, 7, 427));
     EXPECT_EQ(AsText(list.SaveToBytes()), file);
 
     list.Find("a")->SetExisted(true);
@@ -135,9 +137,9 @@ TEST_F(DataFiles, TheFileListKeepsItsOrderAndSavesOnlyFlags) {
 
 TEST_F(DataFiles, AHostileFileListDoesNotLoad) {
     list.LoadFromBytes(AsBytes(Record("1", "a..b/c")));
-    for (const std::string& file : {Record("1", "../x"), Record("1", "a\\..\\x"), Record("1", "/etc/x"), Record("..", "x"),
-                                    Record("1", std::string("a\0b", 3)), Record("1", "a") + Record("2", "a"),
-                                    Record("1", "long").substr(0, 16)}) {
+    for (const std::string& file : {Record("1", "../x"), Record("1", "a\\..\\x"), Record("1", "/etc/x"),
+                                    Record("..", "x"), Record("1", std::string("a\0b", 3)),
+                                    Record("1", "a") + Record("2", "a"), Record("1", "long").substr(0, 16)}) {
         EXPECT_FALSE(Await(list.LoadAsync(package.Write("filelist.json", file), {})));
         EXPECT_THAT(list.Content, ElementsAre(Key("a..b/c")));
     }
@@ -148,6 +150,12 @@ TEST_F(DataFiles, LauncherTextsFollowTheLanguageAndUnknownCodesReadAsNumbers) {
     const std::vector<std::string> now{"now"};
     EXPECT_EQ(GP_Localization::I18NFormat(GP_CODE::Inner_Common, now), "now");
     EXPECT_EQ(GP_Localization::I18N(static_cast<GP_CODE>(30200)), "(30200)30200");
+    // A prompt of the launch's first steps, before the texts are read: the client's own words, and its buttons'.
+    int builtInPrompt = 0;
+    EXPECT_EQ(GP_Localization::I18N(GP_CODE::Prompt_LoadClientVersionFailed, builtInPrompt),
+              "(30101) The installed version cannot be read. Try again?");
+    EXPECT_EQ(GP_Localization::I18N(static_cast<GP_CODE>(builtInPrompt % 100)), "OK");
+    EXPECT_EQ(GP_Localization::I18N(GP_CODE::Outer_LoadClientVersion), "20010") << "progress lines wait for the file";
 
     LoaderSettings::SetLangsCode("eng");
     texts.LoadFromString(kTexts);
@@ -201,13 +209,15 @@ TEST(Manifest, KeysAreTheCrc64OfTheLowerCasedNames) {
 
 TEST(Manifest, ResolvesABundleToTheCurrentVariantElseTheDefault) {
     // Variants chs and eng; key 16384 in bundle 300; 300 in eng and in chs, needing 5 and 9; 5 in chs only.
-    const std::string file = FromHex("02 03636873 03656e67  01 822c 01 818000  03 822c 01 8fffffff7f 02 05 09  822c 00 01 00  05 00 02 00");
+    const std::string file =
+        FromHex("02 03636873 03656e67  01 822c 01 818000  03 822c 01 8fffffff7f 02 05 09  822c 00 01 00  05 00 02 00");
     GP_Manifest manifest;
     manifest.LoadFromBytes(AsBytes(file));
     EXPECT_THAT(manifest.ToBundleIds, ElementsAre(Pair(16384, 300)));
     EXPECT_EQ(AsText(manifest.SaveToBytes()), file);
-    EXPECT_EQ(Json::Parse(manifest.SaveToString())["Bundles"].Items()[2].Dump(),
-              R"({"BundleId":5,"BundleCrc":2,"Dependences":[],"BundlePath":"05/0005.chs","VariantName":".chs","IsValid":true})");
+    EXPECT_EQ(
+        Json::Parse(manifest.SaveToString())["Bundles"].Items()[2].Dump(),
+        R"({"BundleId":5,"BundleCrc":2,"Dependences":[],"BundlePath":"05/0005.chs","VariantName":".chs","IsValid":true})");
 
     manifest.SetVariants(".eng", "ab");
     const auto& item = manifest.FindInternal(300);

@@ -14,7 +14,8 @@ namespace {
 
 Routine ShowProgressOf(std::shared_ptr<HttpRequest> request) {
     while (!request->IsDone()) {
-        GP_LauncherUI::ProgressData().SetValue({static_cast<float>(request->ProgressX), static_cast<float>(request->ProgressY)});
+        GP_LauncherUI::ProgressData().SetValue(
+            {static_cast<float>(request->ProgressX), static_cast<float>(request->ProgressY)});
         co_await RealSeconds(1);
     }
 }
@@ -92,6 +93,9 @@ Task<> GP_Platform::DownloadPackage(std::string path) {
         const auto transfer = request->Send();
         ShowProgressOf(request).Start();
         co_await transfer;
+        GP_ProgressData& progress = GP_LauncherUI::ProgressData();
+        progress.SetValue({static_cast<float>(request->ProgressX), static_cast<float>(request->ProgressY)});
+        progress.Settle();
         if (!request->IsError()) co_return;
         GP_Debug::LogException(request->Exception());
         co_await DisplayUpdateFailedInfo(GP_CODE::Prompt_UpdateAppFailed);

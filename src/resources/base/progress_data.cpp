@@ -32,7 +32,9 @@ void GP_ProgressData::ResetValue(float x, float y) {
     m_CacheIndex = kRestart;
 }
 
-void GP_ProgressData::ResetMessage(GP_CODE code) { MessageFormat = GP_Localization::I18N(code, ExtraCode); }
+void GP_ProgressData::ResetMessage(GP_CODE code) {
+    MessageFormat = GP_Localization::I18N(code, ExtraCode);
+}
 
 void GP_ProgressData::ResetMessage(std::string format, int extraCode) {
     MessageFormat = std::move(format);
@@ -47,7 +49,19 @@ void GP_ProgressData::Update() {
         return;
     }
     if (newest.time < m_CacheDatas[m_CacheIndex].time + 1) return;
+    TakeSample(newest);
+}
 
+void GP_ProgressData::Settle() {
+    const Sample newest{X, Time::RealTime()};
+    if (m_CacheIndex == kRestart) {
+        m_CacheIndex = 0;
+        m_CacheDatas.fill(newest);
+    }
+    TakeSample(newest);
+}
+
+void GP_ProgressData::TakeSample(const Sample& newest) {
     m_CacheIndex = (m_CacheIndex + 1) % CacheCount;
     m_CacheDatas[m_CacheIndex] = newest;
     const Sample& oldest = m_CacheDatas[(m_CacheIndex + 1) % CacheCount];

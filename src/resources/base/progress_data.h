@@ -38,6 +38,9 @@ public:
     /// Takes a sample if the last one is a second old; only then do `Speed` and `Message` change. The first call
     /// after a reset just starts the measurement.
     void Update();
+    /// Takes a sample now, however recent the last one, so that the line shows where an operation ended even when it
+    /// took less than a second.
+    void Settle();
 
     std::atomic<float> X = 0;  ///< Done.
     std::atomic<float> Y = 0;  ///< In all.
@@ -53,6 +56,7 @@ private:
     };
     static constexpr int kRestart = -1;
 
+    void TakeSample(const Sample& newest);
     std::string ComposeMessage() const;
 
     std::array<Sample, CacheCount> m_CacheDatas;

@@ -10,6 +10,43 @@ namespace {
 using Item = GP_Localization::Item;
 using Texts = std::vector<std::string>;
 
+/// What the launcher can say before its texts are read, when reading them or an earlier step fails: the generic
+/// error, the buttons and the prompts, in English.
+std::map<GP_CODE, Item> BuiltInTexts() {
+    using enum GP_CODE;
+    constexpr int kOk = 2;  // A prompt's buttons: two digits each, the first button's left, so 302 is Quit and OK.
+    const std::initializer_list<std::tuple<GP_CODE, int, const char*>> texts{
+        {Inner_Common, 0, "{0}"},
+        {Short_Cancel, 0, "Cancel"},
+        {Short_Ok, 0, "OK"},
+        {Short_QuitGame, 0, "Quit"},
+        {Short_EnsureUpdate, 0, "Update"},
+        {Short_EnsureFix, 0, "Repair"},
+        {Short_Notice, 0, "Notice"},
+        {Prompt_FixApplication, 105, " Check the game's files, and fetch the damaged ones again?"},
+        {Prompt_NeedMoreStorgeSpace, 302, " The game needs {0} of free storage. Make room, then try again."},
+        {Prompt_NoNetworkReachable, kOk, " There is no network connection."},
+        {Prompt_UpdateWitoutWIFI, 304, " You are not on Wi-Fi. Download over mobile data?"},
+        {Prompt_CannotUpdateRes, 3, " No update server is available. Please come back later."},
+        {Prompt_AppVersionTooLow, 4, " This version is too old. Please install the latest one."},
+        {Prompt_RestartToUpdate, kOk, " A new version is out. Restart the game to get it."},
+        {Prompt_CloseInstances, kOk, " The game's other windows will be closed for the update."},
+        {Prompt_RestartToApplyUpdate, kOk, " Restart the game to finish the update."},
+        {Prompt_UpdateResEnsure, 104, " An update is ready. Download it over mobile data?"},
+        {Prompt_LoadClientVersionFailed, kOk, " The installed version cannot be read. Try again?"},
+        {Prompt_ReleaseFileFailed, kOk, " The game's files cannot be unpacked. Try again?"},
+        {Prompt_LoadServerVersionFailed, kOk, " The server cannot be reached. Check your connection, then try again."},
+        {Prompt_UpdateAppFailed, 304, " The new application could not be downloaded or installed."},
+        {Prompt_UpdateResFailed, 304, " The update failed. Check your connection, then try again."},
+        {Prompt_FixApplicationFailed, 305, " A file could not be fetched again."},
+        {Prompt_EnterGameFailed, kOk, " The game could not start."},
+        {Prompt_LoadLauncherSettingFailed, kOk, " The launcher's settings cannot be read."},
+    };
+    std::map<GP_CODE, Item> items;
+    for (const auto& [code, promptId, word] : texts) items[code] = {.Code = code, .PromptId = promptId, .Word = word};
+    return items;
+}
+
 struct TextTable {
     /// Changes nothing if it throws.
     void Publish(Texts newNations, std::vector<Item> newItems) {
@@ -17,7 +54,8 @@ struct TextTable {
         const size_t column = nation == newNations.end() ? 0 : nation - newNations.begin();
         std::map<GP_CODE, Item> chosen;
         for (Item& item : newItems) {
-            if (column >= item.words.size()) throw Error(Format("Text {0} has no word in column {1}", item.Code, column));
+            if (column >= item.words.size())
+                throw Error(Format("Text {0} has no word in column {1}", item.Code, column));
             item.Word = item.words[column];
             if (!chosen.emplace(item.Code, item).second) throw Error(Format("Text {0} is listed twice", item.Code));
         }
@@ -29,8 +67,8 @@ struct TextTable {
 
     Texts nations;
     std::vector<Item> items;
-    std::mutex mutex;  // Guards `byCode`.
-    std::map<GP_CODE, Item> byCode{{GP_CODE::Inner_Common, {.Code = GP_CODE::Inner_Common, .Word = "{0}"}}};
+    std::mutex mutex;                                 // Guards `byCode`.
+    std::map<GP_CODE, Item> byCode = BuiltInTexts();  // Until the first load.
 };
 
 Texts ReadTexts(const Json& array) {
@@ -40,7 +78,9 @@ Texts ReadTexts(const Json& array) {
     return texts;
 }
 
-Json WriteTexts(const Texts& texts) { return Json::MakeArray({texts.begin(), texts.end()}); }
+Json WriteTexts(const Texts& texts) {
+    return Json::MakeArray({texts.begin(), texts.end()});
+}
 
 Item ReadItem(const Json& object) {
     const auto number = [&](const char* key) { return object[key].IsNull() ? 0 : object[key].AsInteger(); };
