@@ -2,6 +2,7 @@
 
 local Login = require "world/login"
 local Meadow = require "world/meadow"
+local Panels = require "ui/panels"
 local Play = require "game/play"
 
 local Game = {}
@@ -15,10 +16,25 @@ local function Welcome()
     end)
 end
 
+-- The launch view, which the game manager has shown over the launcher's screen, stays up while the interface comes
+-- in. The launcher's screen hears the same messages, so it goes last.
+local function ShowLaunch(message, progress)
+    LuaHelper.SendMessageCommand("ShowMessage", message)
+    LuaHelper.SendMessageCommand("ChangeProgress", progress)
+end
+
 function Game.Start()
-    Welcome()
-    GP_Launcher.HideProgressUI()
-    print("The game has started")
+    ShowLaunch("Lighting the lanterns… ", 0.4)
+    Panels.WhenReady(function()
+        ShowLaunch("The valley awaits. ", 1)
+        Frame.Run(function()
+            Frame.Wait(0.5)
+            LuaHelper.SendMessageCommand("ShowLaunchPanel", false)
+            GP_Launcher.HideProgressUI()
+            Welcome()
+            print("The game has started")
+        end)
+    end)
 end
 
 return Game

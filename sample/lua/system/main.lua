@@ -8,6 +8,9 @@ end
 function InitGame()
     GameManager.luaInited = true
     GameManager.instance:SetInitialized()
+    -- The phone's notices, such as its back button's, go to the bridge's object, which comes with its first use.
+    local _ = NativeProxy.Instance
+    require("ui/back")
     require("game/start").Start()
     require("game/news").Print()
 end
@@ -33,7 +36,15 @@ function GameManager.OnApplicationQuit()
     print("Goodbye")
 end
 
-function GameManager.OnLowMemory()
+local function LetGoOfCaches()
     ConfigManager.ClearConfigs()
     Util.ClearMemory()
+end
+
+GameManager.OnLowMemory = LetGoOfCaches
+
+-- The phone's own warning, through the native bridge.
+function GameManager.OnMemoryWarning()
+    print("Memory runs short: the data tables and unused assets go")
+    LetGoOfCaches()
 end

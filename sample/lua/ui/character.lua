@@ -1,5 +1,6 @@
 -- The player's figure, which turns when it is dragged.
 
+local Back = require "ui/back"
 local Panels = require "ui/panels"
 
 local Character = {}
@@ -9,6 +10,7 @@ local shown -- The panel, once it is open; true while it opens.
 function Character.Open(name)
     if shown then return end
     shown = true
+    Back.Opened(Character.Close)
     Panels.Open("Character", Panels.Windows, function(panel, behaviour)
         shown = panel
         local window = panel.transform:Find("Window")
@@ -20,6 +22,7 @@ function Character.Open(name)
 end
 
 function Character.Close()
+    Back.Closed(Character.Close)
     if shown and shown ~= true then
         Panels.Close(shown)
         shown = nil

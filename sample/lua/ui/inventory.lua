@@ -1,5 +1,7 @@
 -- The player's bag: a grid of slots. A tap describes an item, and a drag moves it to another slot.
 
+local Back = require "ui/back"
+
 local Inventory = {}
 
 local LAYER = 1
@@ -76,11 +78,13 @@ local function OnCreated(panel)
 end
 
 function Inventory.Open()
+    Back.Opened(Inventory.Close)
     if window and Engine.IsAlive(window) then return Show() end
     LuaHelper.GetPanelManager():CreatePanel("Inventory", LAYER, true, OnCreated)
 end
 
 function Inventory.Close()
+    Back.Closed(Inventory.Close)
     if window and Engine.IsAlive(window) then window.parent.gameObject:SetActive(false) end
 end
 

@@ -1,5 +1,6 @@
 -- The quest that greets a new player.
 
+local Back = require "ui/back"
 local Panels = require "ui/panels"
 
 local Journal = {}
@@ -16,6 +17,7 @@ local shown
 function Journal.Open(onAccepted)
     if shown then return end
     shown = true
+    Back.Opened(Journal.Close)
     Panels.Open("Journal", Panels.Windows, function(panel, behaviour)
         shown = panel
         behaviour:AddClick("Window/Accept", function()
@@ -26,6 +28,7 @@ function Journal.Open(onAccepted)
 end
 
 function Journal.Close()
+    Back.Closed(Journal.Close)
     if shown and shown ~= true then
         Panels.Close(shown)
         shown = nil

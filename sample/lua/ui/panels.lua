@@ -18,6 +18,15 @@ local function Prepare()
     end)
 end
 
+--- Calls `action` once the interface and its text styles are in.
+function Panels.WhenReady(action)
+    if ready == nil then Prepare() end
+    Frame.Run(function()
+        Frame.Until(function() return ready end)
+        action()
+    end)
+end
+
 -- `fill` gets the panel and its behaviour just before it shows.
 function Panels.Open(name, layer, fill)
     if ready == nil then Prepare() end

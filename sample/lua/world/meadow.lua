@@ -37,8 +37,11 @@ function Meadow.Enter(onReady)
     Frame.Run(function()
         local levels = LuaHelper.GetLevelLoadManager()
         DS_SceneManager.IsCameraReady = false
+        -- While it is on, bundles that nobody holds any more close at once rather than some time later.
+        GP_Launcher.IsLoadingLevel = true
         levels:LoadLevelAsync("meadow")
         Frame.Until(function() return levels:GetLevelInfo("meadow").isLoaded end)
+        GP_Launcher.IsLoadingLevel = false
 
         Meadow.rig = Meadow.rig or Spawn("CameraRig"):GetComponent("MainCameraController")
         Meadow.hero = Spawn("Hero")
@@ -65,11 +68,14 @@ function Meadow.Leave(onLeft)
         Meadow.figure:Remove()
         DS_SceneManager.IsCameraReady = false
         local levels = LuaHelper.GetLevelLoadManager()
+        GP_Launcher.IsLoadingLevel = true
         levels:LoadLevelAsync("login")
         Frame.Until(function() return levels:GetLevelInfo("login").isLoaded end)
         levels:CloseLevelAsync("meadow")
         -- What the level made for itself, such as the colliders' meshes, has nobody left to hold it.
         Util.ClearMemory()
+        Frame.Wait() -- The loader's next step closes what the level held.
+        GP_Launcher.IsLoadingLevel = false
         Meadow.hero, Meadow.figure = nil, nil -- The camera rig outlives scenes, and serves the next visit.
         print("Left the meadow")
         onLeft()
