@@ -35,8 +35,22 @@ local function ShowSlot(index)
     icon:Find("Count"):GetComponent("SdfText").text = tostring(item.count or "")
 end
 
+-- The tapped item turns in the corner, drawn from its model.
+local function ShowPreview(kind)
+    local preview = window:Find("Preview"):GetComponent("UIRenderTextureRenderer")
+    LuaHelper.GetResManager():CreateSceneObject("prefabs/items", "Item_" .. kind, function(model)
+        if not model then return end
+        if not Engine.IsAlive(preview) then return model:Destroy() end
+        local old = preview.model
+        preview.model = model
+        model:SetActive(true)
+        if old then old:Destroy() end
+    end)
+end
+
 local function OnTap(icon, _, index)
     local kind = Inventory.items[index].kind
+    ShowPreview(kind)
     window:Find("Details"):GetComponent("SdfText").text = ("<color=#f2d28a>%s</color>\n%s"):format(kind, ABOUT[kind])
     TweenHelper.DoPunchScale(icon.transform, 1, 0.3, 0.25)
 end

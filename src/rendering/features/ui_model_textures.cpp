@@ -39,7 +39,11 @@ void UIRenderTextureRenderer::Describe(TypeBuilder<UIRenderTextureRenderer>& typ
     type.Field("m_Scale", &Self::m_Scale, Stored)
         .Field("m_Offset", &Self::m_Offset, Stored)
         .Field("m_Angles", &Self::m_Angles, Stored)
-        .Field("m_Orthographic", &Self::orthographic, Stored);
+        .Field("m_Orthographic", &Self::orthographic, Stored)
+        .Property("model", &Self::Model, &Self::SetModel, Scripted)
+        .Property("scale", &Self::Scale, &Self::SetScale, Scripted)
+        .Property("offset", &Self::Offset, &Self::SetOffset, Scripted)
+        .Property("angles", &Self::Angles, &Self::SetAngles, Scripted);
 }
 
 void UIRenderTextureRenderer::OnCreate() {

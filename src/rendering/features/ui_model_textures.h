@@ -26,6 +26,8 @@ struct UIRawImageRenderer {
 
 /// Shows a model in its object's raw image. The model is moved to a node far from the scene, and drawn from there in
 /// every frame in which the image is on its canvas. The texture keeps the size that it first needed.
+///
+/// Scripts give it its model, as a panel does for the item that was tapped: `preview.model = object`.
 class UIRenderTextureRenderer : public UiComponent {
 public:
     static void Describe(TypeBuilder<UIRenderTextureRenderer>& type);
