@@ -37,6 +37,7 @@ private:
         if (action == "key") return TapKey();
         if (action == "text") return Add(TextEvent{std::string(std::exchange(m_Rest, {}))});
         if (action == "gyro") return Add(GyroscopeEvent{Vector3{Number(), Number(), Number()}});
+        if (action == "lowmemory") return m_Entries.push_back({m_Frame, Replay::LowMemory{}});
         throw Error(Format("\"{0}\" is not an action", action));
     }
 
@@ -147,7 +148,13 @@ void Replay::Play() const {
     // Each frame's events are posted at the end of the frame before, so they are there whenever the input phase runs.
     auto postNextFrame = [entries = m_Entries, next = size_t{0}, framesBefore = Time::FrameCount()]() mutable {
         const int frame = Time::FrameCount() - framesBefore + 1;
-        for (; next < entries.size() && entries[next].frame <= frame; ++next) Input::Post(entries[next].event);
+        for (; next < entries.size() && entries[next].frame <= frame; ++next) {
+            if (const auto* event = std::get_if<InputEvent>(&entries[next].event)) {
+                Input::Post(*event);
+            } else {
+                Application::LowMemory().Fire();
+            }
+        }
     };
     postNextFrame();
     Application::On(Phase::Present).Connect(std::move(postNextFrame));

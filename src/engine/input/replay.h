@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/input/input_event.h"
@@ -16,9 +17,12 @@ public:
     /// Posts the events as their frames come; the next frame is frame 1.
     void Play() const;
 
+    /// What the platform says when memory runs short (`Application::LowMemory`).
+    struct LowMemory {};
+
     struct Entry {
         int frame = 0;
-        InputEvent event;
+        std::variant<InputEvent, LowMemory> event;
     };
 
 private:

@@ -28,9 +28,10 @@ protected:
 };
 
 TEST_F(InputTest, AWholeClickWithinOneFrameIsSpreadOverFrames) {
-    for (const InputEvent& event : {InputEvent(MouseMoveEvent{{10, 0}}), InputEvent(MouseButtonEvent{MouseButton::Left, true}),
-                                    InputEvent(MouseMoveEvent{{30, 0}}), InputEvent(MouseButtonEvent{MouseButton::Left, false}),
-                                    InputEvent(MouseMoveEvent{{90, 0}})}) {
+    for (const InputEvent& event :
+         {InputEvent(MouseMoveEvent{{10, 0}}), InputEvent(MouseButtonEvent{MouseButton::Left, true}),
+          InputEvent(MouseMoveEvent{{30, 0}}), InputEvent(MouseButtonEvent{MouseButton::Left, false}),
+          InputEvent(MouseMoveEvent{{90, 0}})}) {
         Input::Post(event);
     }
     EXPECT_THAT(FingerStory(4), ElementsAre(Pair(Began, 10), Pair(Ended, 30)));
@@ -54,8 +55,11 @@ TEST_F(InputTest, TheMouseIsAFingerOnlyOnAMobilePlatform) {
 }
 
 TEST_F(InputTest, AReplayPlaysFingersKeysAndTheGyroscopeInTheirFrames) {
-    Replay::Parse("# A comment\n5 finger 3 cancel 8 0\n1 finger 3 down 2 0\n3 finger 3 move 8 0\n6 key f2\n6 gyro 0 2 0", "test").Play();
-    EXPECT_THAT(FingerStory(6), ElementsAre(Pair(Began, 2), Pair(Stationary, 2), Pair(Moved, 8), Pair(Stationary, 8), Pair(Canceled, 8)));
+    Replay::Parse(
+        "# A comment\n5 finger 3 cancel 8 0\n1 finger 3 down 2 0\n3 finger 3 move 8 0\n6 key f2\n6 gyro 0 2 0", "test")
+        .Play();
+    EXPECT_THAT(FingerStory(6), ElementsAre(Pair(Began, 2), Pair(Stationary, 2), Pair(Moved, 8), Pair(Stationary, 8),
+                                            Pair(Canceled, 8)));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::F2));
     EXPECT_FALSE(Input::GetKey(KeyCode{-5}) || Input::GetKey(KeyCode{9999}));
     EXPECT_EQ(Gyroscope::RotationRate().y, 0);
@@ -65,9 +69,22 @@ TEST_F(InputTest, AReplayPlaysFingersKeysAndTheGyroscopeInTheirFrames) {
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::F2));
 }
 
+TEST_F(InputTest, AReplayWarnsOfLowMemoryOnceByItsFrame) {
+    int warnings = 0;
+    Application::LowMemory().Connect([&] { ++warnings; });
+    Replay::Parse("3 lowmemory", "test").Play();
+    Step();
+    EXPECT_EQ(warnings, 0);
+    Step(4);
+    EXPECT_EQ(warnings, 1);
+}
+
 TEST_F(InputTest, ABadReplayLineIsNamed) {
-    for (const char* line : {"0 move 1 1", "1 jump", "1 move 1", "1 move 1 x", "1 key Nope", "1 click 1 1 fourth", "1 wheel 1 2"}) {
-        EXPECT_THAT([&] { Replay::Parse(std::string("\n") + line, "tour"); }, ThrowsMessage<Error>(StartsWith("tour, line 2: "))) << line;
+    for (const char* line :
+         {"0 move 1 1", "1 jump", "1 move 1", "1 move 1 x", "1 key Nope", "1 click 1 1 fourth", "1 wheel 1 2"}) {
+        EXPECT_THAT([&] { Replay::Parse(std::string("\n") + line, "tour"); },
+                    ThrowsMessage<Error>(StartsWith("tour, line 2: ")))
+            << line;
     }
 }
 
