@@ -160,6 +160,142 @@ TEST_F(Tour, EndsWellWhateverFrameItIsQuitIn) {
     }
 }
 
+/// The tour without the game's content server, so that its package is what it plays, in a copy of the sample whose
+/// launch view, blurred panel backs and item previews are taken out.
+class TourWithAndWithout : public MainRoad {
+protected:
+    static std::string PackageWithout() {
+        const TempFolder& source = Without();
+        static const bool packed = [&] {
+            const ProgramResult pack =
+                test::Run({ProgramPath("noxa-pack"), source / "sample", "--package", source / "package"});
+            EXPECT_EQ(pack.status, 0) << pack.output << pack.errors;
+            return true;
+        }();
+        return packed ? source / "package" : "";
+    }
+
+    /// The last frame of the tour played for so many frames, from the built sample or the one without the features.
+    std::deque<Picture> Shots(const std::string& package, const std::vector<int>& frames) const {
+        std::deque<TempFolder> folders(frames.size());
+        std::deque<ChildProcess> clients;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            clients.emplace_back(Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--input",
+                                             SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames[i]),
+                                             "--screenshot", folders[i] / "shot.png", "--package", package, "--home",
+                                             folders[i].Path(), "--set", "DeployUrls="}));
+        }
+        std::deque<Picture> shots;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const ProgramResult run = clients[i].Wait(kProgramTimeout);
+            EXPECT_EQ(run.status, 0) << run.output << run.errors;
+            shots.push_back(Picture::Decode(ReadFile(folders[i] / "shot.png")));
+        }
+        return shots;
+    }
+
+    /// How much neighbouring pixels differ in a rectangle: a blurred picture has little of it.
+    static int Detail(const Picture& shot, int left, int bottom, int right, int top) {
+        int sum = 0;
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) {
+                const Color32 here = shot.At(x, y), next = shot.At(x + 1, y);
+                sum += std::abs(here.g - next.g);
+            }
+        }
+        return sum;
+    }
+
+    /// The green of the launch view's progress bar, unlike the launcher's gold and the meadow's grass.
+    static bool ShowsLaunchBar(const Picture& shot) {
+        const Color32 bar = shot.At(160, 42);
+        return bar.g > 180 && bar.b > 130 && bar.r < 170;
+    }
+
+    /// The preview's corner of the bag holds the sword's silver blade.
+    static int SilverInPreview(const Picture& shot) {
+        int silver = 0;
+        for (int y = 58; y < 106; ++y) {
+            for (int x = 571; x < 619; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                silver += pixel.r > 150 && pixel.g > 150 && pixel.b > 150;
+            }
+        }
+        return silver;
+    }
+
+    ChildProcess gameServer{Supervised(
+        {"/usr/bin/python3", SourcePath("tools/servers/game_server.py"), SourcePath("sample/settings.json")})};
+
+private:
+    static const TempFolder& Without() {
+        static const TempFolder folder;
+        static const bool copied = [] {
+            std::filesystem::copy(SourcePath("sample"), folder / "sample", std::filesystem::copy_options::recursive);
+            RemoveFrom(folder / "sample/bundles/scene/login/login.scene", ",\n    {\"template\": \"LaunchView\"}");
+            for (const char* panel : {"inventory/InventoryPanel", "journal/JournalPanel"})
+                RemoveObject(folder / Format("sample/bundles/ui/{0}.template", panel), "Blur");
+            RemoveObject(folder / "sample/bundles/ui/inventory/InventoryPanel.template", "Preview");
+            return true;
+        }();
+        (void)copied;
+        return folder;
+    }
+
+    static void RemoveFrom(const std::string& path, std::string_view part) {
+        std::string content(AsText(ReadFile(path)));
+        const size_t at = content.find(part);
+        ASSERT_NE(at, std::string::npos) << part << " in " << path;
+        WriteFileAtomically(path, content.erase(at, part.size()));
+    }
+
+    /// Takes out the child object of that name, which has none of its own, up to the line of its next sibling.
+    static void RemoveObject(const std::string& path, std::string_view name) {
+        const std::string content(AsText(ReadFile(path)));
+        const size_t begin = content.find("{\"name\": \"" + std::string(name) + "\"");
+        ASSERT_NE(begin, std::string::npos) << name << " in " << path;
+        const size_t next = content.find("{\"name\": \"", begin + 1);
+        WriteFileAtomically(
+            path, content.substr(0, content.rfind('\n', begin) + 1) + content.substr(content.rfind('\n', next) + 1));
+    }
+};
+
+TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
+    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    // Before the login, at times that the loads decide; then the bag, open over the meadow with the sword tapped.
+    const std::vector<int> frames = {40, 50, 60, 70, 80, 90, 100, 780};
+    const std::deque<Picture> with = Shots(SourcePath("build/sample/package"), frames);
+    const std::deque<Picture> without = Shots(PackageWithout(), frames);
+
+    EXPECT_TRUE(std::ranges::any_of(with.begin(), with.end() - 1, ShowsLaunchBar));
+    EXPECT_TRUE(std::ranges::none_of(without.begin(), without.end() - 1, ShowsLaunchBar));
+
+    const Picture &bag = with.back(), &plainBag = without.back();
+    EXPECT_LT(Detail(bag, 200, 150, 380, 330) * 3, Detail(plainBag, 200, 150, 380, 330))
+        << "the world behind is blurred";
+    EXPECT_GT(SilverInPreview(bag), 20);
+    EXPECT_EQ(SilverInPreview(plainBag), 0);
+}
+
+TEST_F(Tour, TheBackButtonClosesTheBagAndAsksBeforeLeaving) {
+    const TempFolder asking, closed;
+    ChildProcess askingRun(Play(asking, 1215)), closedRun(Play(closed, 1250));
+    ASSERT_EQ(askingRun.Wait(kProgramTimeout).status, 0);
+    const ProgramResult last = closedRun.Wait(kProgramTimeout);
+    ASSERT_EQ(last.status, 0);
+    EXPECT_THAT(last.output, HasSubstr("Memory runs short"));
+
+    // The question's two buttons in the middle of the screen, green with more blue than red, which grass is not.
+    const auto buttonsShown = [](const Picture& shot) {
+        return std::ranges::all_of(std::array{shot.At(258, 164), shot.At(342, 164)},
+                                   [](Color32 pixel) { return pixel.g > pixel.r + 60 && pixel.b > pixel.r + 20; });
+    };
+    const Picture question = Picture::Decode(ReadFile(asking / "tour.png"));
+    const Picture after = Picture::Decode(ReadFile(closed / "tour.png"));
+    EXPECT_TRUE(buttonsShown(question));
+    EXPECT_FALSE(buttonsShown(after));
+}
+
 // A short pass of the long run, which takes the number of rounds.
 TEST(Rounds, OfEnteringAndLeavingTheWorldLeaveTheCountsOfWhatIsAliveWhereTheyWere) {
     setenv("NOXA_CLIENT", ProgramPath("noxa").c_str(), 1);

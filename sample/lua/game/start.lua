@@ -28,7 +28,7 @@ function Game.Start()
     Panels.WhenReady(function()
         ShowLaunch("The valley awaits. ", 1)
         Frame.Run(function()
-            Frame.Wait(0.5)
+            Frame.Wait(1.5) -- Long enough to read a tip.
             LuaHelper.SendMessageCommand("ShowLaunchPanel", false)
             GP_Launcher.HideProgressUI()
             Welcome()
