@@ -49,8 +49,7 @@ char32_t Next(std::string_view text, size_t& offset) {
         character = character << 6 | (byte & 0x3F);
     }
     constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (character < kSmallest[following] || character > 0x10FFFF || (character & ~0x7FFu) == 0xD800)
-        return kReplacement;
+    if (character < kSmallest[following] || character > 0x10FFFF || (character & ~0x7FFu) == 0xD800) return kReplacement;
     offset += following;
     return character;
 }
