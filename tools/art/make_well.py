@@ -16,7 +16,7 @@ from make_meadow_level import write_template
 def well_facets():
     facets = {}
     lathe(facets, "8E8A86", 0, 0, [(-0.3, 0.95), (0.55, 0.95), (0.75, 0.9), (0.8, 0.78)], 10)
-    lathe(facets, "3C6E9E", 0, 0, [(0.7, 0.76), (0.74, 0.76)], 10)
+    lathe(facets, "3C6E9E", 0, 0, [(0.8, 0.7), (0.82, 0.7)], 10)
     lathe(facets, "6E6A68", 0, 0, [(0.2, 0.97), (0.3, 0.97)], 10)
     for x in (-0.8, 0.8):
         lathe(facets, "6B4A2B", x, 0, [(0.6, 0.08), (2.0, 0.08)], 4)
