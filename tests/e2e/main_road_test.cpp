@@ -279,7 +279,7 @@ TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
 
 TEST_F(Tour, TheBackButtonClosesTheBagAndAsksBeforeLeaving) {
     const TempFolder asking, closed;
-    ChildProcess askingRun(Play(asking, 1215)), closedRun(Play(closed, 1250));
+    ChildProcess askingRun(Play(asking, 1186)), closedRun(Play(closed, 1199));
     ASSERT_EQ(askingRun.Wait(kProgramTimeout).status, 0);
     const ProgramResult last = closedRun.Wait(kProgramTimeout);
     ASSERT_EQ(last.status, 0);
