@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rendering/types.h"
 #include "support/content.h"
 #include "support/pixel_test.h"
 #include "support/ui/scripted_controls_test.h"
@@ -11,13 +12,20 @@ namespace noxa::test {
 class SampleItemsTest : public ScriptedControlsTest {
 protected:
     SampleItemsTest() {
+        RegisterRenderingTypes(TypeRegistry::Get());
         OpenScreen(1280, 720);
         Files shaders = SourceFiles("sample/resources");
         std::erase_if(shaders, [](const auto& file) { return !file.first.starts_with("shaders/"); });
         InstallResources(shaders);
         BundleSources bundles;
-        for (const std::string name : {"uires/item", "ui/inventory", "hud/plates"}) bundles[name] = SourceFiles("sample/bundles/" + name);
+        for (const std::string name : {"uires/item", "ui/inventory", "hud/plates", "prefabs/items"})
+            bundles[name] = SourceFiles("sample/bundles/" + name);
         Install(bundles);
+        // What the interface's scripts require of the others.
+        for (const char* module : {"panels", "back"}) {
+            SetGlobal("loaded", RunLua(SourceFiles("sample/lua/ui").at(std::string(module) + ".lua")));
+            RunLua(Format("package.loaded['ui/{0}'] = loaded", module));
+        }
         AS_SpriteManager::AutoCreate();
         RunLua("Vector3 = Engine.Vector3");
     }

@@ -1,4 +1,5 @@
 #include "engine/gui/text/sdf_text.h"
+#include "framework/assets/resource_manager.h"
 #include "framework/facade/facade.h"
 #include "framework/facade/names.h"
 #include "support/ui/sample_items_test.h"
@@ -64,6 +65,7 @@ TEST_F(DragAndDropTest, TheSamplesInventoryDescribesAndSwapsItems) {
     Spawn(R"({"name": "UIRoot", "children": [{"name": "Back"}, {"name": "Windows"}]})");
     Spawn(R"({"name": "UICamera", "components": [{"type": "Camera", "orthographic": true, "farClipPlane": 20000}]})");
     AppFacade::Instance().AddManager(ManagerName::Panel, SceneObject::Create().AddComponent<PanelManager>());
+    AppFacade::Instance().AddManager(ManagerName::Resource, *ResourceManager::Instance());
     Application::SetTargetFrameRate(30);
     LoadScript("inventory.lua", "Inventory");
     RunLua("Inventory.Open()");

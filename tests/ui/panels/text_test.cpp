@@ -5,6 +5,7 @@
 #include "engine/gui/rect_mapping.h"
 #include "engine/os/files.h"
 #include "framework/util/util.h"
+#include "rendering/types.h"
 #include "support/pixel_test.h"
 #include "support/ui/ui_test.h"
 #include "ui/sprites/ui_frame_image.h"
@@ -48,8 +49,11 @@ protected:
 };
 
 TEST_F(TextTest, TheSamplesJournalShowsOutlinesEmojiAndALink) {
+    RegisterRenderingTypes(TypeRegistry::Get());
     OpenScreen(1280, 720);
-    InstallResources({{"shaders/ui_text.shader", SourceFiles("sample/resources/shaders").at("ui_text.shader")}});
+    Files shaders = SourceFiles("sample/resources");
+    std::erase_if(shaders, [](const auto& file) { return !file.first.starts_with("shaders/"); });
+    InstallResources(shaders);
     BundleSources bundles;
     for (const std::string name : {"ui/common", "ui/journal", "uires/common"})
         bundles[name] = SourceFiles("sample/bundles/" + name);

@@ -9,8 +9,12 @@ namespace {
 class SampleWorldTest : public test::SampleWorld {
 protected:
     SampleWorldTest()
-        : SampleWorld(960, 540, {"scene/login", "scene/meadow", "scene/meadow_props", "actor/player", "ui/common",
-                                 "ui/journal", "uires/common"}) {}
+        : SampleWorld(960, 540,
+                      {"scene/login", "scene/meadow", "scene/meadow_props", "actor/player", "ui/common", "ui/journal",
+                       "uires/common", "uires/launch"}) {
+        // The launcher's flag, which the scripts set while they load a level; this world has no launcher to read it.
+        RunLua("GP_Launcher = {IsLoadingLevel = false}");
+    }
 
     void Await(const char* condition) {
         StepUntil([&] { return Eval(condition).IsTruthy(); });
@@ -37,8 +41,10 @@ TEST_F(SampleWorldTest, ThePlayerLogsInCreatesARoleAndEnters) {
 }
 
 TEST_F(SampleWorldTest, TheHeroWalksByJoystickAndToATapOnTheGround) {
-    RunLua("require('world/meadow').Enter(function() ready = true end)");
+    RunLua(R"(require('world/meadow').Enter(function() ready = true end)
+              Frame.OnUpdate(function() loadMarked = loadMarked or GP_Launcher.IsLoadingLevel end))");
     Await("ready");
+    EXPECT_TRUE(Eval<bool>("loadMarked and not GP_Launcher.IsLoadingLevel"));
     const Vector3 start = Hero();
 
     finger.Press({120, 110});
