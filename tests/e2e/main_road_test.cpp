@@ -263,7 +263,9 @@ private:
 TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
     setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
     // Before the login, at times that the loads decide; then the bag, open over the meadow with the sword tapped.
-    const std::vector<int> frames = {40, 50, 60, 70, 80, 90, 100, 780};
+    std::vector<int> frames;
+    for (int frame = 40; frame <= 260; frame += 20) frames.push_back(frame);
+    frames.push_back(780);
     const std::deque<Picture> with = Shots(SourcePath("build/sample/package"), frames);
     const std::deque<Picture> without = Shots(PackageWithout(), frames);
 
