@@ -100,6 +100,9 @@ std::string WithClaimedSize(std::string zip, uint32_t claimed) {
 TEST_F(Coders, DecodingStopsAtTheLimitAndAtTheSizeThatTheContainerStates) {
     GP_Coder::Encode(GP_CodeType::LZMAZip, folder / "plain", folder / "ours.lzma");
     folder.Write("marker.lzma", Tool({"xz", "--format=lzma", "-c", "plain"}));  // States no size, ends with a marker.
+    std::string understated = folder.Read("ours.lzma");
+    understated.replace(5, 8, std::string("\xE8\x03\0\0\0\0\0\0", 8));  // Claims 1000 bytes.
+    folder.Write("understated.lzma", understated);
     Tool({"zip", "-q", "plain.zip", "plain"});
     folder.Write("lying.zip", WithClaimedSize(folder.Read("plain.zip"), 1000));
 
@@ -116,6 +119,7 @@ TEST_F(Coders, DecodingStopsAtTheLimitAndAtTheSizeThatTheContainerStates) {
              Case{"ours.lzma", GP_CodeType::LZMAZip, whole - 1, true, 0},
              Case{"marker.lzma", GP_CodeType::LZMAZip, whole, false, content.size()},
              Case{"marker.lzma", GP_CodeType::LZMAZip, 1000, true, 1000},
+             Case{"understated.lzma", GP_CodeType::LZMAZip, -1, false, 1000},
              Case{"plain.zip", GP_CodeType::Zip, whole, false, content.size()},
              Case{"plain.zip", GP_CodeType::Zip, whole - 1, true, 0},
              Case{"lying.zip", GP_CodeType::Zip, -1, false, 1000},
