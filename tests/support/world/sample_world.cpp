@@ -16,6 +16,8 @@ SampleWorld::SampleWorld(int width, int height, std::initializer_list<std::strin
     scripts["system/main.lua"] = R"(
         function MainInit() end
         function InitGame() GameManager.luaInited = true end
+        -- The launcher's flag, which the scripts set while they load a level; there is no launcher to read it.
+        GP_Launcher = {IsLoadingLevel = false}
         function MainFixedUpdate() end
         MainUpdate, MainLateUpdate = Frame.Update, Frame.LateUpdate)";
     Boot(scripts);
