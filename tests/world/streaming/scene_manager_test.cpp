@@ -20,8 +20,10 @@ constexpr const char* kLit = R"("lightMapData": {"lightDatas": [[0, "", [1, 1, 0
 TEST_F(StreamingTest, LoadsTheLowLayersFirstAndTheOthersWithinTheirDistances) {
     test::OpenScreen(64, 64);
     AddPiece(0, "Ground", {0, 0, 0}, "crate", kLit);
+    AddPiece(0, "FarAhead", {0, 0, 150});
+    AddPiece(0, "FarBehind", {0, 0, -150});
     AddPiece(1, "House", {5, 0, 45});
-    AddPiece(1, "Chimney", {0, 2, 0}, "crate", R"("virtualParent": {"pieceIndex": 1, "pathInParent": "lid"})");
+    AddPiece(1, "Chimney", {0, 2, 0}, "crate", R"("virtualParent": {"pieceIndex": 3, "pathInParent": "lid"})");
     AddPiece(1, "Behind", {0, 0, -40});
     AddPiece(2, "Cart", {3, 0, 10});
     AddPiece(3, "Flower", {0, 0, 33});
@@ -35,6 +37,9 @@ TEST_F(StreamingTest, LoadsTheLowLayersFirstAndTheOthersWithinTheirDistances) {
     RunLua("DS_SceneManager.ViewCamera = Engine.Camera.main");
     FinishLoading();
     EXPECT_TRUE(SceneObject::Find("Ground"));
+    // Ground beyond every band stays while it is in view.
+    EXPECT_TRUE(SceneObject::Find("FarAhead"));
+    EXPECT_FALSE(SceneObject::Find("FarBehind"));
     EXPECT_THAT(Find<Transform>("House/lid/Chimney").Position(), test::IsAt({5, 2, 45}));
     EXPECT_FALSE(SceneObject::Find("Behind"));
     EXPECT_FALSE(SceneObject::Find("Cart"));
