@@ -80,6 +80,10 @@ TEST_F(StartUpTest, EventsAreDroppedUntilTheScriptsAreReady) {
 }
 
 TEST_F(StartUpTest, AnErrorInTheMainScriptStopsTheStartButNotTheFrameCalls) {
+    std::vector<LogEntry> errors;
+    const Log::ListenerId listener = Log::AddListener([&](const LogEntry& entry) {
+        if (entry.type != LogType::Log && entry.type != LogType::Warning) errors.push_back(entry);
+    });
     Boot({{"system/main.lua", R"(
         function MainUpdate() error("every frame") end
         function MainInit() print("not reached") end
@@ -88,6 +92,13 @@ TEST_F(StartUpTest, AnErrorInTheMainScriptStopsTheStartButNotTheFrameCalls) {
     )"}});
     EXPECT_FALSE(log.Contains("not reached"));
     EXPECT_EQ(log.Count("every frame"), 2);
+    // A script's error reads as Lua's message and traceback, with no place in the host.
+    Log::RemoveListener(listener);
+    ASSERT_EQ(errors.size(), 3u);
+    for (const LogEntry& error : errors) {
+        EXPECT_THAT(error.message, testing::HasSubstr("stack traceback:"));
+        EXPECT_EQ(error.stack, "") << error.message;
+    }
     EXPECT_TRUE(log.TakeError("broken") && log.TakeError("every frame"));
 }
 
