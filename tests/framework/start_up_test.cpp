@@ -1,6 +1,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/gfx/shading/shader.h"
 #include "engine/os/shell.h"
+#include "engine/reflect/registry.h"
 #include "framework/assets/level_load_manager.h"
 #include "framework/assets/resource_manager.h"
 #include "framework/lua/lua_helper.h"
@@ -109,8 +110,11 @@ TEST_F(StartUpTest, TheSingletonsAndTheFacadesManagersStandSideBySide) {
     Boot();
     std::vector<std::string> added;
     for (const Component* each : Facade::AppGameManager()->Components()) added.push_back(each->GetType().Name());
-    EXPECT_THAT(added, ElementsAre("Transform", "MusicManager", "AudioSource", "NetworkManager", "ResourceManager",
-                                   "ThreadManager", "LevelLoadManager", "GameManager"));
+    // The panel manager comes with the interface's types, which another test of this program may have registered.
+    std::vector<std::string> expected{"Transform",       "MusicManager",  "AudioSource",      "NetworkManager",
+                                      "ResourceManager", "ThreadManager", "LevelLoadManager", "GameManager"};
+    if (TypeRegistry::Get().Find("PanelManager")) expected.insert(expected.begin() + 1, "PanelManager");
+    EXPECT_EQ(added, expected);
     EXPECT_EQ(Eval<std::string>("ResourceManager.Instance.name"), "==== Main ====");
     EXPECT_EQ(Eval<std::string>("LuaHelper.GetResManager().name"), "GameManager");
     EXPECT_NE(View::GetLevelLoadManager()->GetLevelInfo("a"), LuaHelper::GetLevelLoadManager()->GetLevelInfo("a"));
