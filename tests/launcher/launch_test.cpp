@@ -63,6 +63,7 @@ TEST_F(Launching, ASecondStartReleasesNothingAndGetsOverDamagedCopies) {
     MarkInstalled();
     home.Write("data/version.json", "{\"AppVer");
     home.Write("data/game/launcheri18n.json", "garbage");
+    home.Write("data/filelist.json", "garbage");
     GP_Launcher::SetLangsCode("kor");
     Launch();
     AwaitHandOver();
@@ -72,6 +73,7 @@ TEST_F(Launching, ASecondStartReleasesNothingAndGetsOverDamagedCopies) {
     EXPECT_EQ(points.front(), 6);
     EXPECT_TRUE(log.Contains("Load failed! version.json"));
     EXPECT_EQ(Installed("version.json"), package.Read("version.json"));
+    EXPECT_EQ(Installed("filelist.json"), package.Read("filelist.json"));
     EXPECT_EQ(GP_Launcher::LangsCode(), "eng");
 }
 
