@@ -1,6 +1,7 @@
 #include "engine/os/preferences.h"
 #include "launcher_test.h"
 #include "resources/base/path_sets.h"
+#include "support/unruly_server.h"
 
 namespace noxa::test {
 namespace {
@@ -145,6 +146,31 @@ TEST_F(Launching, AnUnreachableServerIsAskedAgain) {
     std::filesystem::rename(server.files / "later", server.files / "version.json");
     Answer(Prompt_LoadServerVersionFailed, true);
     AwaitHandOver();
+}
+
+TEST_F(Launching, AMirrorThatAnswersWithSomethingElseIsPassedOver) {
+    ExpectErrors();
+    UnrulyServer portal;
+    portal.Serve("/version.json", {.body = "<html><body>Sign in to use this network</body></html>"});
+    Ship(Game("1.0.0", {{"DeployUrls", portal.Url() + ";" + server.Url()}}));
+    Publish(Game("1.0.1"));
+    Launch();
+    AwaitHandOver();
+    EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.1");
+    EXPECT_TRUE(log.Contains("is not a readable version.json"));
+}
+
+TEST_F(Launching, AMirrorThatOnlyAnswersWithSomethingElseIsAskedAgain) {
+    ExpectErrors();
+    UnrulyServer portal;
+    portal.Serve("/version.json", {.body = "<html><body>Sign in to use this network</body></html>"});
+    Ship(Game("1.0.0", {{"DeployUrls", portal.Url()}}));
+    Launch();
+    AwaitPrompt(Prompt_LoadServerVersionFailed);
+    portal.Serve("/version.json", {.body = server.files.Read("version.json")});
+    Answer(Prompt_LoadServerVersionFailed, true);
+    AwaitHandOver();
+    EXPECT_FALSE(Application::QuitRequested());
 }
 
 TEST_F(Launching, ABuildUnderReviewIsNotUpdated) {
