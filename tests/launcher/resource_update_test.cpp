@@ -1,6 +1,7 @@
 #include "engine/assets/asset.h"
 #include "engine/core/hash.h"
 #include "framework/data/file_package.h"
+#include "launcher/screen/launcher_ui.h"
 #include "launcher_test.h"
 #include "pack/table_database.h"
 #include "resources/download/http_connection.h"
@@ -129,6 +130,8 @@ TEST_P(BadServer, ChangesNothingUntilARetryFindsItMended) {
     Break();
     Launch();
     AwaitPrompt(Prompt_UpdateResFailed);
+    // The line under the prompt still tells of the step that failed.
+    EXPECT_THAT(GP_LauncherUI::ProgressData().MessageFormat, testing::Not(testing::HasSubstr("Unpacking")));
     EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
     EXPECT_EQ(Database(), "item\nkept\nretired\nv0\n");
     EXPECT_TRUE(Installed("game/data.bin").ends_with("xv0"));

@@ -19,8 +19,14 @@ Task<> UpdateAttempt::Run() {
     const auto keepAlive = shared_from_this();
     DoCleanCache();
     co_await StartDownloadRes();
+    ThrowIfCancelled();
     co_await UpdateLocalCache();
     co_await EndUpdateRes();
+}
+
+void UpdateAttempt::ThrowIfCancelled() const {
+    // A cancelled attempt stops where it is, and the screen keeps the line of the step that failed.
+    if (m_TokenSource.stop_requested()) throw NoxaClientException(eNoxaClientError::ApplicationQuitting);
 }
 
 void UpdateAttempt::DoCleanCache() {
@@ -38,7 +44,7 @@ void UpdateAttempt::DoCleanCache() {
 }
 
 Task<> UpdateAttempt::EndUpdateRes() {
-    if (m_TokenSource.stop_requested()) throw NoxaClientException(eNoxaClientError::ApplicationQuitting);
+    ThrowIfCancelled();
     co_await ClearCacheFiles();
     co_await UpdateLocaVersion();
     co_await GP_ResourceManager::Init(/*ignoreCache=*/false);
