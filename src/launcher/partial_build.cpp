@@ -61,6 +61,15 @@ Task<> GP_Launcher::AwaitBaseResources() {
     GP_ProgressData& shown = GP_LauncherUI::ProgressData();
     if (bytes.x < bytes.y) shown.Reset(GP_CODE::Outer_UpdateBaseResource, bytes.x, bytes.y);
     while (bytes.x < bytes.y) {
+        if (GP_BackDownload::HasHeldDownloads()) {
+            const bool retry = co_await GP_LauncherUI::DisplayError(GP_CODE::Prompt_UpdateResFailed);
+            if (!retry) {
+                Platform().QuitApplication();
+                // The base resources never count as done on the way out.
+                while (true) co_await RealSeconds(kPollSeconds);
+            }
+            GP_BackDownload::RetryHeldDownloads();
+        }
         co_await RealSeconds(kPollSeconds);
         bytes = base->GetDownloadProgress();
         shown.SetValue(bytes);

@@ -231,6 +231,23 @@ TEST_F(Launching, APartialBuildWaitsForSpaceAndForItsBaseFilesOnly) {
     EXPECT_EQ(Preferences::GetInt("AllResDone"), 1);
 }
 
+TEST_F(Launching, ABaseFileThatNoMirrorHasAsksForARetry) {
+    ExpectErrors();
+    Release game = Game("1.0.0", {{"BuildType", "MicroApp"}});
+    game.AddFile("res/01/0001.chs", {ToBytes("base"), Delivery::BaseResource});
+    Ship(std::move(game));
+    std::filesystem::rename(server.files / "1.0.0/res/01", server.files / "later");
+    Launch();
+
+    AwaitPrompt(Prompt_UpdateResFailed);
+    EXPECT_FALSE(GP_Launcher::IsInGame());
+    std::filesystem::rename(server.files / "later", server.files / "1.0.0/res/01");
+    Answer(Prompt_UpdateResFailed, true);
+    AwaitHandOver();
+    EXPECT_EQ(Installed("res/01/0001.chs"), "base");
+    EXPECT_EQ(Preferences::GetInt("BaseResDone"), 1);
+}
+
 TEST_F(Launching, TheSizeQuestionDoesNotPinTheBackgroundDownloadToTheOldList) {
     const auto game = [&](const std::string& version) {
         Release release = Game(version, {{"BuildType", "MicroApp"}, {"ChannelId", "50103"}});

@@ -112,6 +112,8 @@ struct Downloader {
     FileFetcher fetcher;
     DownloadQueue queue;
     std::shared_ptr<GP_FileListHandle> fileList;
+    std::mutex heldMutex;
+    std::vector<DownloadQueue::Claim> held;
     std::atomic<uint32_t> parallelNum1 = 1;
     std::atomic<uint32_t> parallelNum2 = 4;
     std::atomic<bool> isDone = false;
@@ -203,6 +205,15 @@ std::optional<DownloadQueue::Claim> Downloader::GetNextRequest(uint32_t index) {
 Task<> Downloader::Download(DownloadQueue::Claim claim) {
     const bool present = co_await fetcher.DownloadSingleFile(claim.task);
     if (present) co_return;
+    const int rounds = ++claim.task->FailedRounds;
+    if (claim.task->FileListItem->InBaseResource() && rounds >= GP_BackDownload::kBaseResourceFailureLimit) {
+        GP_Debug::LogError("BackDownload>> {0} failed {1} times and waits until the player asks for a retry",
+                           claim.task->FileListItem->R, rounds);
+        claim.task->DownloadSize = 0;
+        const std::lock_guard lock(heldMutex);
+        held.push_back(claim);
+        co_return;
+    }
     co_await Delay(kRetryPauseStep * std::clamp(claim.task->ReTryTime.load(), 1, kMostRetryPauseSteps));
     queue.Return(claim);
 }
@@ -268,6 +279,25 @@ Package GP_BackDownload::GetPackageDownloadRequest(std::string_view packageName)
     const auto& packages = Service<Downloader>().plan.packDict;
     const auto found = packages.find(packageName);
     return found == packages.end() ? nullptr : found->second;
+}
+
+bool GP_BackDownload::HasHeldDownloads() {
+    Downloader& downloader = Service<Downloader>();
+    const std::lock_guard lock(downloader.heldMutex);
+    return !downloader.held.empty();
+}
+
+void GP_BackDownload::RetryHeldDownloads() {
+    Downloader& downloader = Service<Downloader>();
+    std::vector<DownloadQueue::Claim> held;
+    {
+        const std::lock_guard lock(downloader.heldMutex);
+        held = std::exchange(downloader.held, {});
+    }
+    for (const DownloadQueue::Claim& claim : held) {
+        claim.task->FailedRounds = 0;
+        downloader.queue.Return(claim);
+    }
 }
 
 void GP_BackDownload::SetPriority(const FileTask& request, int weight) {

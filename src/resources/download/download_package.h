@@ -28,6 +28,8 @@ public:
     std::atomic<int64_t> DownloadSize;
     /// The transfers that have failed.
     std::atomic<int> ReTryTime = 0;
+    /// The passes over all mirrors in a row that have not delivered it.
+    std::atomic<int> FailedRounds = 0;
     /// The most urgent stack that it has been pushed onto.
     std::atomic<int> TaskState = kNoStack;
     /// The worker that has claimed it.
