@@ -248,6 +248,37 @@ TEST_F(Launching, ABaseFileThatNoMirrorHasAsksForARetry) {
     EXPECT_EQ(Preferences::GetInt("BaseResDone"), 1);
 }
 
+TEST_F(Launching, AnUpdateDuringTheBackgroundDownloadFetchesTheNewVersionsFiles) {
+    ExpectErrors();
+    UnrulyServer mirror;
+    const auto game = [&](const std::string& version, const std::string& mirrors) {
+        Release release = Game(version, {{"BuildType", "MicroApp"}, {"ResPatchCDNs", mirrors}});
+        release.AddFile("res/01/0001.chs", {ToBytes("base"), Delivery::BaseResource});
+        release.AddFile("res/02/0002.chs", {.content = ToBytes("rest " + version), .delivery = Delivery::Background,
+                                            .updated = false});
+        return release;
+    };
+    Ship(game("1.0.0", mirror.Url()));
+    mirror.Serve("/1.0.0/res/01/0001.chs", {.body = "base", .stallAfter = 2});
+    mirror.Serve("/1.0.1/res/02/0002.chs", {.body = "rest 1.0.1"});
+    Launch();
+    const auto asked = [&](const std::string& path) {
+        return std::ranges::count(mirror.Requests(), path, &UnrulyServer::Request::path) > 0;
+    };
+    StepUntil([&] { return asked("/1.0.0/res/01/0001.chs"); });
+    // Long enough for the download to have saved the file list from its own thread.
+    const auto saved = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    StepUntil([&] { return std::chrono::steady_clock::now() > saved; });
+
+    Publish(game("1.0.1", server.Url()));
+    RunLua("GP_Launcher.CheckVersion()");
+    StepUntil([&] { return GP_Prefs::ResVersion() == "1.0.1"; });
+    mirror.Release();
+    AwaitHandOver();
+    StepUntil([&] { return IsInstalled("res/02/0002.chs") && Installed("res/02/0002.chs") == "rest 1.0.1"; });
+    EXPECT_EQ(Installed("res/01/0001.chs"), "base");
+}
+
 TEST_F(Launching, TheSizeQuestionDoesNotPinTheBackgroundDownloadToTheOldList) {
     const auto game = [&](const std::string& version) {
         Release release = Game(version, {{"BuildType", "MicroApp"}, {"ChannelId", "50103"}});

@@ -70,8 +70,7 @@ Task<> UpdateAttempt::UpdateLocaVersion() {
     const Task<> saved = RunOnPool([self = shared_from_this()] { self->UnionFileList(); });
     co_await saved;
     // Only now: a retry after a failed save must still find the old list. Others hold this very object.
-    m_LocalList->Content = m_ServerList->Content;
-    m_LocalList->ContentBytes = m_ServerList->ContentBytes;
+    m_LocalList->Assign(m_ServerList->Content, m_ServerList->ContentBytes);
     GP_BackDownload::ForgetPlan();
     GP_Launcher::SetClientResVersion(GP_Launcher::Instance().ServerResVersion());
 }

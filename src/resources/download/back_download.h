@@ -30,8 +30,9 @@ public:
     /// fails the task. Once it has succeeded, further calls do nothing. The variants have their dot.
     static Task<> InitializeAsync(std::string cacheFolder, std::vector<std::string> downloadUrls,
                                   std::string currentVariant, std::string defaultVariant);
-    /// Call it when the file list has been replaced: the next `InitializeAsync` then looks at it again. It does
-    /// nothing once the download has started.
+    /// Call it when the file list has been replaced. Before the download has started, the next `InitializeAsync` looks
+    /// at the list again. After that the files of the old list are no longer taken; once their transfers in flight have
+    /// ended, the download plans again from the new list and goes on, with new workers if the old ones were done.
     static void ForgetPlan();
     static void StartDownload();
     /// `workers` counts the dispatcher, so the default of 1 downloads nothing; each of the others has up to

@@ -34,6 +34,8 @@ public:
     std::atomic<int> TaskState = kNoStack;
     /// The worker that has claimed it.
     std::atomic<int> ThreadIndex = kNoWorker;
+    /// Its plan has given way to one made from a new file list, so nobody takes it any more.
+    std::atomic<bool> Abandoned = false;
 };
 
 /// A named group of background downloads, which can be watched and moved forward. Main thread only.
