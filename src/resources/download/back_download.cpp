@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/os/files.h"
 #include "resources/base/loader_settings.h"
 #include "resources/base/patcher_log.h"
 #include "resources/base/patcher_util.h"
@@ -98,6 +99,8 @@ struct Downloader {
     Task<Plan> MakePlan();
     /// For a file list that has been replaced while the workers run.
     Task<> Replan();
+    /// False for a table in the data folder that cannot be read; throws for the package's.
+    bool ReadsPackageTable(DownloadPlan& next, std::string_view table) const;
     Plan CurrentPlan() const;
     /// Queues its tasks. Answers whether the download had been done, so that its workers have ended.
     bool SetPlan(Plan next);
@@ -162,8 +165,27 @@ Task<Plan> Downloader::MakePlan() {
     table->Request(GP_Util::Cache().PackagesPath, GP_Util::Local().PackagesPath, {}, false, false);
     co_await table;
     if (table->IsError()) GP_Debug::LogError(*table);
+    if (ReadsPackageTable(*next, table->Content())) co_return next;
+
+    // A damaged copy in the data folder must not stop every start; the package's serves until an update.
+    std::erase_if(next->packDict, [](const auto& entry) { return entry.first != GP_Define::BaseResPackageName; });
+    table->Request(GP_Util::Cache().PackagesPath, GP_Util::Local().PackagesPath, {}, true, false);
+    co_await table;
+    if (table->IsError()) GP_Debug::LogError(*table);
     next->ReadPackageTable(table->Content(), variants);
     co_return next;
+}
+
+bool Downloader::ReadsPackageTable(DownloadPlan& next, std::string_view table) const {
+    try {
+        next.ReadPackageTable(table, variants);
+        return true;
+    } catch (const Error& error) {
+        if (!FileExists(GP_Util::Cache().PackagesPath)) throw;
+        GP_Debug::LogError("The data folder's {0} cannot be read, so the package's is used: {1}",
+                           GP_Define::MicroConfigName, error.what());
+        return false;
+    }
 }
 
 Plan Downloader::CurrentPlan() const {
