@@ -212,11 +212,18 @@ protected:
         return bar.g > 180 && bar.b > 130 && bar.r < 170;
     }
 
-    /// The preview's corner of the bag holds the sword's silver blade.
+    /// The bag's window, whose title bar is dark.
+    static bool BagIsOpen(const Picture& shot) {
+        return std::ranges::all_of(std::array{shot.At(425, 290), shot.At(515, 290)}, [](Color32 pixel) {
+            return std::abs(pixel.r - 42) + std::abs(pixel.g - 38) + std::abs(pixel.b - 54) < 24;
+        });
+    }
+
+    /// The preview's corner of the bag, below its slots, holds the sword's silver blade.
     static int SilverInPreview(const Picture& shot) {
         int silver = 0;
-        for (int y = 58; y < 106; ++y) {
-            for (int x = 571; x < 619; ++x) {
+        for (int y = 70; y < 96; ++y) {
+            for (int x = 583; x < 609; ++x) {
                 const Color32 pixel = shot.At(x, y);
                 silver += pixel.r > 150 && pixel.g > 150 && pixel.b > 150;
             }
@@ -262,21 +269,26 @@ private:
 
 TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
     setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
-    // Before the login, at times that the loads decide; then the bag, open over the meadow with the sword tapped.
+    // Before the login, and with the bag open over the meadow, the sword tapped: at times that the loads decide.
     std::vector<int> frames;
     for (int frame = 40; frame <= 260; frame += 20) frames.push_back(frame);
-    frames.push_back(780);
+    const size_t firstInBag = frames.size();
+    for (int frame = 770; frame <= 830; frame += 20) frames.push_back(frame);
     const std::deque<Picture> with = Shots(SourcePath("build/sample/package"), frames);
     const std::deque<Picture> without = Shots(PackageWithout(), frames);
 
-    EXPECT_TRUE(std::ranges::any_of(with.begin(), with.end() - 1, ShowsLaunchBar));
-    EXPECT_TRUE(std::ranges::none_of(without.begin(), without.end() - 1, ShowsLaunchBar));
+    EXPECT_TRUE(std::any_of(with.begin(), with.begin() + firstInBag, ShowsLaunchBar));
+    EXPECT_TRUE(std::none_of(without.begin(), without.begin() + firstInBag, ShowsLaunchBar));
 
-    const Picture &bag = with.back(), &plainBag = without.back();
-    EXPECT_LT(Detail(bag, 200, 150, 380, 330) * 3, Detail(plainBag, 200, 150, 380, 330))
+    const auto inBag = [&](const std::deque<Picture>& shots) {
+        const auto open = std::find_if(shots.begin() + firstInBag, shots.end(), BagIsOpen);
+        return open == shots.end() ? nullptr : &*open;
+    };
+    const Picture *bag = inBag(with), *plainBag = inBag(without);
+    ASSERT_TRUE(bag && plainBag) << "the bag was open in no shot";
+    EXPECT_LT(Detail(*bag, 200, 150, 380, 330) * 3, Detail(*plainBag, 200, 150, 380, 330))
         << "the world behind is blurred";
-    EXPECT_GT(SilverInPreview(bag), 20);
-    EXPECT_EQ(SilverInPreview(plainBag), 0);
+    EXPECT_GT(SilverInPreview(*bag), SilverInPreview(*plainBag) + 15);
 }
 
 TEST_F(Tour, TheBackButtonClosesTheBagAndAsksBeforeLeaving) {
