@@ -20,7 +20,9 @@ from make_meadow import Gltf, lathe, normal_of, write_footstep, write_ranger
 SIZE, CHUNKS, CELLS, TOP = 96, 3, 16, 16
 STEP = SIZE // CHUNKS // CELLS
 PROPS = "scene/meadow_props"
-SUN = (-0.42, 0.74, -0.52)  # Towards it.
+# Where the lightmap takes the light from: the sky high over the left shoulder. The sun of the level itself stands
+# low ahead, in view, so that its flare shows.
+SUN = (-0.42, 0.74, -0.52)
 COTTAGES = ((39, 57), (60, 63))
 
 
@@ -113,13 +115,16 @@ def write_props(folder):
         corners = [(corner[0], normal_of(triangle), [(c / 255) ** 2.2 for c in rgb(color)] + [1])
                    for color, triangles in facets.items() for triangle in triangles for corner in triangle]
         nodes.append(add_mesh(gltf, name, dict(zip(("POSITION", "NORMAL", "COLOR_0"), zip(*corners)))))
-        write_template(folder, name, f"props/{name}", "painted")
+        # The camera fades a cottage that stands between it and the hero, and finds it by its box.
+        blocks = [{"type": "BoxCollider", "center": [0, 1.85, 0], "size": [4.3, 5.7, 4.3]}] if name == "cottage" else []
+        write_template(folder, name, f"props/{name}", "painted", blocks)
     gltf.save(folder / "props.gltf", nodes)
 
 
-def write_template(folder, name, mesh, material, **renderer):
+def write_template(folder, name, mesh, material, more=(), **renderer):
     write_json(folder / f"{name}.template", {"name": name, "components": [
-        {"type": "MeshFilter", "sharedMesh": mesh}, {"type": "MeshRenderer", "sharedMaterials": [material], **renderer}]})
+        {"type": "MeshFilter", "sharedMesh": mesh}, {"type": "MeshRenderer", "sharedMaterials": [material], **renderer},
+        *more]})
 
 
 def scatter(chance):

@@ -17,6 +17,9 @@ function Hero.New(object, start)
         animator = object:GetComponentInChildren("Animator"),
     }, Hero)
     hero.transform.position = OnGround(start) or start
+    -- Each figure lays its flat shadow on the ground at its own feet, so it draws with a material of its own.
+    local skin = object:GetComponentInChildren("SkinnedMeshRenderer")
+    object:GetComponent("UpdatePlaneShadowPosY")._matList = {skin.material}
     hero.stopUpdates = Frame.OnLateUpdate(function() hero:Update(Time.deltaTime) end)
     return hero
 end

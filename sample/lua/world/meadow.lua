@@ -45,6 +45,8 @@ function Meadow.Enter(onReady)
         local hero = Hero.New(Meadow.hero, START)
         Meadow.figure = hero
         Meadow.rig:SetFocusTarget(Meadow.hero.transform)
+        -- A cottage between the camera and the hero fades while it is in the way.
+        Meadow.rig._mainCamera:GetComponent("CameraOcclusionTrans"):SetPlayerTrans(Meadow.hero.transform)
         ListenToControls(hero, Meadow.rig)
 
         local streamer = SceneObject.Find("Streamer"):GetComponent("DS_SceneManager")
