@@ -24,12 +24,21 @@ PROPS = "scene/meadow_props"
 # low ahead, in view, so that its flare shows.
 SUN = (-0.42, 0.74, -0.52)
 COTTAGES = ((39, 57), (60, 63))
+POND = (41, 47, 5)  # Its middle, and about where its shore lies.
 
 
 def height_at(x, z):
+    return dry_height_at(x, z) - 1.1 * math.exp(-((x - POND[0]) ** 2 + (z - POND[1]) ** 2) / (0.8 * POND[2] ** 2))
+
+
+def dry_height_at(x, z):
     rim = max(abs(x - SIZE / 2), abs(z - SIZE / 2)) / (SIZE / 2)
     knoll = 2.6 * math.exp(-((x - 61) ** 2 + (z - 46) ** 2) / 50)
     return 2 + 0.6 * math.sin(x * 0.17) * math.cos(z * 0.13) + knoll + rim ** 6 * (8 + 2 * math.sin((x + z) * 0.2))
+
+
+def near_the_pond(x, z, margin):
+    return math.hypot(x - POND[0], z - POND[1]) < POND[2] + margin
 
 
 def normal_at(x, z):
@@ -135,7 +144,7 @@ def scatter(chance):
             x, z = round(chance.uniform(4, SIZE - 4), 1), round(chance.uniform(4, SIZE - 4), 1)
             crowded = any(math.hypot(x - other[2], z - other[3]) < 3 + other[5] for other in props)
             in_the_glade = layer == 1 and math.hypot(x - 48, z - 38) < 13
-            if off_road(x, z) > 3.5 and not crowded and not in_the_glade:
+            if off_road(x, z) > 3.5 and not crowded and not in_the_glade and not near_the_pond(x, z, 2 + radius):
                 props.append((layer, name, x, z, round(chance.uniform(0.8, 1.35), 2), radius))
                 count -= 1
     return props
@@ -177,7 +186,7 @@ def terrain_component(chance):
                        for i in range(side) for j in range(side))
 
     def density(kind, x, z):
-        if off_road(x, z) < 2 or any(math.hypot(x - cx, z - cz) < 3.4 for cx, cz in COTTAGES):
+        if off_road(x, z) < 2 or near_the_pond(x, z, 0.5) or any(math.hypot(x - cx, z - cz) < 3.4 for cx, cz in COTTAGES):
             return 0
         lush = math.sin(x * 0.31) * math.cos(z * 0.27)
         return int(lush > 0.3 and chance.random() < 0.4) if kind else max(round(1 + 1.6 * lush), 0)
@@ -242,13 +251,28 @@ def write_level(bundles, chance):
         write_template(folder, f"chunk{chunk}", f"terrain/chunk{chunk}", "turf", shadowCastingMode="Off")
     obstacles = [{"position": [x, round(height_at(x, z), 2), z], "scale": [2 * radius, 5, 2 * radius], "obstacle": True}
                  for _, _, x, z, _, radius in props if radius]
-    write_json(folder / "paths.nav", {"sources": [{"model": "terrain.gltf"}, *obstacles]})
+    pond = [{"position": [POND[0], round(height_at(*POND[:2]), 2), POND[1]], "scale": [2 * POND[2], 5, 2 * POND[2]],
+             "obstacle": True}]
+    write_json(folder / "paths.nav", {"sources": [{"model": "terrain.gltf"}, *obstacles, *pond]})
 
     write_json(bundles / "scene/meadow/meadow.scene", {"objects": [
         {"template": f"Weather@{PROPS}"},
         {"name": "Paths", "components": [{"type": "NavMeshSurface", "data": f"paths@{PROPS}"}]},
         {"name": "Terrain", "components": [terrain_component(chance)]},
+        pond_object(),
         {"name": "Streamer", "components": [streamer_component(props)]}]})
+
+
+def pond_object():
+    """Water a little under the dry ground around it, which hides its square's corners, and mirrors what stands near."""
+    x, z, shore = POND
+    return {"name": "Pond", "position": [x, round(dry_height_at(x, z) - 0.3, 2), z], "scale": [shore / 4, 1, shore / 4],
+            "components": [
+                {"type": "MeshFilter", "sharedMesh": "builtin:Plane"},
+                {"type": "MeshRenderer", "sharedMaterials": [f"pond@{PROPS}"], "shadowCastingMode": "Off"},
+                {"type": "BoxCollider", "size": [10, 0.2, 10]},
+                {"type": "MirrorReflection", "m_BoxCollider": "#Pond:BoxCollider", "m_Renderers": ["#Pond:MeshRenderer"],
+                 "m_ReflectLayers": "Everything, -UI"}]}
 
 
 def write_stick(folder):
