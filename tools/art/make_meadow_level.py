@@ -24,6 +24,8 @@ PROPS = "scene/meadow_props"
 # low ahead, in view, so that its flare shows.
 SUN = (-0.42, 0.74, -0.52)
 COTTAGES = ((39, 57), (60, 63))
+BLOCKING_BOXES = {"cottage": ([0, 1.85, 0], [4.3, 5.7, 4.3]), "pine": ([0, 3.2, 0], [2.6, 6.4, 2.6]),
+                  "oak": ([0, 2.7, 0], [3.2, 4.4, 3.2])}
 POND = (41, 47, 5)  # Its middle, and about where its shore lies.
 
 
@@ -124,8 +126,10 @@ def write_props(folder):
         corners = [(corner[0], normal_of(triangle), [(c / 255) ** 2.2 for c in rgb(color)] + [1])
                    for color, triangles in facets.items() for triangle in triangles for corner in triangle]
         nodes.append(add_mesh(gltf, name, dict(zip(("POSITION", "NORMAL", "COLOR_0"), zip(*corners)))))
-        # The camera fades a cottage that stands between it and the hero, and finds it by its box.
-        blocks = [{"type": "BoxCollider", "center": [0, 1.85, 0], "size": [4.3, 5.7, 4.3]}] if name == "cottage" else []
+        # The camera fades what stands between it and the hero, and the sun's flare fades behind it; both find it by
+        # its box.
+        box = BLOCKING_BOXES.get(name)
+        blocks = [{"type": "BoxCollider", "center": box[0], "size": box[1]}] if box else []
         write_template(folder, name, f"props/{name}", "painted", blocks)
     gltf.save(folder / "props.gltf", nodes)
 
