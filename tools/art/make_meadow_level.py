@@ -26,7 +26,8 @@ SUN = (-0.42, 0.74, -0.52)
 COTTAGES = ((39, 57), (60, 63))
 BLOCKING_BOXES = {"cottage": ([0, 1.85, 0], [4.3, 5.7, 4.3]), "pine": ([0, 3.2, 0], [2.6, 6.4, 2.6]),
                   "oak": ([0, 2.7, 0], [3.2, 4.4, 3.2])}
-POND = (41, 47, 5)  # Its middle, and about where its shore lies.
+POND = (41, 47, 5)
+LANTERNS = ((45.5, 42.5), (52, 49), (42.5, 53.5), (56.5, 60))  # Its middle, and about where its shore lies.
 
 
 def height_at(x, z):
@@ -103,7 +104,7 @@ def write_ground(folder):
 
 
 def write_props(folder):
-    shapes = {name: {} for name in ("pine", "oak", "rock", "bush", "cottage", "chimney")}
+    shapes = {name: {} for name in ("pine", "oak", "rock", "bush", "cottage", "chimney", "lantern")}
     lathe(shapes["pine"], "6B4A2B", 0, 0, [(-0.5, 0.3), (1.5, 0.2)], 5)
     for tier, color in enumerate(("2C6A45", "327650", "3B8459")):
         lathe(shapes["pine"], color, 0, 0, [(1.2 + tier * 1.1, 1.7 - tier * 0.4), (3.2 + tier * 1.1, 0.02)], 7)
@@ -120,6 +121,9 @@ def write_props(folder):
     for x in (-1.3, 1.3):
         lathe(shapes["cottage"], "5C8FB8", x, -1.85, [(1.1, 0.45), (1.75, 0.45)], 4)
     lathe(shapes["chimney"], "80767A", 0, 0, [(0, 0.45), (1.7, 0.45)], 4)
+    lathe(shapes["lantern"], "4A3322", 0, 0, [(-0.3, 0.07), (1.98, 0.07)], 4)
+    lathe(shapes["lantern"], "2E2A28", 0, 0, [(1.92, 0.17), (1.98, 0.17)], 4)
+    lathe(shapes["lantern"], "2E2A28", 0, 0, [(2.32, 0.24), (2.5, 0.02)], 4)
 
     gltf, nodes = Gltf(), []
     for name, facets in shapes.items():
@@ -130,8 +134,19 @@ def write_props(folder):
         # its box.
         box = BLOCKING_BOXES.get(name)
         blocks = [{"type": "BoxCollider", "center": box[0], "size": box[1]}] if box else []
-        write_template(folder, name, f"props/{name}", "painted", blocks)
+        if name != "lantern":
+            write_template(folder, name, f"props/{name}", "painted", blocks)
     gltf.save(folder / "props.gltf", nodes)
+
+
+def write_lantern(folder):
+    """A post with a lamp that glows and lights what is near it by a point light that the level lends it."""
+    write_json(folder / "lantern.template", {"name": "lantern", "components": [
+        {"type": "MeshFilter", "sharedMesh": "props/lantern"}, {"type": "MeshRenderer", "sharedMaterials": ["painted"]}],
+        "children": [{"name": "Lamp", "position": [0, 2.15, 0], "scale": 0.3, "components": [
+            {"type": "MeshFilter", "sharedMesh": "builtin:Cube"},
+            {"type": "MeshRenderer", "sharedMaterials": ["lamp"], "shadowCastingMode": "Off"},
+            {"type": "NoxaPointLighting", "_lightColor": "#FFB860", "_lightParams": [7, 1.6, 0, 0]}]}]})
 
 
 def write_template(folder, name, mesh, material, more=(), **renderer):
@@ -147,6 +162,7 @@ def scatter(chance):
         while count:
             x, z = round(chance.uniform(4, SIZE - 4), 1), round(chance.uniform(4, SIZE - 4), 1)
             crowded = any(math.hypot(x - other[2], z - other[3]) < 3 + other[5] for other in props)
+            crowded = crowded or any(math.hypot(x - lx, z - lz) < 2 for lx, lz in LANTERNS)
             in_the_glade = layer == 1 and math.hypot(x - 48, z - 38) < 13
             if off_road(x, z) > 3.5 and not crowded and not in_the_glade and not near_the_pond(x, z, 2 + radius):
                 props.append((layer, name, x, z, round(chance.uniform(0.8, 1.35), 2), radius))
@@ -249,6 +265,7 @@ def write_level(bundles, chance):
     folder, props = bundles / PROPS, scatter(chance)
     write_ground(folder)
     write_props(folder)
+    write_lantern(folder)
     write_lightmap(folder, props)
     write_grass_atlas(folder)
     for chunk in range(CHUNKS * CHUNKS):
@@ -264,6 +281,9 @@ def write_level(bundles, chance):
         {"name": "Paths", "components": [{"type": "NavMeshSurface", "data": f"paths@{PROPS}"}]},
         {"name": "Terrain", "components": [terrain_component(chance)]},
         pond_object(),
+        {"name": "Lanterns", "children": [
+            {"template": f"lantern@{PROPS}", "position": [x, round(height_at(x, z), 2), z], "rotation": [0, 45, 0]}
+            for x, z in LANTERNS]},
         {"name": "Streamer", "components": [streamer_component(props)]}]})
 
 

@@ -4,6 +4,7 @@ local Hero = require "world/hero"
 local Meadow = {}
 
 local START = Vector3.New(48, 2, 38)
+Meadow.lanterns = 4
 
 -- Waits for an active clone of one of the player's templates.
 local function Spawn(name)
@@ -32,6 +33,16 @@ local function ListenToControls(hero, rig)
     SoundManager.GetFinalSoundVolume = SoundManager.GetFinalSoundVolume or function() return 0.4 end
 end
 
+--- Lends the level's point lights to the first `count` lanterns; the others only glow.
+function Meadow.LightLanterns(count)
+    Meadow.lanterns = count
+    local lights, lanterns = NoxaPointLightManager.Instance, SceneObject.Find("Lanterns")
+    if not lights or not lanterns then return end
+    lights:SetAllPointLightingDisable(lanterns)
+    lights:SetMaxActorLightNum(count)
+    lights:SetAllPointLightingEnable(lanterns)
+end
+
 --- Loads the level. `onReady` is called once the scenery is up and the player has control.
 function Meadow.Enter(onReady)
     Frame.Run(function()
@@ -40,6 +51,7 @@ function Meadow.Enter(onReady)
         levels:LoadLevelAsync("meadow")
         Frame.Until(function() return levels:GetLevelInfo("meadow").isLoaded end)
 
+        Meadow.LightLanterns(Meadow.lanterns)
         Meadow.rig = Meadow.rig or Spawn("CameraRig"):GetComponent("MainCameraController")
         Meadow.hero = Spawn("Hero")
         local hero = Hero.New(Meadow.hero, START)
