@@ -104,10 +104,13 @@ def write_ground(folder):
 
 
 def write_props(folder):
-    shapes = {name: {} for name in ("pine", "oak", "rock", "bush", "cottage", "chimney", "lantern")}
+    shapes = {name: {} for name in ("pine", "pine_far", "oak", "rock", "bush", "cottage", "chimney", "lantern")}
     lathe(shapes["pine"], "6B4A2B", 0, 0, [(-0.5, 0.3), (1.5, 0.2)], 5)
     for tier, color in enumerate(("2C6A45", "327650", "3B8459")):
         lathe(shapes["pine"], color, 0, 0, [(1.2 + tier * 1.1, 1.7 - tier * 0.4), (3.2 + tier * 1.1, 0.02)], 7)
+    # What a pine is from afar: one cone on a stump.
+    lathe(shapes["pine_far"], "6B4A2B", 0, 0, [(-0.5, 0.3), (1.3, 0.2)], 4)
+    lathe(shapes["pine_far"], "327650", 0, 0, [(1.2, 1.8), (5.5, 0.02)], 5)
     lathe(shapes["oak"], "6B4A2B", 0, 0, [(-0.5, 0.4), (2.2, 0.22)], 5)
     lathe(shapes["oak"], "6FA83E", 0, 0, [(1.9, 0.9), (2.7, 1.9), (3.8, 1.7), (4.6, 0.7)], 7)
     lathe(shapes["oak"], "84B947", 1.1, -0.7, [(2, 0.5), (2.6, 1.1), (3.4, 0.6)], 6)
@@ -134,9 +137,25 @@ def write_props(folder):
         # its box.
         box = BLOCKING_BOXES.get(name)
         blocks = [{"type": "BoxCollider", "center": box[0], "size": box[1]}] if box else []
-        if name != "lantern":
+        # One object of a material follows the quality's shader tier, and takes the shared material with it.
+        blocks += [{"type": "AutoChangeMaterial"}] if name == "cottage" else []
+        if name == "pine":
+            write_pine(folder, blocks)
+        elif name not in ("lantern", "pine_far"):
             write_template(folder, name, f"props/{name}", "painted", blocks)
     gltf.save(folder / "props.gltf", nodes)
+
+
+def write_pine(folder, more):
+    """Its full shape near by, and a plainer one from afar; the quality's level of detail moves where it changes."""
+    write_json(folder / "pine.template", {"name": "pine", "components": [
+        {"type": "MeshFilter", "sharedMesh": "props/pine"}, {"type": "MeshRenderer", "sharedMaterials": ["painted"]},
+        {"type": "LodGroup", "levels": [
+            {"transitionHeight": 0.12, "fadeWidth": 0.1, "renderers": ["#pine:MeshRenderer"]},
+            {"transitionHeight": 0.015, "renderers": ["#Far:MeshRenderer"]}]},
+        *more],
+        "children": [{"name": "Far", "components": [
+            {"type": "MeshFilter", "sharedMesh": "props/pine_far"}, {"type": "MeshRenderer", "sharedMaterials": ["painted"]}]}]})
 
 
 def write_lantern(folder):
@@ -269,7 +288,8 @@ def write_level(bundles, chance):
     write_lightmap(folder, props)
     write_grass_atlas(folder)
     for chunk in range(CHUNKS * CHUNKS):
-        write_template(folder, f"chunk{chunk}", f"terrain/chunk{chunk}", "turf", shadowCastingMode="Off")
+        write_template(folder, f"chunk{chunk}", f"terrain/chunk{chunk}", "turf", [{"type": "AutoChangeMaterial"}],
+                       shadowCastingMode="Off")
     obstacles = [{"position": [x, round(height_at(x, z), 2), z], "scale": [2 * radius, 5, 2 * radius], "obstacle": True}
                  for _, _, x, z, _, radius in props if radius]
     pond = [{"position": [POND[0], round(height_at(*POND[:2]), 2), POND[1]], "scale": [2 * POND[2], 5, 2 * POND[2]],

@@ -7,6 +7,7 @@ local Journal = require "ui/journal"
 local MainPanel = require "ui/main_panel"
 local Meadow = require "world/meadow"
 local NamePlates = require "ui/name_plates"
+local Quality = require "world/quality"
 local Server = require "net/server"
 
 local Play = {}
@@ -76,6 +77,7 @@ end
 function Play.Start(role, onLeave)
     local hero = Meadow.hero.transform
     origin = hero.position
+    Quality.Choose(Quality.Chosen())
     local actions = {
         Nova = CastNova,
         Bag = Inventory.Open,

@@ -43,6 +43,13 @@ function Meadow.LightLanterns(count)
     lights:SetAllPointLightingEnable(lanterns)
 end
 
+--- Switches the sun's shadows and the figures' flat ones.
+function Meadow.SetShadows(on)
+    local sun = SceneObject.Find("Directional light")
+    if sun then sun:GetComponent("Light").shadows = on and Engine.LightShadows.Soft or Engine.LightShadows.None end
+    Hero.SetShadows(on)
+end
+
 --- Loads the level. `onReady` is called once the scenery is up and the player has control.
 function Meadow.Enter(onReady)
     Frame.Run(function()
