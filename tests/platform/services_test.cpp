@@ -149,6 +149,17 @@ TEST_F(ServicesTest, AProfiledModuleGivesTheSameValuesAndBalancesItsSamples) {
     RunLua("assert(depth == 0 and calls == 4)");
 }
 
+TEST_F(ServicesTest, AFailingExclusionFunctionLeavesTheModuleUnprofiled) {
+    Boot({{"plain.lua", "return function() return 'plain' end"}});
+    RunLua(R"(calls = 0
+              function _BPS() calls = calls + 1 end
+              LuaProfiler.Enabled = true
+              LuaProfiler.ExceptFunc = function(path) error("no list for " .. path) end
+              f = require "plain")");
+    EXPECT_EQ(Eval<std::string>("f() .. calls"), "plain0");
+    EXPECT_TRUE(log.TakeError("no list for plain"));
+}
+
 }  // namespace
 
 }  // namespace noxa::test

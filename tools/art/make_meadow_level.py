@@ -26,8 +26,9 @@ SUN = (-0.42, 0.74, -0.52)
 COTTAGES = ((39, 57), (60, 63))
 BLOCKING_BOXES = {"cottage": ([0, 1.85, 0], [4.3, 5.7, 4.3]), "pine": ([0, 3.2, 0], [2.6, 6.4, 2.6]),
                   "oak": ([0, 2.7, 0], [3.2, 4.4, 3.2])}
-POND = (41, 47, 5)
-LANTERNS = ((45.5, 42.5), (52, 49), (42.5, 53.5), (56.5, 60))  # Its middle, and about where its shore lies.
+POND = (41, 47, 5)  # Its middle, and about where its shore lies.
+LANTERNS = ((45.5, 42.5), (52, 49), (42.5, 53.5), (56.5, 60))
+WELL = (72.5, 31.5, 1.1)  # x, z, and the radius that it blocks. It stands as a plain object: make_well.py makes it.
 
 
 def height_at(x, z):
@@ -290,15 +291,15 @@ def write_level(bundles, chance):
     for chunk in range(CHUNKS * CHUNKS):
         write_template(folder, f"chunk{chunk}", f"terrain/chunk{chunk}", "turf", [{"type": "AutoChangeMaterial"}],
                        shadowCastingMode="Off")
+    blocked = [(x, z, radius) for _, _, x, z, _, radius in props if radius] + [WELL, POND]
     obstacles = [{"position": [x, round(height_at(x, z), 2), z], "scale": [2 * radius, 5, 2 * radius], "obstacle": True}
-                 for _, _, x, z, _, radius in props if radius]
-    pond = [{"position": [POND[0], round(height_at(*POND[:2]), 2), POND[1]], "scale": [2 * POND[2], 5, 2 * POND[2]],
-             "obstacle": True}]
-    write_json(folder / "paths.nav", {"sources": [{"model": "terrain.gltf"}, *obstacles, *pond]})
+                 for x, z, radius in blocked]
+    write_json(folder / "paths.nav", {"sources": [{"model": "terrain.gltf"}, *obstacles]})
 
     write_json(bundles / "scene/meadow/meadow.scene", {"objects": [
         {"template": f"Weather@{PROPS}"},
         {"name": "Paths", "components": [{"type": "NavMeshSurface", "data": f"paths@{PROPS}"}]},
+        {"name": "Well", "template": f"well@{PROPS}", "position": [WELL[0], round(height_at(*WELL[:2]), 2), WELL[1]]},
         {"name": "Terrain", "components": [terrain_component(chance)]},
         pond_object(),
         {"name": "Lanterns", "children": [

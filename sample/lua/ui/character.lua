@@ -31,7 +31,7 @@ function Character.Open(name)
             end)
         end
         Show()
-    end)
+    end, function() shown = nil end)
 end
 
 function Character.Close()

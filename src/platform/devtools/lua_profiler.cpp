@@ -94,6 +94,16 @@ private:
     size_t m_Copied = 0;
 };
 
+/// A failing exclusion function must not stop the script from loading, so the script is then left as it is.
+bool IsExcepted(std::string_view path) {
+    try {
+        return Service<ProfilerState>().ExceptFunc(path).IsTruthy();
+    } catch (const std::exception& error) {
+        Log::Error("[LuaProfiler] ExceptFunc failed for {0}, so it loads unprofiled: {1}", path, error.what());
+        return true;
+    }
+}
+
 }  // namespace
 
 void LuaProfiler::Describe(TypeBuilder<LuaProfiler>& type) {
@@ -115,7 +125,7 @@ void LuaProfiler::Describe(TypeBuilder<LuaProfiler>& type) {
 Bytes LuaProfiler::InsertProfilerCode(Bytes source, std::string_view path) {
     const std::string_view text = AsText(source);
     const bool precompiled = text.starts_with("\033Lua") || text.starts_with("\033LJ");
-    if (!Enabled || precompiled || Service<ProfilerState>().ExceptFunc(path).IsTruthy()) return source;
+    if (!Enabled || precompiled || IsExcepted(path)) return source;
 
     Bytes rewritten = ToBytes(Instrumenter(text, path).Run());
     Log::Info("<color=yellow>[LuaProfiler] InsertProfilerCode: {0}</color> C = {1}", path,

@@ -14,7 +14,7 @@ class LuaProfiler {
 public:
     static void Describe(TypeBuilder<LuaProfiler>& type);
 
-    /// Leaves precompiled chunks alone, and scripts for whose path the scripts' "ExceptFunc" answers true.
+    /// Leaves precompiled chunks alone, and scripts for whose path the scripts' "ExceptFunc" answers true or fails.
     static Bytes InsertProfilerCode(Bytes source, std::string_view path);
     /// The id of a text such as "[Lua] name@path@line"; the same text always gets the same.
     static int RegisterInfo(const std::string& info);

@@ -1,5 +1,10 @@
+#include <dlfcn.h>
+#include <netdb.h>
 #include <sys/socket.h>
 
+#include <atomic>
+
+#include "engine/core/threads.h"
 #include "engine/os/files.h"
 #include "engine/os/settings.h"
 #include "engine/os/socket.h"
@@ -9,6 +14,29 @@
 #include "support/loopback.h"
 #include "support/programs.h"
 #include "support/unruly_server.h"
+
+namespace noxa::test {
+namespace {
+
+/// A name that the lookup below refuses at once, counting the threads that asked for it.
+constexpr const char* kUnknownHost = "unknown.invalid";
+std::atomic<int> unknownHostLookups = 0;
+std::atomic<int> unknownHostLookupsOnMainThread = 0;
+
+}  // namespace
+}  // namespace noxa::test
+
+/// Stands in for the system's lookup in this program, so that the test knows which thread looked a name up.
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** result) {
+    using noxa::test::kUnknownHost;
+    if (node && std::string_view(node) == kUnknownHost) {
+        ++noxa::test::unknownHostLookups;
+        if (noxa::MainThread::IsCurrent()) ++noxa::test::unknownHostLookupsOnMainThread;
+        return EAI_NONAME;
+    }
+    static const auto system = reinterpret_cast<decltype(&getaddrinfo)>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    return system(node, service, hints, result);
+}
 
 namespace noxa::test {
 namespace {
@@ -132,12 +160,15 @@ TEST_F(Connection, EveryEndingButTheClientsOwnGivesItsEvents) {
     ExpectHeard("105 ");
 }
 
-TEST_F(Connection, RetryingAnUnknownHostFromTheHandlerTriesOnceAFrame) {
-    AppConst::SocketAddress = "not a host";
-    RunLua("function Network.OnSocket(event) hear(event) net:SendConnect() end net:SendConnect()");
-    Step(3);
-    EXPECT_EQ(Eval<std::string>("heard"), "100000105 100000105 ");
-    EXPECT_THAT(ReadTextFile(SocketClient::NetLogPath()), HasSubstr("Can't DNS Host! Host = not a host"));
+TEST_F(Connection, RetryingAnUnknownHostFromTheHandlerLooksItUpOffTheMainThread) {
+    AppConst::SocketAddress = kUnknownHost;
+    RunLua(
+        "function Network.OnSocket(event) hear(event) if #heard < 20 then net:SendConnect() end end net:SendConnect()");
+    StepUntil([&] { return Eval<std::string>("heard") == "100000105 100000105 "; });
+    EXPECT_GE(unknownHostLookups, 2);
+    EXPECT_EQ(unknownHostLookupsOnMainThread, 0);
+    EXPECT_THAT(ReadTextFile(SocketClient::NetLogPath()),
+                HasSubstr("Can't DNS Host! Host = " + std::string(kUnknownHost)));
 }
 
 TEST_F(Connection, ReconnectsRaceTrafficWithoutHarm) {

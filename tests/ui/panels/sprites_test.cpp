@@ -1,5 +1,6 @@
 #include "engine/os/files.h"
 #include "engine/os/paths.h"
+#include "engine/os/settings.h"
 #include "engine/scene/template.h"
 #include "support/ui/ui_test.h"
 #include "support/unruly_server.h"
@@ -65,6 +66,13 @@ TEST_F(SpritesTest, AnAtlasServesItsImagesAndGoesNineHundredFramesAfterTheLast) 
     EXPECT_EQ(atlas.loadState, AS_Asset::LoadState::Unload);
 }
 
+TEST_F(SpritesTest, AnIdThatTheAtlasLacksIsLoggedOnce) {
+    for (int shown = 0; shown < 2; ++shown) EXPECT_EQ(Loaded(Show("Common_Windw@uires/common")), "DefaultSprite");
+    EXPECT_EQ(log.Count("There is no sprite \"Common_Windw@uires/common\" in uires/common"), 1);
+    EXPECT_EQ(Loaded(Show("Common_Window@uires/common")), "Common_Window");
+    EXPECT_EQ(log.Count("There is no sprite"), 1);
+}
+
 TEST_F(SpritesTest, OnlyAPictureIsCachedAndItIsDownloadedOnce) {
     server.Serve("face", {.body = "<html>"});
     AS_Image& image = Show(server.Url("face"));
@@ -80,6 +88,23 @@ TEST_F(SpritesTest, OnlyAPictureIsCachedAndItIsDownloadedOnce) {
         EXPECT_EQ(server.Requests().size(), requests);
         EXPECT_EQ(CacheFiles().size(), 1u);
     }
+}
+
+TEST_F(SpritesTest, AWebPictureLargerThanTheSettingIsRefusedAndNotCached) {
+    const auto wide = [](int width) { return std::string(AsText(Picture(width, 1).EncodePng())); };
+    server.Serve("wide", {.body = wide(4097)});
+    server.Serve("fits", {.body = wide(4096)});
+    EXPECT_EQ(Loaded(Show(server.Url("wide"))), "DefaultSprite");
+    EXPECT_TRUE(log.TakeError("larger than the 4096 by 4096 allowed"));
+    EXPECT_TRUE(CacheFiles().empty());
+    EXPECT_EQ(Loaded(Show(server.Url("fits"))), server.Url("fits"));
+    EXPECT_EQ(CacheFiles().size(), 1u);
+
+    Settings::Set("WebPictureMaxSide", "3");
+    server.Serve("small", {.body = FlatPng({})});
+    EXPECT_EQ(Loaded(Show(server.Url("small"))), "DefaultSprite");
+    EXPECT_TRUE(log.TakeError("Download texture failed. Uri = " + server.Url("small")));
+    EXPECT_EQ(CacheFiles().size(), 1u);
 }
 
 TEST_F(SpritesTest, ASlowSourceDoesNotOverwriteANewerId) {
