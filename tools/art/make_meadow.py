@@ -160,8 +160,7 @@ def write_ranger(folder):
 
     steps = [[0.2, "OnFootDown", 1], [0.6, "OnFootDown", 2]]
     clips = {"idle": {"loop": True}, "walk": {"loop": True, "events": steps}}
-    # The figure is drawn with the actor shader of the sample, by the material asset that stands beside it.
-    (folder / "ranger.gltf.json").write_text(json.dumps({"materials": {"ranger": "ranger_skin"}, "clips": clips}))
+    (folder / "ranger.gltf.json").write_text(json.dumps({"clips": clips}))
 
 
 def height_at(x, z):

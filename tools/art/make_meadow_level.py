@@ -339,6 +339,9 @@ def main():
         (bundles / name).mkdir(parents=True, exist_ok=True)
     write_level(bundles, chance)
     write_ranger(bundles / "actor/player")
+    # In the game the figure is drawn with the actor shader, by the material asset that stands beside it.
+    settings = bundles / "actor/player/ranger.gltf.json"
+    settings.write_text(json.dumps({"materials": {"ranger": "ranger_skin"}, **json.loads(settings.read_text())}))
     write_footstep(bundles / "actor/player", chance)
     write_stick(bundles / "actor/player")
 
