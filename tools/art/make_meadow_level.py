@@ -317,7 +317,7 @@ def pond_object():
                 {"type": "MeshRenderer", "sharedMaterials": [f"pond@{PROPS}"], "shadowCastingMode": "Off"},
                 {"type": "BoxCollider", "size": [10, 0.2, 10]},
                 {"type": "MirrorReflection", "m_BoxCollider": "#Pond:BoxCollider", "m_Renderers": ["#Pond:MeshRenderer"],
-                 "m_ReflectLayers": "Everything, -UI"}]}
+                 "m_ReflectLayers": "Everything, -UI, -Player"}]}
 
 
 def write_stick(folder):
