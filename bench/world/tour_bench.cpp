@@ -77,5 +77,13 @@ BENCH_ROW(tour_frame, 0.1) {
     return {times[times.size() * 99 / 100], kFrameSeconds};
 }
 
+// The draw calls of one frame of the same meadow; each is a round through the driver, which a phone pays dearly for.
+BENCH_ROW(tour_draws, 200) {
+    SampleMeadow meadow;
+    meadow.Populate();
+    meadow.Step(1, kFrameSeconds);
+    return {double(DrawStats::Current().drawCalls), 1};
+}
+
 }  // namespace
 }  // namespace noxa

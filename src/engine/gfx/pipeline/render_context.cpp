@@ -219,21 +219,41 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     if (!m_Active) return;
     Painter painter(invertCulling);
     const std::span items = m_Visible.Sorted(filter.queues, filter.layers, order);
-    for (size_t index = 0; index < items.size(); ++index) {
-        // Each draw calls the driver, which sweeps the caches: the next item's mesh is asked for one draw ahead,
-        // once the item itself, asked for a draw before, has come.
-        PrefetchAhead(items, index, sizeof(DrawItem), 2);
-        if (index + 1 < items.size() && items[index + 1]->mesh) items[index + 1]->mesh->Prefetch();
-        const DrawItem* item = items[index];
-        m_Extras.Clear();
-        if (item->canvas) {
-            AddCanvasState(*item->canvas, m_Extras);
-        } else {
-            m_Lights.Illuminate(*item, m_Extras);
-            if (item->lodFade != 0) AddLodFade(*item, m_Extras);
+    // Small meshes that one pass of their shader draws may share a draw, from far to near, where the order decides
+    // what is seen. Opaque runs keep one draw for each, as instancing is what joins them.
+    const auto mayJoin = [&](const DrawItem& item) {
+        if (order != DrawOrder::FarToNear || item.canvas || item.lodFade != 0 || item.lightmapped || !item.material)
+            return false;
+        Shader* shader = item.material->GetShader();
+        if (!shader) return false;
+        const auto& passes = shader->Effective().Source().passes;
+        if (std::ranges::count_if(passes, [&](const ShaderPass& pass) {
+                return std::ranges::find(filter.tags, pass.tag) != filter.tags.end();
+            }) != 1) {
+            return false;
         }
-        painter.DrawTagged(*item, filter.tags, m_Extras);
-    }
+        return true;
+    };
+    // What the engine adds to a draw depends on where the item stands, as its point lights do.
+    const auto alike = [&](const DrawItem& first, const DrawItem& item) {
+        m_Extras.Clear();
+        m_Lights.Illuminate(first, m_Extras);
+        m_OtherExtras.Clear();
+        m_Lights.Illuminate(item, m_OtherExtras);
+        return MeshBatches::SameValues(&m_Extras.values, &m_OtherExtras.values) &&
+               std::ranges::equal(m_Extras.keywords.Items(), m_OtherExtras.keywords.Items());
+    };
+    m_Batches.Gather(items, mayJoin, alike, Shader::Globals().GetMatrix(kViewProjection));
+    m_Batches.Draw([&](const DrawItem& item) {
+        m_Extras.Clear();
+        if (item.canvas) {
+            AddCanvasState(*item.canvas, m_Extras);
+        } else {
+            m_Lights.Illuminate(item, m_Extras);
+            if (item.lodFade != 0) AddLodFade(item, m_Extras);
+        }
+        painter.DrawTagged(item, filter.tags, m_Extras);
+    });
     m_Extras.Clear();
 }
 
