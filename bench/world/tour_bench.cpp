@@ -70,7 +70,7 @@ private:
 
 // The 99th percentile of the main thread's own time for a frame of the meadow with its figures, against the frame
 // that the game has at 30 frames a second.
-BENCH_ROW(tour_frame, 0.1) {
+BENCH_ROW(tour_frame, 0.05) {
     SampleMeadow meadow;
     meadow.Populate();
     const std::vector<double> times = meadow.FrameTimes(kMeasuredFrames);
