@@ -92,8 +92,8 @@ void Append(const DrawItem& item, MeshData& joined) {
 }  // namespace
 
 MeshBatches::~MeshBatches() {
-    for (const Ref<Mesh>& mesh : m_Joined) {
-        if (mesh) mesh->Destroy();
+    for (const Joined& joined : m_Joined) {
+        if (joined.mesh) joined.mesh->Destroy();
     }
 }
 
@@ -112,14 +112,14 @@ bool MeshBatches::Covers(const Group& group, const Rect& area) const {
 
 void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::function<bool(const DrawItem&)>& mayJoin,
                          const std::function<bool(const DrawItem& first, const DrawItem& item)>& alike,
-                         const Matrix4& worldToClip) {
+                         const std::optional<Matrix4>& worldToClip) {
     m_Members.clear();
     m_Next.clear();
     m_Groups.clear();
     for (const DrawItem* item : items) {
         const auto index = static_cast<uint32_t>(m_Members.size());
         const bool joinable = IsSmall(*item) && mayJoin(*item);
-        const Rect area = joinable ? AreaOf(item->bounds, worldToClip) : kEverywhere;
+        const Rect area = joinable && worldToClip ? AreaOf(item->bounds, *worldToClip) : kEverywhere;
         m_Members.push_back({item, area});
         m_Next.push_back(index);
 
@@ -135,7 +135,7 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
                     break;
                 }
                 // The item would be drawn before this group, which it must not lie under.
-                if (!candidate.joinable || Covers(candidate, area)) break;
+                if (worldToClip && (!candidate.joinable || Covers(candidate, area))) break;
             }
         }
         if (joined) {
@@ -169,20 +169,43 @@ void MeshBatches::Draw(const std::function<void(const DrawItem& item)>& draw) {
 
 const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
     if (index >= m_Joined.size()) m_Joined.resize(index + 1);
-    Ref<Mesh>& mesh = m_Joined[index];
-    if (!mesh) mesh = Create<Mesh>();
-    MeshData& data = mesh->Edit();
-    data.Clear();
+    Joined& joined = m_Joined[index];
+    if (!joined.mesh) joined.mesh = Create<Mesh>();
+    const auto members = [&](auto visit) {
+        for (uint32_t member = group.first;; member = m_Next[member]) {
+            visit(*m_Members[member].item);
+            if (member == group.last) break;
+        }
+    };
+    // Still or seldom moving meshes, such as a scene's props, are joined again only when one of them changes.
+    bool same = joined.meshes.size() == group.count;
+    if (same) {
+        size_t position = 0;
+        members([&](const DrawItem& item) {
+            same = same &&
+                   joined.meshes[position] == std::pair<const Mesh*, uint32_t>(item.mesh, item.mesh->Revision()) &&
+                   joined.placements[position] == item.toWorld && joined.subMeshes[position] == item.subMesh;
+            ++position;
+        });
+    }
     const DrawItem& first = *m_Members[group.first].item;
     Bounds bounds = first.bounds;
-    for (uint32_t member = group.first;; member = m_Next[member]) {
-        const DrawItem& item = *m_Members[member].item;
-        Append(item, data);
-        bounds.Encapsulate(item.bounds);
-        if (member == group.last) break;
+    members([&](const DrawItem& item) { bounds.Encapsulate(item.bounds); });
+    if (!same) {
+        joined.meshes.clear();
+        joined.placements.clear();
+        joined.subMeshes.clear();
+        MeshData& data = joined.mesh->Edit();
+        data.Clear();
+        members([&](const DrawItem& item) {
+            Append(item, data);
+            joined.meshes.emplace_back(item.mesh, item.mesh->Revision());
+            joined.placements.push_back(item.toWorld);
+            joined.subMeshes.push_back(item.subMesh);
+        });
     }
     m_JoinedItem = first;
-    m_JoinedItem.mesh = mesh.Get();
+    m_JoinedItem.mesh = joined.mesh.Get();
     m_JoinedItem.subMesh = 0;
     m_JoinedItem.toWorld = Matrix4(1);
     m_JoinedItem.bounds = bounds;

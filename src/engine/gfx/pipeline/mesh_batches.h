@@ -22,10 +22,10 @@ public:
 
     /// Only small meshes, readable and not mirrored, that `mayJoin` allows share a draw, and only with a group whose
     /// first item `alike` finds drawn as they are, with what the engine adds. `worldToClip` says where an item lands
-    /// on the screen.
+    /// on the screen. Without `worldToClip` the order of the draws decides nothing, as for depth alone.
     void Gather(std::span<const DrawItem* const> items, const std::function<bool(const DrawItem&)>& mayJoin,
                 const std::function<bool(const DrawItem& first, const DrawItem& item)>& alike,
-                const Matrix4& worldToClip);
+                const std::optional<Matrix4>& worldToClip);
     /// Each group in its order: an item as it was, or one that stands for a group, with the joined mesh and the first
     /// member's other parts.
     void Draw(const std::function<void(const DrawItem& item)>& draw);
@@ -54,7 +54,15 @@ private:
     std::vector<Member> m_Members;
     std::vector<uint32_t> m_Next;
     std::vector<Group> m_Groups;
-    std::vector<Ref<Mesh>> m_Joined;
+    /// A joined mesh, and what it was made of: while that stays, so does the mesh.
+    struct Joined {
+        Ref<Mesh> mesh;
+        std::vector<std::pair<const Mesh*, uint32_t>> meshes;  // With their revisions.
+        std::vector<Matrix4> placements;
+        std::vector<int> subMeshes;
+    };
+
+    std::vector<Joined> m_Joined;
     DrawItem m_JoinedItem;
 };
 

@@ -243,7 +243,7 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
         return MeshBatches::SameValues(&m_Extras.values, &m_OtherExtras.values) &&
                std::ranges::equal(m_Extras.keywords.Items(), m_OtherExtras.keywords.Items());
     };
-    m_Batches.Gather(items, mayJoin, alike, Shader::Globals().GetMatrix(kViewProjection));
+    m_Batches.Gather(items, mayJoin, alike, std::optional(Shader::Globals().GetMatrix(kViewProjection)));
     m_Batches.Draw([&](const DrawItem& item) {
         m_Extras.Clear();
         if (item.canvas) {
@@ -259,20 +259,38 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
 
 void RenderContext::DrawShadowCasters(const Frustum& volume) {
     const std::span casterTag(&shader_ids::kShadowCasterTag, 1);
-    Painter painter;
-    const std::span casters = m_Visible.Casters();
-    for (size_t index = 0; index < casters.size(); ++index) {
-        if (index + 1 < casters.size() && casters[index + 1].mesh) casters[index + 1].mesh->Prefetch();
-        const DrawItem& caster = casters[index];
+    const auto casterPasses = [&](const Material& material) {
+        Shader* shader = material.GetShader();
+        if (!shader) return 0;
+        return static_cast<int>(
+            std::ranges::count(shader->Effective().Source().passes, casterTag[0], &ShaderPass::tag));
+    };
+    m_CasterItems.clear();
+    for (const DrawItem& caster : m_Visible.Casters()) {
         if (!volume.Intersects(caster.bounds) || !m_Lights.Sun()->cullingMask.Contains(caster.layer)) continue;
+        if (casterPasses(*caster.material) > 0) {
+            m_CasterItems.push_back(caster);
+        } else if (caster.material->IsPassEnabled(casterTag[0])) {
+            // A shader without a pass of its own casts the plain shape of its mesh.
+            m_CasterItems.push_back(caster);
+            m_CasterItems.back().material = &PlainCaster();
+        }
+    }
+    m_CasterOrder.clear();
+    for (const DrawItem& caster : m_CasterItems) m_CasterOrder.push_back(&caster);
+    // Depth alone comes out the same in any order, so small casters of one material share a draw wherever they lie.
+    m_Batches.Gather(
+        m_CasterOrder, [&](const DrawItem& caster) { return casterPasses(*caster.material) == 1; },
+        [](const DrawItem& first, const DrawItem& caster) {
+            return first.castsFromBothSides == caster.castsFromBothSides;
+        },
+        std::nullopt);
+    Painter painter;
+    m_Batches.Draw([&](const DrawItem& caster) {
         m_Extras.Clear();
         m_Extras.cullsFaces = !caster.castsFromBothSides;
-        if (painter.DrawTagged(caster, casterTag, m_Extras) || !caster.material->IsPassEnabled(casterTag[0])) continue;
-        // A shader without a pass of its own casts the plain shape of its mesh.
-        DrawItem plain = caster;
-        plain.material = &PlainCaster();
-        painter.DrawTagged(plain, casterTag, m_Extras);
-    }
+        painter.DrawTagged(caster, casterTag, m_Extras);
+    });
 }
 
 void RenderContext::DrawProjector(const Projector& projector) {

@@ -84,6 +84,8 @@ private:
     DrawExtras m_Extras;
     DrawExtras m_OtherExtras;  // For comparing what two draws get.
     MeshBatches m_Batches;
+    std::vector<DrawItem> m_CasterItems;  // Those of a shadow volume, with the material that they cast with.
+    std::vector<const DrawItem*> m_CasterOrder;
     Ref<RenderTexture> m_CameraTarget;
     Ref<RenderTexture> m_Active;
     std::vector<std::pair<PropertyId, Ref<RenderTexture>>> m_Temporaries;
