@@ -118,7 +118,7 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
     m_Groups.clear();
     for (const DrawItem* item : items) {
         const auto index = static_cast<uint32_t>(m_Members.size());
-        const bool joinable = IsSmall(*item) && mayJoin(*item);
+        const bool joinable = mayJoin(*item) && IsSmall(*item);
         const Rect area = joinable && worldToClip ? AreaOf(item->bounds, *worldToClip) : kEverywhere;
         m_Members.push_back({item, area});
         m_Next.push_back(index);

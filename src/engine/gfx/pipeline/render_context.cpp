@@ -219,11 +219,32 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     if (!m_Active) return;
     Painter painter(invertCulling);
     const std::span items = m_Visible.Sorted(filter.queues, filter.layers, order);
+    const auto draw = [&](const DrawItem& item) {
+        m_Extras.Clear();
+        if (item.canvas) {
+            AddCanvasState(*item.canvas, m_Extras);
+        } else {
+            m_Lights.Illuminate(item, m_Extras);
+            if (item.lodFade != 0) AddLodFade(item, m_Extras);
+        }
+        painter.DrawTagged(item, filter.tags, m_Extras);
+    };
+    // Opaque runs keep one draw for each, as instancing is what joins them.
+    if (order != DrawOrder::FarToNear) {
+        for (size_t index = 0; index < items.size(); ++index) {
+            // Each draw calls the driver, which sweeps the caches: the next item's mesh is asked for one draw ahead,
+            // once the item itself, asked for a draw before, has come.
+            PrefetchAhead(items, index, sizeof(DrawItem), 2);
+            if (index + 1 < items.size() && items[index + 1]->mesh) items[index + 1]->mesh->Prefetch();
+            draw(*items[index]);
+        }
+        m_Extras.Clear();
+        return;
+    }
     // Small meshes that one pass of their shader draws may share a draw, from far to near, where the order decides
-    // what is seen. Opaque runs keep one draw for each, as instancing is what joins them.
+    // what is seen.
     const auto mayJoin = [&](const DrawItem& item) {
-        if (order != DrawOrder::FarToNear || item.canvas || item.lodFade != 0 || item.lightmapped || !item.material)
-            return false;
+        if (item.canvas || item.lodFade != 0 || item.lightmapped || !item.material) return false;
         Shader* shader = item.material->GetShader();
         if (!shader) return false;
         const auto& passes = shader->Effective().Source().passes;
@@ -244,16 +265,7 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
                std::ranges::equal(m_Extras.keywords.Items(), m_OtherExtras.keywords.Items());
     };
     m_Batches.Gather(items, mayJoin, alike, std::optional(Shader::Globals().GetMatrix(kViewProjection)));
-    m_Batches.Draw([&](const DrawItem& item) {
-        m_Extras.Clear();
-        if (item.canvas) {
-            AddCanvasState(*item.canvas, m_Extras);
-        } else {
-            m_Lights.Illuminate(item, m_Extras);
-            if (item.lodFade != 0) AddLodFade(item, m_Extras);
-        }
-        painter.DrawTagged(item, filter.tags, m_Extras);
-    });
+    m_Batches.Draw(draw);
     m_Extras.Clear();
 }
 
