@@ -22,6 +22,7 @@ STEP = SIZE // CHUNKS // CELLS
 PROPS = "scene/meadow_props"
 SUN = (-0.42, 0.74, -0.52)  # Towards it.
 COTTAGES = ((39, 57), (60, 63))
+WELL = (72.5, 31.5, 1.1)  # x, z, and the radius that it blocks. It stands as a plain object: make_well.py makes it.
 
 
 def height_at(x, z):
@@ -235,13 +236,15 @@ def write_level(bundles, chance):
     write_grass_atlas(folder)
     for chunk in range(CHUNKS * CHUNKS):
         write_template(folder, f"chunk{chunk}", f"terrain/chunk{chunk}", "turf", shadowCastingMode="Off")
+    blocked = [(x, z, radius) for _, _, x, z, _, radius in props if radius] + [WELL]
     obstacles = [{"position": [x, round(height_at(x, z), 2), z], "scale": [2 * radius, 5, 2 * radius], "obstacle": True}
-                 for _, _, x, z, _, radius in props if radius]
+                 for x, z, radius in blocked]
     write_json(folder / "paths.nav", {"sources": [{"model": "terrain.gltf"}, *obstacles]})
 
     write_json(bundles / "scene/meadow/meadow.scene", {"objects": [
         {"template": f"Weather@{PROPS}"},
         {"name": "Paths", "components": [{"type": "NavMeshSurface", "data": f"paths@{PROPS}"}]},
+        {"name": "Well", "template": f"well@{PROPS}", "position": [WELL[0], round(height_at(*WELL[:2]), 2), WELL[1]]},
         {"name": "Terrain", "components": [terrain_component(chance)]},
         {"name": "Streamer", "components": [streamer_component(props)]}]})
 

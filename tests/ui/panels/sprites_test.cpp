@@ -65,6 +65,13 @@ TEST_F(SpritesTest, AnAtlasServesItsImagesAndGoesNineHundredFramesAfterTheLast) 
     EXPECT_EQ(atlas.loadState, AS_Asset::LoadState::Unload);
 }
 
+TEST_F(SpritesTest, AnIdThatTheAtlasLacksIsLoggedOnce) {
+    for (int shown = 0; shown < 2; ++shown) EXPECT_EQ(Loaded(Show("Common_Windw@uires/common")), "DefaultSprite");
+    EXPECT_EQ(log.Count("There is no sprite \"Common_Windw@uires/common\" in uires/common"), 1);
+    EXPECT_EQ(Loaded(Show("Common_Window@uires/common")), "Common_Window");
+    EXPECT_EQ(log.Count("There is no sprite"), 1);
+}
+
 TEST_F(SpritesTest, OnlyAPictureIsCachedAndItIsDownloadedOnce) {
     server.Serve("face", {.body = "<html>"});
     AS_Image& image = Show(server.Url("face"));
