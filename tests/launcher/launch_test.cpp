@@ -1,3 +1,4 @@
+#include "engine/core/scope_exit.h"
 #include "engine/os/preferences.h"
 #include "launcher_test.h"
 #include "resources/base/path_sets.h"
@@ -170,7 +171,9 @@ TEST_F(Launching, AnAlphaTesterFollowsTheServerDownwards) {
 TEST_F(Launching, TheEditorSimulatesAndStillRaisesThePoints) {
     ExpectErrors();
     Environment::Get().isEditor = true;
-    std::filesystem::current_path(home.Path());  // The editor's files and logs lie in the working folder.
+    // The editor's files and logs lie in the working folder, which the tests after this one need back.
+    const ScopeExit back([folder = std::filesystem::current_path()] { std::filesystem::current_path(folder); });
+    std::filesystem::current_path(home.Path());
     GP_Launcher& launcher = Launch();
     Game("1.0.0").Write(GP_Define::L().BasePath, {});
     StepUntil(&GP_Launcher::IsInGame);

@@ -177,6 +177,20 @@ TEST_F(Loader, OnlySoManyBundlesOpenAtOnce) {
     EXPECT_EQ(GP_Bundles::LoadingABNum(), 0);
 }
 
+TEST_F(Loader, FindGivesAFreshHandleOfItsOwnWhateverTheKey) {
+    const auto used = Finish(GP_Instance::DoInstance("Panel@ui", true));
+    const auto first = GP_Instance::Find("Panel@ui"), second = GP_Instance::Find("Panel@ui");
+    EXPECT_NE(first, second);
+    for (const auto& handle : {first, second}) {
+        EXPECT_NE(handle, used);
+        EXPECT_EQ(handle->reference, 0);
+        EXPECT_EQ(handle->curState, LoadState::Unload);
+        EXPECT_EQ(handle->request, nullptr);
+        EXPECT_EQ(handle->GetSceneObject(), nullptr);
+    }
+    EXPECT_THAT(GP_Instance::assetList(), ElementsAre(used));
+}
+
 TEST_F(Loader, AnInstanceGivenUpEarlyMakesNoCloneAndStillTellsItsListener) {
     for (const int frames : {0, 1}) {
         const auto instance = GP_Instance::DoInstance("Panel@ui", true);
