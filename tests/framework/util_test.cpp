@@ -206,7 +206,10 @@ TEST_F(UtilTest, TheRemoteConsoleRunsTextsAndAnalyticsNeverFail) {
                    ScriptRunner runner) override {
             EXPECT_EQ(runner("return 'pong'"), "pong");
             EXPECT_EQ(runner("local silent"), "");
-            Log::Info(runner("error('typo')"));
+            const std::string failed = runner("error('typo')");
+            EXPECT_THAT(failed, testing::StartsWith("[string \"LuaScriptManager\"]:1: typo\nstack traceback:"));
+            EXPECT_THAT(failed, testing::Not(testing::HasSubstr(".cpp")));
+            Log::Info(failed);
         }
     };
     struct Analytics : IAnalytics {

@@ -122,7 +122,7 @@ TEST_F(ServicesTest, TheProfilerRewritesFunctionsAndLeavesChunksAlone) {
         return std::string(AsText(LuaProfiler::InsertProfilerCode(ToBytes(source), "a")));
     };
     EXPECT_EQ(rewrite("function f() end"), "function f() end");
-    LuaProfiler::Enabled = true;
+    LuaProfiler::SetEnabled(true);
     EXPECT_EQ(rewrite("local function f(a) return a end"), "local function f(a) _BPS(0) return _EPSR( a ) end");
     EXPECT_EQ(rewrite("function M:f(\r\n) end"), "function M:f(\r\n) _BPS(1) _EPS() end");
     EXPECT_EQ(LuaProfiler::RegisterInfo("[Lua] M@a@2"), 1);

@@ -177,6 +177,20 @@ TEST_F(Loader, OnlySoManyBundlesOpenAtOnce) {
     EXPECT_EQ(GP_Bundles::LoadingABNum(), 0);
 }
 
+TEST_F(Loader, FindGivesAFreshHandleOfItsOwnWhateverTheKey) {
+    const auto used = Finish(GP_Instance::DoInstance("Panel@ui", true));
+    const auto first = GP_Instance::Find("Panel@ui"), second = GP_Instance::Find("Panel@ui");
+    EXPECT_NE(first, second);
+    for (const auto& handle : {first, second}) {
+        EXPECT_NE(handle, used);
+        EXPECT_EQ(handle->reference, 0);
+        EXPECT_EQ(handle->curState, LoadState::Unload);
+        EXPECT_EQ(handle->request, nullptr);
+        EXPECT_EQ(handle->GetSceneObject(), nullptr);
+    }
+    EXPECT_THAT(GP_Instance::assetList(), ElementsAre(used));
+}
+
 TEST_F(Loader, AnInstanceGivenUpEarlyMakesNoCloneAndStillTellsItsListener) {
     for (const int frames : {0, 1}) {
         const auto instance = GP_Instance::DoInstance("Panel@ui", true);
@@ -224,16 +238,23 @@ TEST_F(Loader, AResetServesNewContentAndOldHandlesDoNotDisturbIt) {
     EXPECT_TRUE(Bundle::Find("ui") && Bundle::Find("shared"));
 }
 
-TEST_F(Loader, AMissingManifestIsOnlyLoggedButADamagedOneFailsTheReset) {
+TEST_F(Loader, AMissingManifestIsOnlyLoggedAndADamagedOneGivesWayToThePackages) {
+    const std::string shipped = package.Read("game/manifest.ini");
     std::filesystem::remove(package / "game/manifest.ini");
     std::filesystem::remove(home / "data/game/manifest.ini");
     Await(GP_ResourceManager::Init());
     EXPECT_TRUE(log.TakeError("Failed to load manifest.ini"));
     log.TakeErrors();
 
-    home.Write("data/game/manifest.ini", "\x8f\xff\xff\xff\x7f");
-    EXPECT_THROW(Await(GP_ResourceManager::Init()), Error);
-    EXPECT_TRUE(settings.IsLoadingLevel);
+    const std::string damaged = "\x8f\xff\xff\xff\x7f";
+    home.Write("data/game/manifest.ini", damaged);
+    package.Write("game/manifest.ini", shipped);
+    Await(GP_ResourceManager::Init());
+    EXPECT_TRUE(log.TakeError("The data folder's manifest.ini cannot be read, so the package's is used"));
+    log.TakeErrors();
+    EXPECT_FALSE(settings.IsLoadingLevel);
+    EXPECT_EQ(Finish(Note())->GetAsset<TextAsset>()->Text(), "a note");
+    EXPECT_EQ(home.Read("data/game/manifest.ini"), damaged);
 }
 
 TEST_F(Loader, InSimulateModeALoadEndsAtOnceWithoutAnAsset) {

@@ -20,6 +20,7 @@ from make_meadow import Gltf, lathe, normal_of, write_footstep, write_ranger
 SIZE, CHUNKS, CELLS, TOP = 96, 3, 16, 16
 STEP = SIZE // CHUNKS // CELLS
 PROPS = "scene/meadow_props"
+CHUNK_GROUND = "Ground"
 # Where the lightmap takes the light from: the sky high over the left shoulder. The sun of the level itself stands
 # low ahead, in view, so that its flare shows.
 SUN = (-0.42, 0.74, -0.52)
@@ -169,10 +170,19 @@ def write_lantern(folder):
             {"type": "NoxaPointLighting", "_lightColor": "#FFB860", "_lightParams": [7, 1.6, 0, 0]}]}]})
 
 
+def drawn(mesh, material, **renderer):
+    return [{"type": "MeshFilter", "sharedMesh": mesh}, {"type": "MeshRenderer", "sharedMaterials": [material], **renderer}]
+
+
 def write_template(folder, name, mesh, material, more=(), **renderer):
-    write_json(folder / f"{name}.template", {"name": name, "components": [
-        {"type": "MeshFilter", "sharedMesh": mesh}, {"type": "MeshRenderer", "sharedMaterials": [material], **renderer},
-        *more]})
+    write_json(folder / f"{name}.template", {"name": name, "components": [*drawn(mesh, material, **renderer), *more]})
+
+
+def write_chunk_template(folder, name, mesh):
+    """The ground is drawn by a child, which the baked lighting names by its path, and which follows the shader tier."""
+    write_json(folder / f"{name}.template", {"name": name, "children": [
+        {"name": CHUNK_GROUND,
+         "components": [*drawn(mesh, "turf", shadowCastingMode="Off"), {"type": "AutoChangeMaterial"}]}]})
 
 
 def scatter(chance):
@@ -267,7 +277,7 @@ def streamer_component(props):
     span = SIZE / CHUNKS
     for chunk in range(CHUNKS * CHUNKS):
         sphere = [(chunk % CHUNKS + 0.5) * span, 4, (chunk // CHUNKS + 0.5) * span, span * 0.8]
-        add(0, f"chunk{chunk}", sphere, [], lightMapData={"lightDatas": [[0, "", [1, 1, 0, 0]]]})
+        add(0, f"chunk{chunk}", sphere, [], lightMapData={"lightDatas": [[0, CHUNK_GROUND, [1, 1, 0, 0]]]})
     for layer, name, x, z, scale, _ in props:
         y = round(height_at(x, z), 2)
         add(layer, name, [x, y + 2, z, 5 if layer == 1 else 3],
@@ -289,8 +299,7 @@ def write_level(bundles, chance):
     write_lightmap(folder, props)
     write_grass_atlas(folder)
     for chunk in range(CHUNKS * CHUNKS):
-        write_template(folder, f"chunk{chunk}", f"terrain/chunk{chunk}", "turf", [{"type": "AutoChangeMaterial"}],
-                       shadowCastingMode="Off")
+        write_chunk_template(folder, f"chunk{chunk}", f"terrain/chunk{chunk}")
     blocked = [(x, z, radius) for _, _, x, z, _, radius in props if radius] + [WELL, POND]
     obstacles = [{"position": [x, round(height_at(x, z), 2), z], "scale": [2 * radius, 5, 2 * radius], "obstacle": True}
                  for x, z, radius in blocked]

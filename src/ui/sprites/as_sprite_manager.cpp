@@ -153,6 +153,10 @@ void AS_SpriteManager::CancelSprite(const std::string& spriteId, AS_Asset*& spri
     UnloadSprite(spriteId, spriteData, {owner, nullptr});
 }
 
+void AS_SpriteManager::Describe(TypeBuilder<AS_SpriteManager>& type) {
+    type.Static("DefaultSprite", &DefaultSprite, ByName);
+}
+
 Sprite& AS_SpriteManager::DefaultSprite() {
     return SharedAsset("DefaultSprite", []() -> Sprite& { return SpriteOfWhole(Picture(2, 2)); });
 }

@@ -138,6 +138,23 @@ TEST_F(Connection, AHandlerMaySendItsMessageBack) {
     EXPECT_EQ(ReceiveAtLeast(peer, expected.size()), expected);
 }
 
+TEST_F(Connection, EachMessageGoesToTheHandlerThatItsNameGivesWhenItArrives) {
+    const LoopbackSocket peer = Connect();
+    RunLua(R"(function Network.OnNetMessage()
+                  hear("first")
+                  function Network.OnNetMessage()
+                      hear("second")
+                      Network = {OnSocket = Network.OnSocket, OnNetMessage = function()
+                          hear("third")
+                          Network.OnNetMessage = nil
+                      end}
+                  end
+              end)");
+    peer.Send(Frame("a") + Frame("b") + Frame("c") + Frame("d") + Frame("e"));
+    ExpectHeard("first second third ");
+    EXPECT_EQ(log.Count("Lua function Network.OnNetMessage not exists"), 2);
+}
+
 TEST_F(Connection, EveryEndingButTheClientsOwnGivesItsEvents) {
     home.Write("data/Logs", "in the way of the socket log");
     Connect().ShutDown();
@@ -254,7 +271,7 @@ TEST_F(Connection, WebRequestsReachTheServerAndCallBack) {
 
     RunLua(R"(N.PreparePost() N.AddPostInt("n", 7) N.AddPostString("s", "a&b") N.AddPostHeader("A", "1")
               N.AddPostHeader("A", "2") N.BeginPost(url, hear) N.BeginPost(url, hear))");
-    ExpectHeard(" No form has been prepared fine nil ");
+    ExpectHeard(" nil fine nil ");
     EXPECT_TRUE(log.TakeError("Already have same key: A"));
     EXPECT_EQ(last().body + last().headers["a"], "n=7&s=a%26b1");
 

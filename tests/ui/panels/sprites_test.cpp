@@ -2,6 +2,7 @@
 #include "engine/os/paths.h"
 #include "engine/os/settings.h"
 #include "engine/scene/template.h"
+#include "framework/startup/launch_manager.h"
 #include "support/ui/ui_test.h"
 #include "support/unruly_server.h"
 #include "ui/sprites/as_controls.h"
@@ -143,6 +144,18 @@ TEST_F(SpritesTest, ChildrenFollowTheirToggleUnlessAStateIsForced) {
     EXPECT_EQ(Loaded(*toggle.GetImage()), "Common_Gem");
     states.CloseForceSelect();
     EXPECT_EQ(Loaded(*toggle.GetImage()), "Common_Coin");
+}
+
+TEST_F(SpritesTest, TheLaunchViewMakesThePlaceholderWhenItLoadsItsBackground) {
+    const auto placeholders = [] {
+        return std::ranges::count_if(
+            ObjectTable::All(), [](const Ref<Object>& object) { return object && object->Name() == "DefaultSprite"; });
+    };
+    ASSERT_EQ(placeholders(), 0);
+    auto& view = RectTransform::Create("Launch").Owner().AddComponent<LaunchManager>();
+    view.LoadPNGtoSprite(home.Write("back.png", AsText(Picture(6, 4).EncodePng())));
+    EXPECT_EQ(placeholders(), 1);
+    EXPECT_THROW(view.LoadPNGtoSprite(home / "missing.png"), Error);
 }
 
 }  // namespace
