@@ -2,6 +2,7 @@
 #include "engine/assets/bundle_cache.h"
 #include "engine/core/hash.h"
 #include "framework/data/file_package.h"
+#include "launcher/screen/launcher_ui.h"
 #include "launcher_test.h"
 #include "pack/table_database.h"
 #include "resources/download/http_connection.h"
@@ -134,6 +135,8 @@ TEST_P(BadServer, ChangesNothingUntilARetryFindsItMended) {
     Break();
     Launch();
     AwaitPrompt(Prompt_UpdateResFailed);
+    // The line under the prompt still tells of the step that failed.
+    EXPECT_THAT(GP_LauncherUI::ProgressData().MessageFormat, testing::Not(testing::HasSubstr("Unpacking")));
     EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
     EXPECT_EQ(Database(), "item\nkept\nretired\nv0\n");
     EXPECT_TRUE(Installed("game/data.bin").ends_with("xv0"));
@@ -177,6 +180,42 @@ TEST_F(ResourceUpdate, AFileThatCannotBeDecodedReplacesNothing) {
     EXPECT_TRUE(log.Contains("Decompress Exception, File: game/data.bin"));
     EXPECT_TRUE(Installed("game/data.bin").ends_with("xv0"));
     EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
+}
+
+TEST_F(ResourceUpdate, AManifestThatCannotBeReadIsNotInstalled) {
+    ExpectErrors();
+    Ship(Version(0));
+    Publish(Version(1));
+    const std::string manifest = server.files.Read("1.0.1/game/manifest.ini");
+    const std::string half = manifest.substr(0, manifest.size() / 2);
+    server.files.Write("1.0.1/game/manifest.ini", half);
+    GP_FileListHandle list(server.files / "1.0.1/filelist.json", false);
+    const auto item = list.Find("game/manifest.ini");
+    item->SetCompressed(false);
+    item->L = static_cast<uint32_t>(half.size());
+    item->C = Crc32(AsBytes(half));
+    list.SaveToFile();
+    Launch();
+    AwaitPrompt(Prompt_UpdateResFailed);
+    EXPECT_TRUE(log.Contains("1.0.1/game/manifest.ini matches its listing but cannot be read"));
+    EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
+    EXPECT_NE(Installed("game/manifest.ini"), half);
+}
+
+TEST_F(ResourceUpdate, AStartGetsOverAManifestThatCannotBeReadAndUpdates) {
+    ExpectErrors();
+    Version(0).Write(home / "data", {});
+    Ship(Version(0));
+    const std::string manifest = home.Read("data/game/manifest.ini");
+    home.Write("data/game/manifest.ini", manifest.substr(0, manifest.size() / 2));
+    GP_Prefs::SetAppVersion("1.0.0");
+    GP_Prefs::SetResVersion("1.0.0");
+    Publish(Version(1));
+    Launch();
+    AwaitHandOver();
+    ExpectUpdated();
+    EXPECT_TRUE(log.Contains("The data folder's manifest.ini cannot be read, so the package's is used"));
+    EXPECT_EQ(Installed("game/manifest.ini"), server.files.Read("1.0.1/game/manifest.ini"));
 }
 
 TEST_F(ResourceUpdate, AMirrorWithWrongBytesIsPassedOver) {

@@ -240,16 +240,23 @@ TEST_F(Loader, AResetServesNewContentAndOldHandlesDoNotDisturbIt) {
     EXPECT_TRUE(Bundle::Find("ui") && Bundle::Find("shared"));
 }
 
-TEST_F(Loader, AMissingManifestIsOnlyLoggedButADamagedOneFailsTheReset) {
+TEST_F(Loader, AMissingManifestIsOnlyLoggedAndADamagedOneGivesWayToThePackages) {
+    const std::string shipped = package.Read("game/manifest.ini");
     std::filesystem::remove(package / "game/manifest.ini");
     std::filesystem::remove(home / "data/game/manifest.ini");
     Await(GP_ResourceManager::Init());
     EXPECT_TRUE(log.TakeError("Failed to load manifest.ini"));
     log.TakeErrors();
 
-    home.Write("data/game/manifest.ini", "\x8f\xff\xff\xff\x7f");
-    EXPECT_THROW(Await(GP_ResourceManager::Init()), Error);
-    EXPECT_TRUE(settings.IsLoadingLevel);
+    const std::string damaged = "\x8f\xff\xff\xff\x7f";
+    home.Write("data/game/manifest.ini", damaged);
+    package.Write("game/manifest.ini", shipped);
+    Await(GP_ResourceManager::Init());
+    EXPECT_TRUE(log.TakeError("The data folder's manifest.ini cannot be read, so the package's is used"));
+    log.TakeErrors();
+    EXPECT_FALSE(settings.IsLoadingLevel);
+    EXPECT_EQ(Finish(Note())->GetAsset<TextAsset>()->Text(), "a note");
+    EXPECT_EQ(home.Read("data/game/manifest.ini"), damaged);
 }
 
 TEST_F(Loader, InSimulateModeALoadEndsAtOnceWithoutAnAsset) {
