@@ -1,4 +1,5 @@
 #include "engine/assets/asset.h"
+#include "engine/assets/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
 #include "engine/core/waits.h"
@@ -242,6 +243,7 @@ Task<> GP_Launcher::UpdateResources() {
     GP_Debug::Log("Updating Res... {0} -> {1}", ClientResVersion(), ServerResVersion());
     co_await GP_LauncherUI::PromptForUpdate(ChannelId, /*updateRes=*/true, /*updateBaseRes=*/true);
     co_await Platform().UpdateResAsync();
+    BundleCache::Clear();
     co_await InitResourceManager();
     if (!GP_LauncherUI::Instance()) co_await CreateLauncherUI();
 }

@@ -1,7 +1,10 @@
+#include "engine/assets/bundle_cache.h"
+#include "engine/core/hash.h"
 #include "engine/core/scope_exit.h"
 #include "engine/os/preferences.h"
 #include "launcher_test.h"
 #include "resources/base/path_sets.h"
+#include "support/content.h"
 #include "support/unruly_server.h"
 
 namespace noxa::test {
@@ -177,10 +180,13 @@ TEST_F(Launching, AMirrorThatOnlyAnswersWithSomethingElseIsAskedAgain) {
 TEST_F(Launching, ABuildUnderReviewIsNotUpdated) {
     Ship(Game("1.0.0", {{"SubmitMode", "7"}}));
     Publish(Game("1.0.1", {{"SubmitMode", "7"}}));
+    const Bytes downloaded = PackBundle("downloaded", {{"note.txt", "kept"}});
+    ASSERT_TRUE(BundleCache::Keep(server.Url("downloaded.bundle"), Crc32(downloaded), downloaded));
     Launch();
     AwaitHandOver();
     EXPECT_THAT(points, ElementsAre(1, 6, 7, 8, 9, 10, 11, 17, 18, 22));
     EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
+    EXPECT_TRUE(BundleCache::Find(server.Url("downloaded.bundle"), Crc32(downloaded)));
     EXPECT_EQ(SceneObject::Find("Bar"), nullptr);
 }
 

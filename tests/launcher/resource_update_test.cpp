@@ -1,4 +1,5 @@
 #include "engine/assets/asset.h"
+#include "engine/assets/bundle_cache.h"
 #include "engine/core/hash.h"
 #include "framework/data/file_package.h"
 #include "launcher/screen/launcher_ui.h"
@@ -6,6 +7,7 @@
 #include "pack/table_database.h"
 #include "resources/download/http_connection.h"
 #include "resources/loader/assets.h"
+#include "support/content.h"
 #include "support/unruly_server.h"
 
 namespace noxa::test {
@@ -69,6 +71,8 @@ TEST_F(ResourceUpdate, FetchesEachChangeOnceAndAppliesIt) {
     ExpectErrors();
     Ship(Version(0));
     Publish(Version(1, {{"ResPatchCDNs", UnusedUrl() + ";" + server.Url()}}));
+    const Bytes downloaded = PackBundle("downloaded", {{"note.txt", "v0"}});
+    ASSERT_TRUE(BundleCache::Keep(server.Url("downloaded.bundle"), Crc32(downloaded), downloaded));
     const auto list = Launch().CacheFileList();
     int mostAtOnce = 0;
     StepUntil([&] {
@@ -87,6 +91,7 @@ TEST_F(ResourceUpdate, FetchesEachChangeOnceAndAppliesIt) {
     EXPECT_EQ(list->Find("cfg/item.txt")->V, "1.0.1");
     EXPECT_EQ(Installed("filelist.json"), AsText(list->SaveToBytes()));
     EXPECT_EQ(GP_Assets::Doload<TextAsset>("note@notes", false)->GetAsset<TextAsset>()->Text(), "v1");
+    EXPECT_FALSE(std::filesystem::exists(BundleCache::Folder()));
 }
 
 TEST_F(ResourceUpdate, DropsATableEvenIfNothingElseChanges) {

@@ -1,5 +1,7 @@
 #include "support/resources/loader_test.h"
 
+#include "engine/assets/bundle_cache.h"
+#include "engine/core/hash.h"
 #include "engine/os/paths.h"
 #include "engine/scene/scene.h"
 #include "resources/base/loader_settings.h"
@@ -275,6 +277,44 @@ TEST_F(Loader, ABundleRequestCanFetchFromTheNetworkAndLeavesNothingOpenWhenDropp
     Finish(GP_Request::CreateCrc({}, {}, url, 1)->RequestAssetBundle(true, false));
     EXPECT_TRUE(log.TakeError("GP_Request Exception = "));
     EXPECT_EQ(Bundle::Find("ui"), nullptr);
+}
+
+TEST_F(Loader, ABundleFromTheNetworkIsFetchedOncePerCrcUntilTheCacheIsCleared) {
+    test::Nginx server;
+    const std::string url = server.Url("ui.bundle");
+    const auto publish = [&](const std::string& tag) {
+        const Bytes file = test::PackBundle("ui", {{"title.txt", tag}});
+        server.files.Write("ui.bundle", AsText(file));
+        return Crc32(file);
+    };
+    const auto fetch = [&](uint32_t crc, bool async = true) {
+        return Finish(GP_Request::CreateCrc({}, {}, url, crc)->RequestAssetBundle(async, false))->AssetBundle;
+    };
+    const auto title = [](Bundle& bundle) { return bundle.Load<TextAsset>("title")->Text(); };
+
+    const uint32_t first = publish("first");
+    for (const bool async : {true, false}) {
+        const Ref<Bundle> bundle = fetch(first, async);
+        EXPECT_EQ(title(*bundle), "first");
+        bundle->Unload(true);
+    }
+    EXPECT_EQ(server.Requests().size(), 1);
+
+    const uint32_t second = publish("second");
+    const Ref<Bundle> bundle = fetch(second);
+    EXPECT_EQ(title(*bundle), "second");
+    EXPECT_EQ(server.Requests().size(), 2);
+    bundle->Unload(true);
+    EXPECT_EQ(title(*fetch(second)), "second");
+    EXPECT_EQ(server.Requests().size(), 2);
+
+    // What is open keeps working when the cache goes.
+    EXPECT_TRUE(BundleCache::Clear());
+    EXPECT_FALSE(std::filesystem::exists(BundleCache::Folder()));
+    EXPECT_EQ(Bundle::Find("ui")->Load<TextAsset>("title")->Text(), "second");
+    Bundle::Find("ui")->Unload(true);
+    EXPECT_EQ(title(*fetch(second)), "second");
+    EXPECT_EQ(server.Requests().size(), 3);
 }
 
 }  // namespace
