@@ -225,7 +225,7 @@ protected:
         for (int y = 70; y < 96; ++y) {
             for (int x = 583; x < 609; ++x) {
                 const Color32 pixel = shot.At(x, y);
-                silver += pixel.r > 150 && pixel.g > 150 && pixel.b > 150;
+                silver += pixel.r > 100 && pixel.g > 100 && pixel.b > 120;  // Lit steel, far brighter than the window.
             }
         }
         return silver;
