@@ -9,7 +9,7 @@ file(GLOB_RECURSE content CONFIGURE_DEPENDS ${source}/*)
 add_custom_command(
     OUTPUT ${NOXA_SAMPLE}/package/version.json
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/package
-    COMMAND noxa-pack ${source} --package ${NOXA_SAMPLE}/package
+    COMMAND $<TARGET_FILE:noxa-pack> ${source} --package ${NOXA_SAMPLE}/package
     DEPENDS noxa-pack ${content}
     COMMENT "Packing the sample")
 
@@ -17,8 +17,8 @@ add_custom_command(
 add_custom_command(
     OUTPUT ${NOXA_SAMPLE}/server/version.json
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/partial ${NOXA_SAMPLE}/server
-    COMMAND noxa-pack ${source} ${source}/partial --package ${NOXA_SAMPLE}/partial --server ${NOXA_SAMPLE}/server
-    COMMAND noxa-pack ${source} ${source}/partial ${source}/update --server ${NOXA_SAMPLE}/server
+    COMMAND $<TARGET_FILE:noxa-pack> ${source} ${source}/partial --package ${NOXA_SAMPLE}/partial --server ${NOXA_SAMPLE}/server
+    COMMAND $<TARGET_FILE:noxa-pack> ${source} ${source}/partial ${source}/update --server ${NOXA_SAMPLE}/server
     DEPENDS noxa-pack ${content}
     COMMENT "Packing the sample's partial build and its update")
 

@@ -6,6 +6,6 @@ exec >&2
 
 preset=$1
 shift
-tools/setup/install.sh
+tools/setup/install.sh "$preset"
 [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset"
 cmake --build --preset "$preset" --target "${@:-all}"
