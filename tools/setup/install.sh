@@ -38,9 +38,11 @@ if ((${#missing[@]})); then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# A machine that does not let the handler be registered goes without; whatever runs arm64 programs says so.
 if [[ ${1:-} == arm64 && ! -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ]]; then
-    [[ -e /proc/sys/fs/binfmt_misc/register ]] ||
-        "${as_root[@]}" mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
-    "${as_root[@]}" update-binfmts --enable qemu-aarch64
+    {
+        [[ -e /proc/sys/fs/binfmt_misc/register ]] ||
+            "${as_root[@]}" mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+        "${as_root[@]}" update-binfmts --enable qemu-aarch64
+    } 2>/dev/null || true
 fi
-exit 0
