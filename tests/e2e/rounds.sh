@@ -12,9 +12,11 @@ work=$(mktemp -d)
 source tools/servers/start_server.sh
 clients=()
 trap 'kill "${servers[@]}" "${clients[@]}" 2>/dev/null; rm -rf "$work"' EXIT
-start_server tools/servers/content_server.py build/sample/server
+# What it starts ends with it, even when it is killed before it can end them.
+with_script=(setpriv --pdeathsig TERM --)
+start_server "${with_script[@]}" tools/servers/content_server.py build/sample/server
 content=$address
-start_server tools/servers/game_server.py sample/settings.json
+start_server "${with_script[@]}" tools/servers/game_server.py sample/settings.json
 export NOXA_GAME_PORT=$address
 
 # A round at 640x360: log in, create a role and enter (the clicks repeat while the loads go on), open and close the
@@ -32,10 +34,10 @@ replay() {
     done
 }
 
-# Starts a client in the background, where the script ends it should it be stopped first.
+# Starts a client in the background.
 play() {
     replay "$1" > "$work/rounds$1.txt"
-    "$client" --headless --size 640x360 --input "$work/rounds$1.txt" --frames $(($1 * 640 + 300)) \
+    "${with_script[@]}" "$client" --headless --size 640x360 --input "$work/rounds$1.txt" --frames $(($1 * 640 + 300)) \
         --package build/sample/package --home "$work/home$1" --set "DeployUrls=$content" --set LogLiveCounts=1 \
         > "$work/log$1" &
     clients+=($!)
