@@ -39,7 +39,7 @@ if ((${#missing[@]})); then
 fi
 
 # A machine that does not let the handler be registered goes without; whatever runs arm64 programs says so.
-if [[ ${1:-} == arm64 && ! -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ]]; then
+if [[ ${1:-} == arm64 && $(head -n 1 /proc/sys/fs/binfmt_misc/qemu-aarch64 2>/dev/null) != enabled ]]; then
     {
         [[ -e /proc/sys/fs/binfmt_misc/register ]] ||
             "${as_root[@]}" mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
