@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/setup/build.sh release benchmarks
+tools/setup/build.sh release benchmarks noxa sample
 status=0
 found=0
 for program in build/release/bin/bench_*; do

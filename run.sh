@@ -18,8 +18,19 @@ options=(--package "$sample/package" --home "$sample/home" --set "DeployUrls=$ad
 start_server tools/servers/game_server.py "$sample/package/settings.json"
 export NOXA_GAME_PORT=$address
 
+# The client takes the last of an option given twice, so what is given here wins over the tour's defaults.
+tour=tests/e2e/tour.txt screenshot=$sample/screenshot.png
+for ((i = 1; i < $#; ++i)); do
+    case ${!i} in
+        --input) j=$((i + 1)) && tour=${!j} ;;
+        --screenshot) j=$((i + 1)) && screenshot=${!j} ;;
+    esac
+done
 if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
-    options+=(--headless --size 640x360 --input tests/e2e/tour.txt --frames 1250 --screenshot "$sample/screenshot.png")
-    echo "There is no display: playing the tour of tests/e2e/tour.txt without one. Its last frame goes to $sample/screenshot.png."
+    options+=(--headless --size 640x360 --input "$tour" --frames 1250 --screenshot "$screenshot")
+    echo "There is no display: playing the tour of $tour without one. Its last frame goes to $screenshot."
+else
+    [[ $tour == tests/e2e/tour.txt ]] || echo "Playing the tour of $tour."
+    [[ $screenshot == "$sample/screenshot.png" ]] || echo "The last frame goes to $screenshot."
 fi
 build/release/bin/noxa "${options[@]}" "$@"

@@ -6,19 +6,26 @@ endif()
 
 set(source ${PROJECT_SOURCE_DIR}/sample)
 file(GLOB_RECURSE content CONFIGURE_DEPENDS ${source}/*)
+# Each pack goes to a new folder that takes the old one's place only once it is whole, so that a fault in the content
+# leaves the last good package to run.
 add_custom_command(
     OUTPUT ${NOXA_SAMPLE}/package/version.json
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/package.new
+    COMMAND $<TARGET_FILE:noxa-pack> ${source} --package ${NOXA_SAMPLE}/package.new
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/package
-    COMMAND $<TARGET_FILE:noxa-pack> ${source} --package ${NOXA_SAMPLE}/package
+    COMMAND ${CMAKE_COMMAND} -E rename ${NOXA_SAMPLE}/package.new ${NOXA_SAMPLE}/package
     DEPENDS noxa-pack ${content}
     COMMENT "Packing the sample")
 
 # One server serves both builds, so its lists say what the partial one needs first. It offers the second version.
 add_custom_command(
     OUTPUT ${NOXA_SAMPLE}/server/version.json
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/partial.new ${NOXA_SAMPLE}/server.new
+    COMMAND $<TARGET_FILE:noxa-pack> ${source} ${source}/partial --package ${NOXA_SAMPLE}/partial.new --server ${NOXA_SAMPLE}/server.new
+    COMMAND $<TARGET_FILE:noxa-pack> ${source} ${source}/partial ${source}/update --server ${NOXA_SAMPLE}/server.new
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/partial ${NOXA_SAMPLE}/server
-    COMMAND $<TARGET_FILE:noxa-pack> ${source} ${source}/partial --package ${NOXA_SAMPLE}/partial --server ${NOXA_SAMPLE}/server
-    COMMAND $<TARGET_FILE:noxa-pack> ${source} ${source}/partial ${source}/update --server ${NOXA_SAMPLE}/server
+    COMMAND ${CMAKE_COMMAND} -E rename ${NOXA_SAMPLE}/partial.new ${NOXA_SAMPLE}/partial
+    COMMAND ${CMAKE_COMMAND} -E rename ${NOXA_SAMPLE}/server.new ${NOXA_SAMPLE}/server
     DEPENDS noxa-pack ${content}
     COMMENT "Packing the sample's partial build and its update")
 

@@ -31,7 +31,7 @@ void DeliverWindow(const test::LoopbackSocket& socket, const Function& handler, 
     }
 }
 
-BENCH_ROW(tcp_to_lua, 3) {
+BENCH_ROW(tcp_to_lua, 1.5) {
     Game game;
     game.RunLua("count = 0 Network = {OnSocket = function() end, OnNetMessage = function() count = count + 1 end}");
     std::string window(kWindow * kFrameLength, '\0');

@@ -79,7 +79,7 @@ BENCH_ROW(lua_property, 1.25) {
     return MeasureLoop(state, "sum = sum + counter.Total");
 }
 
-BENCH_ROW(lua_callback, 1.5) {
+BENCH_ROW(lua_callback, 1.1) {
     LuaState state;
     state.DoString("local sum = 0; function Tick(seconds) sum = sum + seconds end");
     const Function tick = state.GetFunction("Tick");

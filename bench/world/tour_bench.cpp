@@ -70,11 +70,19 @@ private:
 
 // The 99th percentile of the main thread's own time for a frame of the meadow with its figures, against the frame
 // that the game has at 30 frames a second.
-BENCH_ROW(tour_frame, 0.1) {
+BENCH_ROW(tour_frame, 0.05) {
     SampleMeadow meadow;
     meadow.Populate();
     const std::vector<double> times = meadow.FrameTimes(kMeasuredFrames);
     return {times[times.size() * 99 / 100], kFrameSeconds};
+}
+
+// The draw calls of one frame of the same meadow; each is a round through the driver, which a phone pays dearly for.
+BENCH_ROW(tour_draws, 200) {
+    SampleMeadow meadow;
+    meadow.Populate();
+    meadow.Step(1, kFrameSeconds);
+    return {double(DrawStats::Current().drawCalls), 1};
 }
 
 }  // namespace

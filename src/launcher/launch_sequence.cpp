@@ -1,4 +1,5 @@
 #include "engine/assets/asset.h"
+#include "engine/assets/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
 #include "engine/core/waits.h"
@@ -28,7 +29,9 @@ bool IsNewer(const std::string& installed, const std::string& offered) {
 }
 
 /// The download cache only goes when an update is complete.
-bool WasUpdateInterrupted() { return FolderExists(GP_Util::PersistentCachePath()); }
+bool WasUpdateInterrupted() {
+    return FolderExists(GP_Util::PersistentCachePath());
+}
 
 Task<> ReportLaunchFailure(std::exception_ptr error, GP_LauncherUI::Arguments arguments) {
     GP_Debug::LogException(error);
@@ -93,7 +96,8 @@ Task<> GP_Launcher::RunAsync(std::string name, Step task, REPORT_POINT point, bo
 Task<> GP_Launcher::LoadLocalVersion(bool ignoreCache) {
     const std::string localPath = GP_Define::L().VersionFilePath;
     const std::string cachePath = GP_Define::C().VersionFilePath;
-    GP_Debug::Log("[GP_Launcher] LoadLocalVersion, path ---> local: {0}, cache: {1}", FileExists(localPath), FileExists(cachePath));
+    GP_Debug::Log("[GP_Launcher] LoadLocalVersion, path ---> local: {0}, cache: {1}", FileExists(localPath),
+                  FileExists(cachePath));
     const std::string usedCachePath = ignoreCache ? "" : cachePath;
     co_await LoadUntilSuccess(m_ClientVersion, localPath, usedCachePath);
     co_await m_LocalVersion->LoadAsync(localPath, "", "");
@@ -131,10 +135,16 @@ Task<> GP_Launcher::LoadUntilSuccess(std::shared_ptr<GP_BaseFile> file, std::str
         const bool fromCache = FileExists(cachePath);
         const GP_ErrorData result = co_await file->LoadAsync(localPath, cachePath, "");
         if (result) co_return;
-        GP_Debug::LogError("Load failed! {0}", std::filesystem::path(localPath).filename().native());
-        // A damaged copy would hide the package's file for ever.
-        GP_Util::DeleteFile(cachePath);
-        if (!fromCache) co_await GP_LauncherUI::DisplayError(GP_CODE::Prompt_LoadClientVersionFailed);
+        const std::string name = std::filesystem::path(localPath).filename().native();
+        GP_Debug::LogError("Load failed! {0}", name);
+        if (fromCache) {
+            // A damaged copy would hide the package's file for ever.
+            GP_Debug::LogError("The data folder's {0} cannot be read, so it is deleted and the package's is used",
+                               name);
+            GP_Util::DeleteFile(cachePath);
+            continue;
+        }
+        co_await GP_LauncherUI::DisplayError(GP_CODE::Prompt_LoadClientVersionFailed);
     }
 }
 
@@ -167,12 +177,9 @@ Task<> GP_Launcher::CreateLauncherUI() {
 }
 
 Task<> GP_Launcher::LoadFileList() {
-    const GP_Define::LocalPaths package = GP_Define::L(), data = GP_Define::C();
-    while (m_CacheFileList->Content.empty()) {
-        const GP_ErrorData result = co_await m_CacheFileList->LoadAsync(package.FileListPath, data.FileListPath, "");
-        if (result) co_return;
-        co_await GP_LauncherUI::DisplayError(GP_CODE::Prompt_LoadClientVersionFailed);
-    }
+    if (!m_CacheFileList->Content.empty()) co_return;
+    // The update then fetches whatever differs from the package's list.
+    co_await LoadUntilSuccess(m_CacheFileList, GP_Define::L().FileListPath, GP_Define::C().FileListPath);
 }
 
 Task<> GP_Launcher::LoadServerVersion() {
@@ -206,7 +213,9 @@ Task<> GP_Launcher::PreloadLaunchVideo() {
     while (player->IsActiveAndEnabled() && player->IsPrepared() && !player->IsPlaying()) co_await NextFrame();
 }
 
-std::string GP_Launcher::GetPreloadLaunchVideoUrl() const { return GP_Util::GetGameCacheOrLocalPath("luanchercg_0.mp4"); }
+std::string GP_Launcher::GetPreloadLaunchVideoUrl() const {
+    return GP_Util::GetGameCacheOrLocalPath("luanchercg_0.mp4");
+}
 
 Task<> GP_Launcher::UpdateApplication() {
     const bool updateApp = IsNewer(ClientAppVersion(), ServerAppVersion());
@@ -234,6 +243,7 @@ Task<> GP_Launcher::UpdateResources() {
     GP_Debug::Log("Updating Res... {0} -> {1}", ClientResVersion(), ServerResVersion());
     co_await GP_LauncherUI::PromptForUpdate(ChannelId, /*updateRes=*/true, /*updateBaseRes=*/true);
     co_await Platform().UpdateResAsync();
+    BundleCache::Clear();
     co_await InitResourceManager();
     if (!GP_LauncherUI::Instance()) co_await CreateLauncherUI();
 }

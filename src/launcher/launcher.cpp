@@ -75,6 +75,10 @@ void GP_Launcher::Describe(TypeBuilder<GP_Launcher>& type) {
 GP_Platform& GP_Launcher::Platform() { return GP_Platform::Instance(); }
 
 void GP_Launcher::OnCreate() {
+    // The launcher lives for the whole run, and what it learns of the build belongs to this run alone.
+    ChannelId = 0;
+    IsMicroClient = FirstInstallation = NeedResetResourceManager = false;
+    checkingVersion = fixingApplication = false;
     m_SimulateMode = m_SimulateMode && Environment::Get().isEditor;
     PublishSettings();
     LaunchState::Get().ServerVersion = m_ServerVersion;

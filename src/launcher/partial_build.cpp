@@ -56,13 +56,26 @@ Task<> GP_Launcher::AwaitStorageSpace() {
 }
 
 Task<> GP_Launcher::AwaitBaseResources() {
-    const auto base = GP_BackDownload::GetPackageDownloadRequest(GP_Define::BaseResPackageName);
-    Vector2 bytes = base ? Vector2(base->GetDownloadProgress()) : Vector2();
+    // Asked for again each time, since a new file list makes a new package.
+    const auto progress = [] {
+        const auto base = GP_BackDownload::GetPackageDownloadRequest(GP_Define::BaseResPackageName);
+        return base ? Vector2(base->GetDownloadProgress()) : Vector2();
+    };
+    Vector2 bytes = progress();
     GP_ProgressData& shown = GP_LauncherUI::ProgressData();
     if (bytes.x < bytes.y) shown.Reset(GP_CODE::Outer_UpdateBaseResource, bytes.x, bytes.y);
     while (bytes.x < bytes.y) {
+        if (GP_BackDownload::HasHeldDownloads()) {
+            const bool retry = co_await GP_LauncherUI::DisplayError(GP_CODE::Prompt_UpdateResFailed);
+            if (!retry) {
+                Platform().QuitApplication();
+                // The base resources never count as done on the way out.
+                while (true) co_await RealSeconds(kPollSeconds);
+            }
+            GP_BackDownload::RetryHeldDownloads();
+        }
         co_await RealSeconds(kPollSeconds);
-        bytes = base->GetDownloadProgress();
+        bytes = progress();
         shown.SetValue(bytes);
     }
     GP_Prefs::SetDone(GP_Prefs::kBaseResDone, true);

@@ -25,16 +25,8 @@ std::string SlotText(const Slot& slot) {
     return slot.Name();
 }
 
-std::string MethodLine(const Type& type, const Member& method, const Overload& overload) {
-    std::vector<std::string> parameters;
-    for (const Slot* slot : overload.parameters) parameters.push_back(SlotText(*slot));
-    const size_t firstDefault = parameters.size() - overload.defaults.size();
-    for (size_t i = 0; i < overload.defaults.size(); ++i) {
-        parameters[firstDefault + i] += " = " + Literal(overload.defaults[i]);
-    }
-    const std::string result = overload.result->kind == Slot::Kind::Void ? "" : ": " + SlotText(*overload.result);
-    return Format("- `{0}{1}({2}){3}`\n", method.isStatic ? type.Name() + "." : "self:", method.name,
-                  text::Join(parameters, ", "), result);
+std::string MethodLine(const Member& method, const Overload& overload) {
+    return Format("- `{0}`\n", MethodForm(method, overload));
 }
 
 // Only an enumerator's value is shown: reading any other member could start a service.
@@ -50,7 +42,7 @@ std::string TypeSection(const Type& type) {
     for (const Member& member : type.Members()) {
         if (!member.Has(Scripted)) continue;
         if (!member.IsMethod()) values += ValueLine(type, member);
-        for (const Overload& overload : member.overloads) methods += MethodLine(type, member, overload);
+        for (const Overload& overload : member.overloads) methods += MethodLine(member, overload);
     }
     std::string section = Format("\n### {0}\n", type.Name());
     if (type.Base()) section += Format("\nDerives from `{0}`.\n", type.Base()->Name());
@@ -59,6 +51,18 @@ std::string TypeSection(const Type& type) {
 }
 
 }  // namespace
+
+std::string MethodForm(const Member& method, const Overload& overload) {
+    std::vector<std::string> parameters;
+    for (const Slot* slot : overload.parameters) parameters.push_back(SlotText(*slot));
+    const size_t firstDefault = parameters.size() - overload.defaults.size();
+    for (size_t i = 0; i < overload.defaults.size(); ++i) {
+        parameters[firstDefault + i] += " = " + Literal(overload.defaults[i]);
+    }
+    const std::string result = overload.result->kind == Slot::Kind::Void ? "" : ": " + SlotText(*overload.result);
+    return Format("{0}{1}({2}){3}", method.isStatic ? method.owner->Name() + "." : "self:", method.name,
+                  text::Join(parameters, ", "), result);
+}
 
 std::string LuaInterfaceReference(const TypeRegistry& registry) {
     std::map<std::string, std::map<std::string, const Type*>> modules;

@@ -34,6 +34,24 @@ void PushByName(lua_State* lua, std::string_view name) {
     }
 }
 
+/// Makes the functions of `LuaState::CallerOf`. The globals are read raw, as `PushByName` reads them; what the chunk
+/// keeps of the standard library cannot be changed by scripts afterwards. A caller returns nothing when it has called,
+/// which costs the host nothing to take back.
+constexpr std::string_view kCallerFactory = R"(
+local rawget, type, globals = rawget, type, getfenv(1)
+return function(first, ...)
+    local rest, count = {...}, select("#", ...)
+    return function(argument)
+        local value = rawget(globals, first)
+        for step = 1, count do
+            if type(value) ~= "table" then return false end
+            value = value[rest[step]]
+        end
+        if type(value) ~= "function" then return false end
+        value(argument)
+    end
+end)";
+
 }  // namespace
 
 LuaState::LuaState(ScriptFinder finder) : m_Interpreter(std::make_shared<Interpreter>(std::move(finder))) {
@@ -93,6 +111,20 @@ Function LuaState::GetFunction(std::string_view name) {
     Function function = FindFunction(name);
     if (!function) Log::Warning("Lua function {0} not exists", name);
     return function;
+}
+
+Function LuaState::CallerOf(std::string_view name) {
+    return FromValue<Function>(Fetch(*m_Interpreter, [&](lua_State* lua) {
+        if (luaL_loadbuffer(lua, kCallerFactory.data(), kCallerFactory.size(), "caller") != 0) lua_error(lua);
+        lua_call(lua, 0, 1);
+        int steps = 0;
+        for (size_t dot = 0; dot != name.npos; ++steps) {
+            dot = name.find('.');
+            PushText(lua, name.substr(0, dot));
+            if (dot != name.npos) name.remove_prefix(dot + 1);
+        }
+        lua_call(lua, steps, 1);
+    }));
 }
 
 void LuaState::SetGlobal(std::string_view name, const Value& value) {

@@ -41,6 +41,11 @@ public:
     Function FindFunction(std::string_view name);
     /// The same, but a miss logs the warning "Lua function {0} not exists".
     Function GetFunction(std::string_view name);
+    /// A function of one argument that follows `name` afresh each time that it is called, as `FindFunction` does, and
+    /// calls what it finds there with that argument. It gives nothing back, or false when the name leads to no
+    /// function. For callers that must see a function replaced between two calls, and cannot pay for a look-up from
+    /// the host each time.
+    Function CallerOf(std::string_view name);
     void SetGlobal(std::string_view name, const Value& value);
     std::shared_ptr<ScriptObject> NewTable();
 

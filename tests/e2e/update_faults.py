@@ -5,7 +5,11 @@ undisturbed update does: the same files in the data folder, the same scripts and
   - killed at random instants, half of them spread over the whole start and half over the release and the update;
   - a full disk, at several sizes, after which the disk grows again;
   - a dead mirror, before a live one and alone;
-  - bodies cut short, and wrong bytes, once for each file and on every request.
+  - bodies cut short, and wrong bytes, once for each file and on every request;
+  - a damaged file list, version file, launcher texts or manifest in the data folder;
+  - an update whose manifest cannot be read although its length and CRC are listed, and then a sound server;
+  - a deploy mirror that answers everything with a portal's page, before a live one and alone;
+  - a partial build whose base file no mirror has.
 
 Not part of the CI run: it takes minutes. It needs build/release/bin/noxa and the packed sample in build/sample, and
 root for the small file system of the full disk.
@@ -31,6 +35,7 @@ import sys
 import tempfile
 import threading
 import time
+import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -39,17 +44,33 @@ import content_server  # noqa: E402
 
 NOXA = ROOT / "build" / "release" / "bin" / "noxa"
 PACKAGE = ROOT / "build" / "sample" / "package"
+PARTIAL_PACKAGE = ROOT / "build" / "sample" / "partial"
 SERVER_TREE = ROOT / "build" / "sample" / "server"
 SCRIPTS_STARTED = "News of"
 NEW_NEWS = "News of the Moonrise edition"
 FINISH_SECONDS = 120
 GIVE_UP_SECONDS = 40
+ASKS = "Asks: "
+PORTAL_PAGE = b"<html><body>Sign in to use this network</body></html>"
 
 
 # ---- The server
 
 class FaultyHandler(content_server.ContentHandler):
     """Serves the tree, and breaks the bodies of the files as its server says."""
+
+    def do_GET(self):
+        server = self.server
+        if server.portal:
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(PORTAL_PAGE)))
+            self.end_headers()
+            self.wfile.write(PORTAL_PAGE)
+        elif any(self.path.endswith(path) for path in server.missing):
+            self.send_error(404)
+        else:
+            super().do_GET()
 
     def copyfile(self, source, output):
         server = self.server
@@ -73,8 +94,9 @@ class FaultyHandler(content_server.ContentHandler):
 class ContentServer:
     """The sample's content server on loopback, whose version.json names `mirrors` (its own address by default)."""
 
-    def __init__(self, fault=None, times=None, mirrors=None, spare_list=False):
-        handler = functools.partial(FaultyHandler, directory=str(SERVER_TREE))
+    def __init__(self, fault=None, times=None, mirrors=None, spare_list=False, tree=SERVER_TREE, portal=False,
+                 missing=()):
+        handler = functools.partial(FaultyHandler, directory=str(tree))
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.server.daemon_threads = True
         self.origin = f"http://127.0.0.1:{self.server.server_port}"
@@ -83,6 +105,8 @@ class ContentServer:
         self.server.fault = fault
         self.server.times = times
         self.server.spare_list = spare_list
+        self.server.portal = portal
+        self.server.missing = tuple(missing)
         self.server.lock = threading.Lock()
         self.server.served = {}
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
@@ -105,8 +129,8 @@ def dead_address():
 class Client:
     """The client without a window, whose log lines are gathered with the time at which they came."""
 
-    def __init__(self, home, server):
-        command = [str(NOXA), "--headless", "--size", "160x90", "--input", "/dev/null", "--package", str(PACKAGE),
+    def __init__(self, home, server, package=PACKAGE):
+        command = [str(NOXA), "--headless", "--size", "160x90", "--input", "/dev/null", "--package", str(package),
                    "--home", str(home), "--set", "DeployUrls=" + server]
         self.started = time.monotonic()
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
@@ -135,6 +159,27 @@ class Client:
                 if SCRIPTS_STARTED in entry[1]:
                     return NEW_NEWS in entry[1]
             return False
+        finally:
+            self.kill()
+
+    def run_until_asked(self, seconds):
+        """The first question that the client asks within so many seconds, while it still runs; None if it asks
+        nothing, quits or reaches the scripts. The client is killed either way."""
+        deadline = time.monotonic() + seconds
+        try:
+            while (left := deadline - time.monotonic()) > 0:
+                try:
+                    entry = self.lines.get(timeout=left)
+                except queue.Empty:
+                    break
+                if entry is None:
+                    return None
+                self.log.append(entry)
+                if SCRIPTS_STARTED in entry[1]:
+                    return None
+                if ASKS in entry[1]:
+                    return entry[1].split(ASKS, 1)[1] if self.process.poll() is None else None
+            return None
         finally:
             self.kill()
 
@@ -328,14 +373,118 @@ def faulty_server_cases(server, wanted, outcome):
                 broken.close()
 
 
+def same_scripts_and_tables(got, wanted):
+    """Whether the data folder still holds what the update made of the scripts and the database."""
+    kept = [name for name in wanted if ".pak/" in name or name.endswith("dbconfig.txt")]
+    return all(got.get(name) == wanted[name] for name in kept)
+
+
+def damaged_kept_files(server, wanted, undisturbed, outcome):
+    """An updated data folder with one of its patch data files cut in half: the next start must play the update
+    without a question that keeps it from the game, and keep the scripts and tables it has."""
+    for name in ("filelist.json", "version.json", "game/launcheri18n.json", "game/manifest.ini"):
+        case = f"damaged {name} in the data folder"
+        with tempfile.TemporaryDirectory(prefix="noxa-damaged-") as home:
+            shutil.copytree(undisturbed, home, dirs_exist_ok=True)
+            damaged = Path(home) / "data" / name
+            content = damaged.read_bytes()
+            damaged.write_bytes(content[: len(content) // 2])
+            done, client = finishes(home, server)
+            if not done:
+                outcome.fail(case, "the next start did not reach the new scripts\n" + client.text()[-3000:])
+            elif not same_scripts_and_tables(snapshot(home), wanted):
+                outcome.fail(case, "the scripts or tables of the update are gone")
+            else:
+                outcome.figures.append(f"{case}: the next start played the update")
+
+
+def set_listing(list_path, name, content):
+    """Makes the record of `name` in a file list name `content`, stored as it is."""
+    data = bytearray(list_path.read_bytes())
+    at = 0
+    while at < len(data):
+        version_length, path_length = data[at], data[at + 1]
+        path = data[at + 13 + version_length: at + 13 + version_length + path_length].decode()
+        if path == name:
+            data[at + 2] &= ~0x04
+            struct.pack_into("<II", data, at + 5, len(content), zlib.crc32(content))
+            list_path.write_bytes(bytes(data))
+            return
+        at += 13 + version_length + path_length
+    raise ValueError(f"{list_path} does not list {name}")
+
+
+def unreadable_manifest_update(server, wanted, outcome):
+    """The server's update brings a manifest cut in half, with the CRC of what it serves; then the server is mended.
+    Within two starts the client must play the update."""
+    case = "an update whose manifest cannot be read"
+    with tempfile.TemporaryDirectory(prefix="noxa-tree-") as tree, tempfile.TemporaryDirectory(prefix="noxa-fault-") as home:
+        shutil.copytree(SERVER_TREE, tree, dirs_exist_ok=True)
+        version = (Path(tree) / "version.json").read_text().split('"ResVersion": "', 1)[1].split('"', 1)[0]
+        manifest = Path(tree) / version / "game" / "manifest.ini"
+        half = manifest.read_bytes()[: manifest.stat().st_size // 2]
+        manifest.write_bytes(half)
+        set_listing(Path(tree) / version / "filelist.json", "game/manifest.ini", half)
+        broken = ContentServer(tree=tree)
+        try:
+            asked = Client(home, broken.origin).run_until_asked(GIVE_UP_SECONDS)
+        finally:
+            broken.close()
+        if check_next_start(case, home, server, wanted, outcome):
+            outcome.figures.append(f"{case}: the broken start asked \"{asked}\"; the next one played the mended update")
+
+
+def portal_cases(server, wanted, outcome):
+    """A deploy mirror that answers every request with a page of its own."""
+    portal = ContentServer(portal=True)
+    try:
+        with tempfile.TemporaryDirectory(prefix="noxa-portal-") as home:
+            done, client = finishes(home, f"{portal.origin};{server}")
+            got = snapshot(home) if done else None
+            if not done or got != wanted:
+                outcome.fail("portal before a live mirror", "the first start did not play the live mirror's update\n"
+                             + (difference(got, wanted) if done else client.text()[-3000:]))
+            else:
+                outcome.figures.append("portal before a live mirror: the first start played the update")
+        with tempfile.TemporaryDirectory(prefix="noxa-portal-") as home:
+            asked = Client(home, portal.origin).run_until_asked(GIVE_UP_SECONDS)
+            if not asked or "30103" not in asked:
+                outcome.fail("portal alone", f"the start did not ask to try the network again, it asked {asked!r}")
+            elif check_next_start("portal alone", home, server, wanted, outcome):
+                outcome.figures.append(f"portal alone: the start asked \"{asked}\"; the next one played the update")
+    finally:
+        portal.close()
+
+
+def partial_base_missing(server, outcome):
+    """A partial build whose base file no mirror has: a question that can be answered, then a start that plays."""
+    case = "a partial build without one of its base files"
+    base = "res/a3/a4a3.chs"
+    broken = ContentServer(missing=["/" + base])
+    try:
+        with tempfile.TemporaryDirectory(prefix="noxa-partial-") as home:
+            first = Client(home, broken.origin, PARTIAL_PACKAGE)
+            asked = first.run_until_asked(FINISH_SECONDS)
+            if not asked or "30105" not in asked or "waits until the player asks for a retry" not in first.text():
+                outcome.fail(case, f"the start did not ask to retry the download, it asked {asked!r}")
+                return
+            client = Client(home, server, PARTIAL_PACKAGE)
+            if not client.run_until_scripts(FINISH_SECONDS) or not (Path(home) / "data" / base).is_file():
+                outcome.fail(case, "the next start did not play with the base file\n" + client.text()[-3000:])
+            else:
+                outcome.figures.append(f"{case}: the start asked \"{asked}\"; the next one played")
+    finally:
+        broken.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--kills", type=int, default=200)
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--only", choices=["kills", "disk", "servers"], action="append")
+    parser.add_argument("--only", choices=["kills", "disk", "servers", "kept"], action="append")
     options = parser.parse_args()
-    for needed in (NOXA, PACKAGE / "version.json", SERVER_TREE / "version.json"):
+    for needed in (NOXA, PACKAGE / "version.json", PARTIAL_PACKAGE / "version.json", SERVER_TREE / "version.json"):
         if not needed.exists():
             sys.exit(f"{needed} is missing: build the release preset and the sample first")
 
@@ -351,9 +500,14 @@ def main():
         wanted = snapshot(undisturbed)
         outcome.figures.append(f"undisturbed: {len(wanted)} entries, release at {timeline['release']:.2f} s, "
                                f"hand-over at {timeline['handover']:.2f} s, scripts at {timeline['end']:.2f} s")
-        only = options.only or ["kills", "disk", "servers"]
+        only = options.only or ["kills", "disk", "servers", "kept"]
+        if "kept" in only:
+            damaged_kept_files(sound.origin, wanted, undisturbed, outcome)
         if "servers" in only:
             faulty_server_cases(sound.origin, wanted, outcome)
+            unreadable_manifest_update(sound.origin, wanted, outcome)
+            portal_cases(sound.origin, wanted, outcome)
+            partial_base_missing(sound.origin, outcome)
         if "disk" in only:
             full_disk(sound.origin, wanted, undisturbed, outcome)
         if "kills" in only:

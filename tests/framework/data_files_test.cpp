@@ -22,10 +22,11 @@ TEST_F(DataFilesTest, TablesAreSplitAndFilteredByTheirHeader) {
         {"client columns", "about\n[K][C]id,note,[S][C]name\n1,x,Sword\n2,short", "1=1|Sword;"},
         {"joined key, first row wins", "\n[K][C]a,[K][C]b,[C]c\n1,2,x\n1,2,y\n", "1_2=1|2|x;"},
         {"line numbers without a key", "about\r\n[C]a\r\n\r\n\r\nx\ry", "2=x;3=y;"},
-        {"validity", "about\n[C]a,[C]valid\nx,1\ny,0\nz", "2=x;"},
         {"quotes", "about\n[C]a,[C]b\n\"1,\n\"\"2\"\"\",\n", "2=1,\n\"2\"|;"},
         {"a quote inside a field", "about\n[C]a,[C]b\n5\",6\",7\nopen,\"x\ny,z", "2=5\",6\"|7;"},
         {"escapes and a byte-order mark", "\xEF\xBB\xBF\n[C]a\nx\\ty\\nz", "2=x\ty\nz;"},
+        {"validity", "about\n[C]a,[C]valid\nx,1\ny,0\nz", "2=x;"},
+        {"validity column kept by a reload without one", "about\n[C]a,[C]b\nx,1\ny,0\n", "2=x|1;"},
     };
     for (const auto& [name, content, rows] : cases) {
         home.Write("data/table.csv", content);

@@ -1,4 +1,8 @@
+#include "engine/assets/bundle_cache.h"
+#include "engine/core/hash.h"
+#include "engine/core/scope_exit.h"
 #include "engine/scene/scene.h"
+#include "framework/app_const.h"
 #include "framework/assets/i18n_manager.h"
 #include "framework/assets/legacy/resource_manager2.h"
 #include "support/framework/framework_test.h"
@@ -84,6 +88,17 @@ TEST_F(LegacyBundlesTest, APersistentBundleOutlivesItsUnloadAndADamagedOneEndsIt
     AssetBundleLoadLevelOperation bad("bad", "bad", true);
     Run(bad);
     EXPECT_TRUE(log.TakeError("[AssetBundleManager]"));
+}
+
+TEST_F(LegacyBundlesTest, InDebugModeStartingEmptiesTheCacheOfDownloadedBundles) {
+    const ScopeExit restore([debug = AppConst::DebugMode] { AppConst::DebugMode = debug; });
+    const Bytes kept = PackBundle("kept", {{"note.txt", "kept"}});
+    for (const bool debug : {false, true}) {
+        ASSERT_TRUE(BundleCache::Keep("http://127.0.0.1/kept.bundle", Crc32(kept), kept));
+        AppConst::DebugMode = debug;
+        Initialize();
+        EXPECT_EQ(BundleCache::Find("http://127.0.0.1/kept.bundle", Crc32(kept)).has_value(), !debug) << debug;
+    }
 }
 
 }  // namespace

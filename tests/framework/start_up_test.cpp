@@ -1,6 +1,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/gfx/shading/shader.h"
 #include "engine/os/shell.h"
+#include "engine/reflect/registry.h"
 #include "framework/assets/level_load_manager.h"
 #include "framework/assets/resource_manager.h"
 #include "framework/lua/lua_helper.h"
@@ -80,6 +81,10 @@ TEST_F(StartUpTest, EventsAreDroppedUntilTheScriptsAreReady) {
 }
 
 TEST_F(StartUpTest, AnErrorInTheMainScriptStopsTheStartButNotTheFrameCalls) {
+    std::vector<LogEntry> errors;
+    const Log::ListenerId listener = Log::AddListener([&](const LogEntry& entry) {
+        if (entry.type != LogType::Log && entry.type != LogType::Warning) errors.push_back(entry);
+    });
     Boot({{"system/main.lua", R"(
         function MainUpdate() error("every frame") end
         function MainInit() print("not reached") end
@@ -88,6 +93,13 @@ TEST_F(StartUpTest, AnErrorInTheMainScriptStopsTheStartButNotTheFrameCalls) {
     )"}});
     EXPECT_FALSE(log.Contains("not reached"));
     EXPECT_EQ(log.Count("every frame"), 2);
+    // A script's error reads as Lua's message and traceback, with no place in the host.
+    Log::RemoveListener(listener);
+    ASSERT_EQ(errors.size(), 3u);
+    for (const LogEntry& error : errors) {
+        EXPECT_THAT(error.message, testing::HasSubstr("stack traceback:"));
+        EXPECT_EQ(error.stack, "") << error.message;
+    }
     EXPECT_TRUE(log.TakeError("broken") && log.TakeError("every frame"));
 }
 
@@ -98,8 +110,11 @@ TEST_F(StartUpTest, TheSingletonsAndTheFacadesManagersStandSideBySide) {
     Boot();
     std::vector<std::string> added;
     for (const Component* each : Facade::AppGameManager()->Components()) added.push_back(each->GetType().Name());
-    EXPECT_THAT(added, ElementsAre("Transform", "MusicManager", "AudioSource", "NetworkManager", "ResourceManager",
-                                   "ThreadManager", "LevelLoadManager", "GameManager"));
+    // The panel manager comes with the interface's types, which another test of this program may have registered.
+    std::vector<std::string> expected{"Transform",       "MusicManager",  "AudioSource",      "NetworkManager",
+                                      "ResourceManager", "ThreadManager", "LevelLoadManager", "GameManager"};
+    if (TypeRegistry::Get().Find("PanelManager")) expected.insert(expected.begin() + 1, "PanelManager");
+    EXPECT_EQ(added, expected);
     EXPECT_EQ(Eval<std::string>("ResourceManager.Instance.name"), "==== Main ====");
     EXPECT_EQ(Eval<std::string>("LuaHelper.GetResManager().name"), "GameManager");
     EXPECT_NE(View::GetLevelLoadManager()->GetLevelInfo("a"), LuaHelper::GetLevelLoadManager()->GetLevelInfo("a"));

@@ -7,6 +7,7 @@
 #include "engine/gui/text/text.h"
 #include "engine/os/environment.h"
 #include "engine/os/java/desktop_java.h"
+#include "engine/os/settings.h"
 #include "framework/seams/platform_links.h"
 #include "support/framework/framework_test.h"
 #include "support/nginx.h"
@@ -71,6 +72,35 @@ TEST_F(UtilTest, StandardToolsReadWhatItCompresses) {
     EXPECT_EQ(ToHex(AsBytes(container.substr(5, 8))), "e803000000000000");
     container[11] = 1;
     EXPECT_THROW(Util::LzmaDecompressData(AsBytes(container)), Error);
+}
+
+TEST_F(UtilTest, DecompressingMoreThanTheLimitIsALuaError) {
+    Settings::Set("ScriptDecodeLimit", "1000");
+    home.Write("fits", std::string(1000, 'a'));
+    home.Write("over", std::string(1001, 'a'));
+    // One container states its size and the other ends with a marker instead.
+    SetGlobal("home", home.Path());
+    for (const char* name : {"fits", "over"}) {
+        const std::string marker = Output({"xz", "--format=lzma", "-c", home / name});
+        const std::string sized(AsText(Util::LzmaCompressData(AsBytes(home.Read(name)))));
+        for (const auto& [form, container] : {std::pair{"marker", marker}, std::pair{"sized", sized}}) {
+            home.Write(Format("{0}_{1}", name, form), container);
+            SetGlobal(Format("{0}_{1}", name, form), container);
+        }
+    }
+    for (const char* form : {"Util.LzmaDecompressData({0})", "Util.LzmaDecompressDataToFile({0}, home .. '/out')",
+                             "Util.LzmaDecompressFileToFile(home .. '/{0}', home .. '/out')"}) {
+        for (const char* container : {"fits_marker", "fits_sized", "over_marker", "over_sized"}) {
+            const std::string call = Format(form, container);
+            SCOPED_TRACE(call);
+            if (std::string_view(container).starts_with("fits")) {
+                EXPECT_EQ(LuaError(call), "");
+            } else {
+                EXPECT_THAT(LuaError(call), HasSubstr("more than the 1000 bytes allowed"));
+            }
+        }
+    }
+    EXPECT_EQ(home.Read("out"), std::string(1000, 'a'));
 }
 
 TEST_F(UtilTest, TheDataFolderFollowsThePlatform) {
@@ -176,7 +206,10 @@ TEST_F(UtilTest, TheRemoteConsoleRunsTextsAndAnalyticsNeverFail) {
                    ScriptRunner runner) override {
             EXPECT_EQ(runner("return 'pong'"), "pong");
             EXPECT_EQ(runner("local silent"), "");
-            Log::Info(runner("error('typo')"));
+            const std::string failed = runner("error('typo')");
+            EXPECT_THAT(failed, testing::StartsWith("[string \"LuaScriptManager\"]:1: typo\nstack traceback:"));
+            EXPECT_THAT(failed, testing::Not(testing::HasSubstr(".cpp")));
+            Log::Info(failed);
         }
     };
     struct Analytics : IAnalytics {

@@ -1,3 +1,4 @@
+#include "engine/core/scope_exit.h"
 #include "engine/os/environment.h"
 #include "engine/os/files.h"
 #include "engine/os/java/desktop_java.h"
@@ -73,6 +74,7 @@ TEST_F(Extractor, TheMarkerSkipsEverything) {
 }
 
 TEST_F(Extractor, AMiniPackageIsDoneWithoutAMarkerUntilTheRestIsAskedFor) {
+    const ScopeExit restore([old = AppConst::MiniApk1Version] { AppConst::MiniApk1Version = old; });
     AppConst::MiniApk1Version = "1";
     Pack({"font.assetbundle", "later.assetbundle"});
     Start("font.assetbundle|1\nlater.assetbundle|1");

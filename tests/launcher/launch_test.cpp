@@ -1,6 +1,11 @@
+#include "engine/assets/bundle_cache.h"
+#include "engine/core/hash.h"
+#include "engine/core/scope_exit.h"
 #include "engine/os/preferences.h"
 #include "launcher_test.h"
 #include "resources/base/path_sets.h"
+#include "support/content.h"
+#include "support/unruly_server.h"
 
 namespace noxa::test {
 namespace {
@@ -63,6 +68,7 @@ TEST_F(Launching, ASecondStartReleasesNothingAndGetsOverDamagedCopies) {
     MarkInstalled();
     home.Write("data/version.json", "{\"AppVer");
     home.Write("data/game/launcheri18n.json", "garbage");
+    home.Write("data/filelist.json", "garbage");
     GP_Launcher::SetLangsCode("kor");
     Launch();
     AwaitHandOver();
@@ -72,6 +78,7 @@ TEST_F(Launching, ASecondStartReleasesNothingAndGetsOverDamagedCopies) {
     EXPECT_EQ(points.front(), 6);
     EXPECT_TRUE(log.Contains("Load failed! version.json"));
     EXPECT_EQ(Installed("version.json"), package.Read("version.json"));
+    EXPECT_EQ(Installed("filelist.json"), package.Read("filelist.json"));
     EXPECT_EQ(GP_Launcher::LangsCode(), "eng");
 }
 
@@ -145,13 +152,41 @@ TEST_F(Launching, AnUnreachableServerIsAskedAgain) {
     AwaitHandOver();
 }
 
+TEST_F(Launching, AMirrorThatAnswersWithSomethingElseIsPassedOver) {
+    ExpectErrors();
+    UnrulyServer portal;
+    portal.Serve("/version.json", {.body = "<html><body>Sign in to use this network</body></html>"});
+    Ship(Game("1.0.0", {{"DeployUrls", portal.Url() + ";" + server.Url()}}));
+    Publish(Game("1.0.1"));
+    Launch();
+    AwaitHandOver();
+    EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.1");
+    EXPECT_TRUE(log.Contains("is not a readable version.json"));
+}
+
+TEST_F(Launching, AMirrorThatOnlyAnswersWithSomethingElseIsAskedAgain) {
+    ExpectErrors();
+    UnrulyServer portal;
+    portal.Serve("/version.json", {.body = "<html><body>Sign in to use this network</body></html>"});
+    Ship(Game("1.0.0", {{"DeployUrls", portal.Url()}}));
+    Launch();
+    AwaitPrompt(Prompt_LoadServerVersionFailed);
+    portal.Serve("/version.json", {.body = server.files.Read("version.json")});
+    Answer(Prompt_LoadServerVersionFailed, true);
+    AwaitHandOver();
+    EXPECT_FALSE(Application::QuitRequested());
+}
+
 TEST_F(Launching, ABuildUnderReviewIsNotUpdated) {
     Ship(Game("1.0.0", {{"SubmitMode", "7"}}));
     Publish(Game("1.0.1", {{"SubmitMode", "7"}}));
+    const Bytes downloaded = PackBundle("downloaded", {{"note.txt", "kept"}});
+    ASSERT_TRUE(BundleCache::Keep(server.Url("downloaded.bundle"), Crc32(downloaded), downloaded));
     Launch();
     AwaitHandOver();
     EXPECT_THAT(points, ElementsAre(1, 6, 7, 8, 9, 10, 11, 17, 18, 22));
     EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
+    EXPECT_TRUE(BundleCache::Find(server.Url("downloaded.bundle"), Crc32(downloaded)));
     EXPECT_EQ(SceneObject::Find("Bar"), nullptr);
 }
 
@@ -170,7 +205,9 @@ TEST_F(Launching, AnAlphaTesterFollowsTheServerDownwards) {
 TEST_F(Launching, TheEditorSimulatesAndStillRaisesThePoints) {
     ExpectErrors();
     Environment::Get().isEditor = true;
-    std::filesystem::current_path(home.Path());  // The editor's files and logs lie in the working folder.
+    // The editor's files and logs lie in the working folder, which the tests after this one need back.
+    const ScopeExit back([folder = std::filesystem::current_path()] { std::filesystem::current_path(folder); });
+    std::filesystem::current_path(home.Path());
     GP_Launcher& launcher = Launch();
     Game("1.0.0").Write(GP_Define::L().BasePath, {});
     StepUntil(&GP_Launcher::IsInGame);
@@ -201,6 +238,54 @@ TEST_F(Launching, APartialBuildWaitsForSpaceAndForItsBaseFilesOnly) {
     StepUntil([&] { return Eval<float>("GP_Launcher.GetDownloadProgress().x") == 8 && points.back() == 19; });
     EXPECT_EQ(Installed("res/02/0002.chs"), "rest");
     EXPECT_EQ(Preferences::GetInt("AllResDone"), 1);
+}
+
+TEST_F(Launching, ABaseFileThatNoMirrorHasAsksForARetry) {
+    ExpectErrors();
+    Release game = Game("1.0.0", {{"BuildType", "MicroApp"}});
+    game.AddFile("res/01/0001.chs", {ToBytes("base"), Delivery::BaseResource});
+    Ship(std::move(game));
+    std::filesystem::rename(server.files / "1.0.0/res/01", server.files / "later");
+    Launch();
+
+    AwaitPrompt(Prompt_UpdateResFailed);
+    EXPECT_FALSE(GP_Launcher::IsInGame());
+    std::filesystem::rename(server.files / "later", server.files / "1.0.0/res/01");
+    Answer(Prompt_UpdateResFailed, true);
+    AwaitHandOver();
+    EXPECT_EQ(Installed("res/01/0001.chs"), "base");
+    EXPECT_EQ(Preferences::GetInt("BaseResDone"), 1);
+}
+
+TEST_F(Launching, AnUpdateDuringTheBackgroundDownloadFetchesTheNewVersionsFiles) {
+    ExpectErrors();
+    UnrulyServer mirror;
+    const auto game = [&](const std::string& version, const std::string& mirrors) {
+        Release release = Game(version, {{"BuildType", "MicroApp"}, {"ResPatchCDNs", mirrors}});
+        release.AddFile("res/01/0001.chs", {ToBytes("base"), Delivery::BaseResource});
+        release.AddFile("res/02/0002.chs", {.content = ToBytes("rest " + version), .delivery = Delivery::Background,
+                                            .updated = false});
+        return release;
+    };
+    Ship(game("1.0.0", mirror.Url()));
+    mirror.Serve("/1.0.0/res/01/0001.chs", {.body = "base", .stallAfter = 2});
+    mirror.Serve("/1.0.1/res/02/0002.chs", {.body = "rest 1.0.1"});
+    Launch();
+    const auto asked = [&](const std::string& path) {
+        return std::ranges::count(mirror.Requests(), path, &UnrulyServer::Request::path) > 0;
+    };
+    StepUntil([&] { return asked("/1.0.0/res/01/0001.chs"); });
+    // Long enough for the download to have saved the file list from its own thread.
+    const auto saved = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    StepUntil([&] { return std::chrono::steady_clock::now() > saved; });
+
+    Publish(game("1.0.1", server.Url()));
+    RunLua("GP_Launcher.CheckVersion()");
+    StepUntil([&] { return GP_Prefs::ResVersion() == "1.0.1"; });
+    mirror.Release();
+    AwaitHandOver();
+    StepUntil([&] { return IsInstalled("res/02/0002.chs") && Installed("res/02/0002.chs") == "rest 1.0.1"; });
+    EXPECT_EQ(Installed("res/01/0001.chs"), "base");
 }
 
 TEST_F(Launching, TheSizeQuestionDoesNotPinTheBackgroundDownloadToTheOldList) {

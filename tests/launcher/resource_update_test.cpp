@@ -1,10 +1,13 @@
 #include "engine/assets/asset.h"
+#include "engine/assets/bundle_cache.h"
 #include "engine/core/hash.h"
 #include "framework/data/file_package.h"
+#include "launcher/screen/launcher_ui.h"
 #include "launcher_test.h"
 #include "pack/table_database.h"
 #include "resources/download/http_connection.h"
 #include "resources/loader/assets.h"
+#include "support/content.h"
 #include "support/unruly_server.h"
 
 namespace noxa::test {
@@ -68,6 +71,8 @@ TEST_F(ResourceUpdate, FetchesEachChangeOnceAndAppliesIt) {
     ExpectErrors();
     Ship(Version(0));
     Publish(Version(1, {{"ResPatchCDNs", UnusedUrl() + ";" + server.Url()}}));
+    const Bytes downloaded = PackBundle("downloaded", {{"note.txt", "v0"}});
+    ASSERT_TRUE(BundleCache::Keep(server.Url("downloaded.bundle"), Crc32(downloaded), downloaded));
     const auto list = Launch().CacheFileList();
     int mostAtOnce = 0;
     StepUntil([&] {
@@ -86,6 +91,7 @@ TEST_F(ResourceUpdate, FetchesEachChangeOnceAndAppliesIt) {
     EXPECT_EQ(list->Find("cfg/item.txt")->V, "1.0.1");
     EXPECT_EQ(Installed("filelist.json"), AsText(list->SaveToBytes()));
     EXPECT_EQ(GP_Assets::Doload<TextAsset>("note@notes", false)->GetAsset<TextAsset>()->Text(), "v1");
+    EXPECT_FALSE(std::filesystem::exists(BundleCache::Folder()));
 }
 
 TEST_F(ResourceUpdate, DropsATableEvenIfNothingElseChanges) {
@@ -129,6 +135,8 @@ TEST_P(BadServer, ChangesNothingUntilARetryFindsItMended) {
     Break();
     Launch();
     AwaitPrompt(Prompt_UpdateResFailed);
+    // The line under the prompt still tells of the step that failed.
+    EXPECT_THAT(GP_LauncherUI::ProgressData().MessageFormat, testing::Not(testing::HasSubstr("Unpacking")));
     EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
     EXPECT_EQ(Database(), "item\nkept\nretired\nv0\n");
     EXPECT_TRUE(Installed("game/data.bin").ends_with("xv0"));
@@ -172,6 +180,42 @@ TEST_F(ResourceUpdate, AFileThatCannotBeDecodedReplacesNothing) {
     EXPECT_TRUE(log.Contains("Decompress Exception, File: game/data.bin"));
     EXPECT_TRUE(Installed("game/data.bin").ends_with("xv0"));
     EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
+}
+
+TEST_F(ResourceUpdate, AManifestThatCannotBeReadIsNotInstalled) {
+    ExpectErrors();
+    Ship(Version(0));
+    Publish(Version(1));
+    const std::string manifest = server.files.Read("1.0.1/game/manifest.ini");
+    const std::string half = manifest.substr(0, manifest.size() / 2);
+    server.files.Write("1.0.1/game/manifest.ini", half);
+    GP_FileListHandle list(server.files / "1.0.1/filelist.json", false);
+    const auto item = list.Find("game/manifest.ini");
+    item->SetCompressed(false);
+    item->L = static_cast<uint32_t>(half.size());
+    item->C = Crc32(AsBytes(half));
+    list.SaveToFile();
+    Launch();
+    AwaitPrompt(Prompt_UpdateResFailed);
+    EXPECT_TRUE(log.Contains("1.0.1/game/manifest.ini matches its listing but cannot be read"));
+    EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
+    EXPECT_NE(Installed("game/manifest.ini"), half);
+}
+
+TEST_F(ResourceUpdate, AStartGetsOverAManifestThatCannotBeReadAndUpdates) {
+    ExpectErrors();
+    Version(0).Write(home / "data", {});
+    Ship(Version(0));
+    const std::string manifest = home.Read("data/game/manifest.ini");
+    home.Write("data/game/manifest.ini", manifest.substr(0, manifest.size() / 2));
+    GP_Prefs::SetAppVersion("1.0.0");
+    GP_Prefs::SetResVersion("1.0.0");
+    Publish(Version(1));
+    Launch();
+    AwaitHandOver();
+    ExpectUpdated();
+    EXPECT_TRUE(log.Contains("The data folder's manifest.ini cannot be read, so the package's is used"));
+    EXPECT_EQ(Installed("game/manifest.ini"), server.files.Read("1.0.1/game/manifest.ini"));
 }
 
 TEST_F(ResourceUpdate, AMirrorWithWrongBytesIsPassedOver) {

@@ -1,3 +1,5 @@
+#include <sys/socket.h>
+
 #include "engine/core/text.h"
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/device/screen.h"
@@ -14,6 +16,7 @@
 #include "platform/devtools/remote_debuger.h"
 #include "platform/types.h"
 #include "support/content.h"
+#include "support/loopback.h"
 #include "support/programs.h"
 #include "support/ui/ui_test.h"
 
@@ -21,7 +24,7 @@ namespace noxa::test {
 
 namespace {
 
-using testing::EndsWith, testing::HasSubstr;
+using testing::EndsWith, testing::HasSubstr, testing::Not;
 
 class ConsoleTest : public UiTest {
 protected:
@@ -231,6 +234,43 @@ TEST_F(ConsoleTest, TheSamplesConsoleStandsInItsFirstSceneAndAnswersItsButtons) 
     EXPECT_EQ(part("Panel/AlphaTestState")->GetComponent<Text>()->GetText(), "AlphaTest: true");
     finger.Click(*part("Panel/Close"));
     EXPECT_FALSE(part("Panel")->ActiveSelf());
+}
+
+TEST_F(ConsoleTest, WhileTheLinkOpensOnlyTheNewestLinesWaitAfterACountOfTheDroppedOnes) {
+    const PythonServer relay({SourcePath("tests/platform/relay.py")});
+    Settings::Set("RemoteDebugHost", Format("127.0.0.1:{0}", relay.Port()));
+    Settings::Set("RemoteDebugWaitingLines", "2");
+    relayUrl = "http://" + Settings::Text("RemoteDebugHost");
+    Fetch(WebRequest::Get(relayUrl + "/hold"));
+    console->StartRemoteDebug(false, "room");
+    for (int line = 1; line <= 5; ++line) Log::Warning(Format("line {0}", line));
+    Step(3);
+    EXPECT_EQ(NoxaRemoteDebuger::Instance().GetWebSocketState(), WebSocketState::Connecting);
+
+    Fetch(WebRequest::Get(relayUrl + "/release"));
+    const std::string heard = Heard("line 5");
+    EXPECT_THAT(heard, Not(HasSubstr("line 3")));
+    const size_t notice = heard.find("dropped the 3 oldest log lines"), fourth = heard.find("Warning line 4");
+    EXPECT_LT(notice, fourth);
+    EXPECT_NE(fourth, std::string::npos);
+    NoxaRemoteDebuger::Instance().CloseWebSocket();
+}
+
+TEST_F(ConsoleTest, ALinkThatGetsNoAnswerGivesUp) {
+    Settings::Set("RemoteDebugConnectSeconds", "0.5");
+    Settings::Set("RemoteDebugHandshakeSeconds", "0.5");
+    // One takes the connection and never answers; the other's queue is full, so that the connection is never made.
+    const LoopbackSocket silent = LoopbackSocket::Listening();
+    const LoopbackSocket full = LoopbackSocket::Listening();
+    ASSERT_EQ(listen(full.Descriptor(), 0), 0);
+    const LoopbackSocket waiting = LoopbackSocket::ConnectedTo(full.Port());
+    for (const auto& [port, stage] : {std::pair{silent.Port(), "opening"}, std::pair{full.Port(), "connecting"}}) {
+        SCOPED_TRACE(stage);
+        Settings::Set("RemoteDebugHost", Format("127.0.0.1:{0}", port));
+        console->StartRemoteDebug(false, "room");
+        StepUntil([&] { return log.TakeError(Format("timed out while {0}", stage)); });
+        EXPECT_EQ(NoxaRemoteDebuger::Instance().GetWebSocketState(), WebSocketState::Aborted);
+    }
 }
 
 TEST_F(ConsoleTest, ALinkThatCannotConnectSaysSo) {

@@ -122,7 +122,7 @@ TEST_F(ServicesTest, TheProfilerRewritesFunctionsAndLeavesChunksAlone) {
         return std::string(AsText(LuaProfiler::InsertProfilerCode(ToBytes(source), "a")));
     };
     EXPECT_EQ(rewrite("function f() end"), "function f() end");
-    LuaProfiler::Enabled = true;
+    LuaProfiler::SetEnabled(true);
     EXPECT_EQ(rewrite("local function f(a) return a end"), "local function f(a) _BPS(0) return _EPSR( a ) end");
     EXPECT_EQ(rewrite("function M:f(\r\n) end"), "function M:f(\r\n) _BPS(1) _EPS() end");
     EXPECT_EQ(LuaProfiler::RegisterInfo("[Lua] M@a@2"), 1);
@@ -147,6 +147,17 @@ TEST_F(ServicesTest, AProfiledModuleGivesTheSameValuesAndBalancesItsSamples) {
     EXPECT_EQ(Eval<std::string>("f(1) .. table.concat({f(3)}) .. tostring((f(2))) .. result"),
               "the endb5nil\\ function ]] ");
     RunLua("assert(depth == 0 and calls == 4)");
+}
+
+TEST_F(ServicesTest, AFailingExclusionFunctionLeavesTheModuleUnprofiled) {
+    Boot({{"plain.lua", "return function() return 'plain' end"}});
+    RunLua(R"(calls = 0
+              function _BPS() calls = calls + 1 end
+              LuaProfiler.Enabled = true
+              LuaProfiler.ExceptFunc = function(path) error("no list for " .. path) end
+              f = require "plain")");
+    EXPECT_EQ(Eval<std::string>("f() .. calls"), "plain0");
+    EXPECT_TRUE(log.TakeError("no list for plain"));
 }
 
 }  // namespace

@@ -79,10 +79,12 @@ TEST_F(OcclusionTest, TranslucencySwapsTheShaderOfAWallAndSwapsItBack) {
 
 TEST_F(OcclusionTest, TheCullDistanceHidesTheWorldsLayersUntilItIsLifted) {
     bystander.Owner().SetLayer(Layers::kUI);
+    camera.layerCullDistances[Layers::kUI] = 50;  // Another layer's limit is not the component's business.
     auto& cull = camera.Owner().AddComponent<SceneViewCameraCull>();
     cull.SetLayerCullDis(2);
     EXPECT_THAT(Draw(), IsColor(0, 0, 0));
     EXPECT_THAT(Seen({1.3f, 0}), IsColor(255, 0, 0));
+    EXPECT_EQ(camera.layerCullDistances[Layers::kUI], 50);
     cull.SetEnabled(false);
     EXPECT_THAT(Draw(), IsColor(255, 0, 0));
 }

@@ -92,7 +92,7 @@ TEST_F(QualityTest, TheFirstEnabledSceneSettingsReachThePipeline) {
     EXPECT_EQ(pipeline.shadowCascades, ShadowCascades::Four);
     EXPECT_TRUE(Shader::GlobalKeywords().Contains("_WATERCAUSTICS"));
 
-    RenderQuality::ShadowQuality = 1;
+    RenderQuality::SetShadowQuality(1);
     Step();
     EXPECT_EQ(pipeline.shadowCascades, ShadowCascades::None);
 

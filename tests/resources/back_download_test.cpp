@@ -176,6 +176,16 @@ TEST_F(BackDownload, AMalformedPackageTableFailsTheInitialisationButAMissingOneD
     EXPECT_NE(GP_BackDownload::GetDownloadRequest("01/0001.chs"), nullptr);
 }
 
+TEST_F(BackDownload, AMalformedPackageTableInTheDataFolderGivesWayToThePackages) {
+    Offer("res/01/0001.chs", 16, Item::kInBaseResource);
+    home.Write("data/game/microcfg.txt", "a|1\na|1");
+    package.Write("game/microcfg.txt", "a|1");
+    Initialize({});
+    EXPECT_TRUE(log.TakeError("The data folder's microcfg.txt cannot be read, so the package's is used"));
+    EXPECT_NE(GP_BackDownload::GetPackageDownloadRequest("a"), nullptr);
+    EXPECT_NE(GP_BackDownload::GetPackageDownloadRequest("_BaseResource"), nullptr);
+}
+
 TEST_F(BackDownload, AnInstanceOfAMissingBundleAppearsOnceItsFileHasArrived) {
     const test::Nginx content;
     test::PackRelease({{"town", {{"House.template", "{}"}}}}, {{"town", Delivery::Background}})

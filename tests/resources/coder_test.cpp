@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/error.h"
+#include "engine/core/format.h"
 #include "support/folders.h"
 #include "support/programs.h"
 
@@ -82,6 +86,60 @@ TEST_F(Coders, ZipIsReadAndWrittenAsTheZipToolsDo) {
     std::string damaged = folder.Read("theirs.zip");
     damaged[5000] ^= 1;
     EXPECT_THROW(GP_ZipCoder().Encode(AsBytes(damaged), packed), Error);
+}
+
+/// A zip whose headers claim `claimed` bytes for an entry that holds more, as one made to fill the memory would.
+std::string WithClaimedSize(std::string zip, uint32_t claimed) {
+    for (const auto& [signature, sizeOffset] : {std::pair{"PK\3\4", 22}, std::pair{"PK\1\2", 24}}) {
+        const size_t header = zip.find(signature);
+        for (int i = 0; i < 4; ++i) zip.at(header + sizeOffset + i) = static_cast<char>(claimed >> (8 * i));
+    }
+    return zip;
+}
+
+TEST_F(Coders, DecodingStopsAtTheLimitAndAtTheSizeThatTheContainerStates) {
+    GP_Coder::Encode(GP_CodeType::LZMAZip, folder / "plain", folder / "ours.lzma");
+    folder.Write("marker.lzma", Tool({"xz", "--format=lzma", "-c", "plain"}));  // States no size, ends with a marker.
+    std::string understated = folder.Read("ours.lzma");
+    understated.replace(5, 8, std::string("\xE8\x03\0\0\0\0\0\0", 8));  // Claims 1000 bytes.
+    folder.Write("understated.lzma", understated);
+    Tool({"zip", "-q", "plain.zip", "plain"});
+    folder.Write("lying.zip", WithClaimedSize(folder.Read("plain.zip"), 1000));
+
+    struct Case {
+        const char* file;
+        GP_CodeType type;
+        int64_t limit;
+        bool refused;        // With `DecodeLimitError`, as opposed to a plain `Error` or none.
+        size_t mostWritten;  // What may reach the output before it fails.
+    };
+    const int64_t whole = std::ssize(content);
+    for (const Case& test : {
+             Case{"ours.lzma", GP_CodeType::LZMAZip, whole, false, content.size()},
+             Case{"ours.lzma", GP_CodeType::LZMAZip, whole - 1, true, 0},
+             Case{"marker.lzma", GP_CodeType::LZMAZip, whole, false, content.size()},
+             Case{"marker.lzma", GP_CodeType::LZMAZip, 1000, true, 1000},
+             Case{"understated.lzma", GP_CodeType::LZMAZip, -1, false, 1000},
+             Case{"plain.zip", GP_CodeType::Zip, whole, false, content.size()},
+             Case{"plain.zip", GP_CodeType::Zip, whole - 1, true, 0},
+             Case{"lying.zip", GP_CodeType::Zip, -1, false, 1000},
+         }) {
+        SCOPED_TRACE(Format("{0} with a limit of {1}", test.file, test.limit));
+        const auto coder = GP_Coder::Get(test.type);
+        coder->DecodeLimit = test.limit;
+        std::ifstream in(folder / test.file, std::ios::binary);
+        std::ostringstream out;
+        const bool fits = test.mostWritten == content.size();
+        if (fits) {
+            coder->Decode(in, out);
+            EXPECT_TRUE(out.view() == content);
+        } else if (test.refused) {
+            EXPECT_THROW(coder->Decode(in, out), DecodeLimitError);
+        } else {
+            EXPECT_THROW(coder->Decode(in, out), Error);
+        }
+        EXPECT_LE(out.view().size(), test.mostWritten);
+    }
 }
 
 }  // namespace

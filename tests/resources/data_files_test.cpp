@@ -95,6 +95,16 @@ TEST_F(DataFiles, ADownloadTakesTheFirstMirrorThatAnswersAndWritesNothing) {
     EXPECT_EQ(version->ResVersion(), "5");
     EXPECT_FALSE(home.Has("data/version.json"));
     EXPECT_THAT(log.TakeErrors(), Each(HasSubstr("/a/version.json")));
+
+    // An answer that does not parse is that mirror's failure, and leaves the record as it was.
+    server.files.Write("p/version.json", "<html><body>Sign in</body></html>");
+    EXPECT_FALSE(Await(version->DownloadAsync({server.Url("p")}, "version.json")));
+    EXPECT_EQ(version->ResVersion(), "5");
+    server.files.Write("b/version.json", R"({"ResVersion": "6"})");
+    EXPECT_TRUE(Await(version->DownloadAsync({server.Url("p"), server.Url("b")}, "version.json")));
+    EXPECT_EQ(version->ResVersion(), "6");
+    EXPECT_TRUE(log.TakeError("/p/version.json is not a readable version.json"));
+    log.TakeErrors();
 }
 
 TEST_F(DataFiles, TheVersionRecordSplitsListsAndTakesItsChannelsOverride) {

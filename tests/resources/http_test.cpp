@@ -1,3 +1,4 @@
+#include "engine/core/scope_exit.h"
 #include "engine/os/paths.h"
 #include "resources/download/http_connection.h"
 #include "resources/download/request.h"
@@ -74,6 +75,21 @@ TEST_F(Http, AFailureCarriesItsStatusAndLeavesTheFileAlone) {
     EXPECT_TRUE(Await(HttpConnection::DownloadFileAsync(path, HttpConnection::Urls()))->IsError());
     EXPECT_EQ(home.Read("file"), "old");
     EXPECT_EQ(HttpConnection::curConnection(), 0);
+}
+
+TEST_F(Http, ADownloadThatStandsStillLongerThanTheTimeoutFails) {
+    server.Serve("a", {.body = body, .stallAfter = 10});
+    ASSERT_EQ(HttpConnection::Timeout(), std::chrono::seconds(60));
+    HttpConnection::SetTimeout(std::chrono::milliseconds(200));
+    const ScopeExit restore([] { HttpConnection::SetTimeout(std::chrono::seconds(60)); });
+    const auto download = Await(HttpConnection::Get(server.Url("a"))->Send());
+    ASSERT_TRUE(download->IsError());
+    try {
+        std::rethrow_exception(download->Exception());
+    } catch (const std::exception& error) {
+        EXPECT_THAT(error.what(), HasSubstr("timed out"));
+    }
+    server.Release();
 }
 
 TEST_F(Http, CancellingStopsAfterTheChunkAndTriesNoOtherMirror) {

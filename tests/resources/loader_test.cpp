@@ -1,5 +1,7 @@
 #include "support/resources/loader_test.h"
 
+#include "engine/assets/bundle_cache.h"
+#include "engine/core/hash.h"
 #include "engine/os/paths.h"
 #include "engine/scene/scene.h"
 #include "resources/base/loader_settings.h"
@@ -177,6 +179,20 @@ TEST_F(Loader, OnlySoManyBundlesOpenAtOnce) {
     EXPECT_EQ(GP_Bundles::LoadingABNum(), 0);
 }
 
+TEST_F(Loader, FindGivesAFreshHandleOfItsOwnWhateverTheKey) {
+    const auto used = Finish(GP_Instance::DoInstance("Panel@ui", true));
+    const auto first = GP_Instance::Find("Panel@ui"), second = GP_Instance::Find("Panel@ui");
+    EXPECT_NE(first, second);
+    for (const auto& handle : {first, second}) {
+        EXPECT_NE(handle, used);
+        EXPECT_EQ(handle->reference, 0);
+        EXPECT_EQ(handle->curState, LoadState::Unload);
+        EXPECT_EQ(handle->request, nullptr);
+        EXPECT_EQ(handle->GetSceneObject(), nullptr);
+    }
+    EXPECT_THAT(GP_Instance::assetList(), ElementsAre(used));
+}
+
 TEST_F(Loader, AnInstanceGivenUpEarlyMakesNoCloneAndStillTellsItsListener) {
     for (const int frames : {0, 1}) {
         const auto instance = GP_Instance::DoInstance("Panel@ui", true);
@@ -224,16 +240,23 @@ TEST_F(Loader, AResetServesNewContentAndOldHandlesDoNotDisturbIt) {
     EXPECT_TRUE(Bundle::Find("ui") && Bundle::Find("shared"));
 }
 
-TEST_F(Loader, AMissingManifestIsOnlyLoggedButADamagedOneFailsTheReset) {
+TEST_F(Loader, AMissingManifestIsOnlyLoggedAndADamagedOneGivesWayToThePackages) {
+    const std::string shipped = package.Read("game/manifest.ini");
     std::filesystem::remove(package / "game/manifest.ini");
     std::filesystem::remove(home / "data/game/manifest.ini");
     Await(GP_ResourceManager::Init());
     EXPECT_TRUE(log.TakeError("Failed to load manifest.ini"));
     log.TakeErrors();
 
-    home.Write("data/game/manifest.ini", "\x8f\xff\xff\xff\x7f");
-    EXPECT_THROW(Await(GP_ResourceManager::Init()), Error);
-    EXPECT_TRUE(settings.IsLoadingLevel);
+    const std::string damaged = "\x8f\xff\xff\xff\x7f";
+    home.Write("data/game/manifest.ini", damaged);
+    package.Write("game/manifest.ini", shipped);
+    Await(GP_ResourceManager::Init());
+    EXPECT_TRUE(log.TakeError("The data folder's manifest.ini cannot be read, so the package's is used"));
+    log.TakeErrors();
+    EXPECT_FALSE(settings.IsLoadingLevel);
+    EXPECT_EQ(Finish(Note())->GetAsset<TextAsset>()->Text(), "a note");
+    EXPECT_EQ(home.Read("data/game/manifest.ini"), damaged);
 }
 
 TEST_F(Loader, InSimulateModeALoadEndsAtOnceWithoutAnAsset) {
@@ -254,6 +277,44 @@ TEST_F(Loader, ABundleRequestCanFetchFromTheNetworkAndLeavesNothingOpenWhenDropp
     Finish(GP_Request::CreateCrc({}, {}, url, 1)->RequestAssetBundle(true, false));
     EXPECT_TRUE(log.TakeError("GP_Request Exception = "));
     EXPECT_EQ(Bundle::Find("ui"), nullptr);
+}
+
+TEST_F(Loader, ABundleFromTheNetworkIsFetchedOncePerCrcUntilTheCacheIsCleared) {
+    test::Nginx server;
+    const std::string url = server.Url("ui.bundle");
+    const auto publish = [&](const std::string& tag) {
+        const Bytes file = test::PackBundle("ui", {{"title.txt", tag}});
+        server.files.Write("ui.bundle", AsText(file));
+        return Crc32(file);
+    };
+    const auto fetch = [&](uint32_t crc, bool async = true) {
+        return Finish(GP_Request::CreateCrc({}, {}, url, crc)->RequestAssetBundle(async, false))->AssetBundle;
+    };
+    const auto title = [](Bundle& bundle) { return bundle.Load<TextAsset>("title")->Text(); };
+
+    const uint32_t first = publish("first");
+    for (const bool async : {true, false}) {
+        const Ref<Bundle> bundle = fetch(first, async);
+        EXPECT_EQ(title(*bundle), "first");
+        bundle->Unload(true);
+    }
+    EXPECT_EQ(server.Requests().size(), 1);
+
+    const uint32_t second = publish("second");
+    const Ref<Bundle> bundle = fetch(second);
+    EXPECT_EQ(title(*bundle), "second");
+    EXPECT_EQ(server.Requests().size(), 2);
+    bundle->Unload(true);
+    EXPECT_EQ(title(*fetch(second)), "second");
+    EXPECT_EQ(server.Requests().size(), 2);
+
+    // What is open keeps working when the cache goes.
+    EXPECT_TRUE(BundleCache::Clear());
+    EXPECT_FALSE(std::filesystem::exists(BundleCache::Folder()));
+    EXPECT_EQ(Bundle::Find("ui")->Load<TextAsset>("title")->Text(), "second");
+    Bundle::Find("ui")->Unload(true);
+    EXPECT_EQ(title(*fetch(second)), "second");
+    EXPECT_EQ(server.Requests().size(), 3);
 }
 
 }  // namespace

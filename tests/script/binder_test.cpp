@@ -149,10 +149,13 @@ TEST_F(BinderTest, CallsChooseOverloadsFillDefaultsAndSpreadResults) {
 
 TEST_F(BinderTest, MisuseIsAnErrorWithLineAndTraceback) {
     const std::pair<const char*, const char*> cases[] = {
-        {"chest:Put({})", "invalid arguments to method: Loot.Boxes.Chest.Put"},
+        {"chest:Put({})", "invalid arguments to method: Loot.Boxes.Chest.Put (it takes self:Put(number, integer = 1): "
+                          "string or self:Put(string): string or self:Put(Vector3): string; it was given table)"},
         {"chest:Grow({})", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
-        {"chest:Grow(1, 2)", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
+        {"chest:Grow(1, 2)", "Chest.Grow (it takes self:Grow(integer); it was given number, number)"},
         {"chest:Grow('1')", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
+        {"chest:Grow(chest)", "it was given Chest)"},
+        {"chest:Grow()", "it was given nothing)"},
         {"debug.setupvalue(chest.Grow, 1, 'x')", "the upvalues of a host function cannot be set"},
         {"debug.setmetatable(chest, nil)", "the metatable of a host value cannot be changed"},
         {"chest.Grow(1)", "call it with ':'"},

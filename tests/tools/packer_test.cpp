@@ -1,3 +1,4 @@
+#include "engine/gfx/resources/picture.h"
 #include "support/engine_test.h"
 #include "support/programs.h"
 
@@ -62,6 +63,58 @@ TEST_F(Programs, ThePackerNamesTheFileAndTheFieldAndWritesNothing) {
                 HasSubstr("town/Hut.template: Hut: MeshFilter: MeshFilter has no stored field \"colour\""));
     EXPECT_THAT(result.errors, HasSubstr("there is no SceneObject \"door@props/wood\""));
     EXPECT_FALSE(folder.Has("package"));
+}
+
+TEST_F(Programs, ThePackerRefusesWhatWouldFailAtRunTimeAndSaysWhatToChange) {
+    const Bytes sheet = Picture(4, 2).EncodePng();
+    folder.Write("source/bundles/uires/common/sheet.png", std::string(sheet.begin(), sheet.end()));
+    folder.Write("source/bundles/uires/common/sheet.png.json",
+                 R"({"sprites": {"Common_Window": {"rect": [0, 0, 2, 2]}, "Common_Gem": {"rect": [2, 0, 2, 2]}}})");
+    folder.Write("source/bundles/uires/common/common.asset",
+                 R"({"type": "SpriteAtlasData", "textures": ["sheet"], "sprites": ["sheet/Common_Window", "sheet/Common_Gem"]})");
+    const auto level = [](const char* pieces) {
+        return Format(R"({{"objects": [{{"name": "Level", "components": [{{"type": "DS_SceneManager",
+            "levelDistances": [10, 20], "cullingSphereCount": 2, "scenePieces": [{0}]}}]}}]}})",
+                      pieces);
+    };
+    const std::pair<std::string, std::string> sound[] = {
+        {"ui/window/Window.template",
+         R"({"components": [{"type": "RectTransform"}, {"type": "AS_Image", "m_SpriteId": "Common_Window@uires/common"}]})"},
+        {"scene/field/field.scene", level(R"({"pieceIndex": 0, "layerIndex": 1, "spheres": [[0, 0, 0, 1]]},
+                                            {"pieceIndex": 1, "layerIndex": 2, "spheres": [[5, 0, 0, 1]]})")},
+    };
+    for (const auto& [file, content] : sound) folder.Write("source/bundles/" + file, content);
+    ASSERT_EQ(Pack().errors, "");
+    std::filesystem::remove_all(folder / "package");
+
+    const std::tuple<std::string, std::string, std::string> faults[] = {
+        {"props/wood/Stump.template", R"({"name": "Stump", "components": [{"type": "MeshFilter", "sharedMsh": null}]})",
+         "props/wood/Stump.template: Stump: MeshFilter: MeshFilter has no stored field \"sharedMsh\" (did you mean "
+         "`sharedMesh`?)"},
+        {"ui/window/Window.template",
+         R"({"components": [{"type": "RectTransform"}, {"type": "AS_Image", "m_SpriteId": "Common_Windw@uires/common"}]})",
+         "ui/window/Window.template: there is no sprite \"Common_Windw\" in the atlas uires/common (did you mean "
+         "`Common_Window`?)"},
+        {"ui/window/Window.template",
+         R"({"components": [{"type": "RectTransform"}, {"type": "AS_Image", "m_SpriteId": "Bag_Sword@uires/bag"}]})",
+         "the sprite id \"Bag_Sword@uires/bag\" names no atlas: there is no asset bag in a bundle uires/bag"},
+        {"scene/field/field.scene", level(R"({"pieceIndex": 0, "layerIndex": 2, "spheres": [[0, 0, 0, 1]]},
+                                            {"pieceIndex": 1, "layerIndex": 1, "spheres": [[5, 0, 0, 1]]})"),
+         "scene/field/field.scene: The description of DS_SceneManager on Level is refused: the layer 1 of piece 1 is "
+         "out of order or has no distance"},
+    };
+    for (const auto& [file, content, message] : faults) {
+        const std::string path = "source/bundles/" + file, before = folder.Has(path) ? folder.Read(path) : "";
+        folder.Write(path, content);
+        const ProgramResult result = Pack();
+        EXPECT_NE(result.status, 0) << message;
+        EXPECT_THAT(result.errors, HasSubstr(message));
+        EXPECT_FALSE(folder.Has("package"));
+        if (before.empty()) std::filesystem::remove(folder / path);
+        else folder.Write(path, before);
+    }
+    folder.Write("source/lua/Bag.lua", R"(local id = "Common_Gems@uires/common")");
+    EXPECT_THAT(Pack().errors, HasSubstr("lua/Bag.lua: there is no sprite \"Common_Gems\" in the atlas uires/common"));
 }
 
 TEST_F(Programs, ABadOptionOrPackageGetsOneClearLine) {

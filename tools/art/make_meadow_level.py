@@ -20,8 +20,10 @@ from make_meadow import Gltf, lathe, normal_of, write_footstep, write_ranger
 SIZE, CHUNKS, CELLS, TOP = 96, 3, 16, 16
 STEP = SIZE // CHUNKS // CELLS
 PROPS = "scene/meadow_props"
+CHUNK_GROUND = "Ground"
 SUN = (-0.42, 0.74, -0.52)  # Towards it.
 COTTAGES = ((39, 57), (60, 63))
+WELL = (72.5, 31.5, 1.1)  # x, z, and the radius that it blocks. It stands as a plain object: make_well.py makes it.
 
 
 def height_at(x, z):
@@ -117,9 +119,18 @@ def write_props(folder):
     gltf.save(folder / "props.gltf", nodes)
 
 
+def drawn(mesh, material, **renderer):
+    return [{"type": "MeshFilter", "sharedMesh": mesh}, {"type": "MeshRenderer", "sharedMaterials": [material], **renderer}]
+
+
 def write_template(folder, name, mesh, material, **renderer):
-    write_json(folder / f"{name}.template", {"name": name, "components": [
-        {"type": "MeshFilter", "sharedMesh": mesh}, {"type": "MeshRenderer", "sharedMaterials": [material], **renderer}]})
+    write_json(folder / f"{name}.template", {"name": name, "components": drawn(mesh, material, **renderer)})
+
+
+def write_chunk_template(folder, name, mesh):
+    """The ground is drawn by a child, which the baked lighting names by its path."""
+    write_json(folder / f"{name}.template", {"name": name, "children": [
+        {"name": CHUNK_GROUND, "components": drawn(mesh, "turf", shadowCastingMode="Off")}]})
 
 
 def scatter(chance):
@@ -213,7 +224,7 @@ def streamer_component(props):
     span = SIZE / CHUNKS
     for chunk in range(CHUNKS * CHUNKS):
         sphere = [(chunk % CHUNKS + 0.5) * span, 4, (chunk // CHUNKS + 0.5) * span, span * 0.8]
-        add(0, f"chunk{chunk}", sphere, [], lightMapData={"lightDatas": [[0, "", [1, 1, 0, 0]]]})
+        add(0, f"chunk{chunk}", sphere, [], lightMapData={"lightDatas": [[0, CHUNK_GROUND, [1, 1, 0, 0]]]})
     for layer, name, x, z, scale, _ in props:
         y = round(height_at(x, z), 2)
         add(layer, name, [x, y + 2, z, 5 if layer == 1 else 3],
@@ -234,14 +245,16 @@ def write_level(bundles, chance):
     write_lightmap(folder, props)
     write_grass_atlas(folder)
     for chunk in range(CHUNKS * CHUNKS):
-        write_template(folder, f"chunk{chunk}", f"terrain/chunk{chunk}", "turf", shadowCastingMode="Off")
+        write_chunk_template(folder, f"chunk{chunk}", f"terrain/chunk{chunk}")
+    blocked = [(x, z, radius) for _, _, x, z, _, radius in props if radius] + [WELL]
     obstacles = [{"position": [x, round(height_at(x, z), 2), z], "scale": [2 * radius, 5, 2 * radius], "obstacle": True}
-                 for _, _, x, z, _, radius in props if radius]
+                 for x, z, radius in blocked]
     write_json(folder / "paths.nav", {"sources": [{"model": "terrain.gltf"}, *obstacles]})
 
     write_json(bundles / "scene/meadow/meadow.scene", {"objects": [
         {"template": f"Weather@{PROPS}"},
         {"name": "Paths", "components": [{"type": "NavMeshSurface", "data": f"paths@{PROPS}"}]},
+        {"name": "Well", "template": f"well@{PROPS}", "position": [WELL[0], round(height_at(*WELL[:2]), 2), WELL[1]]},
         {"name": "Terrain", "components": [terrain_component(chance)]},
         {"name": "Streamer", "components": [streamer_component(props)]}]})
 

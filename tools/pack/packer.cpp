@@ -1,5 +1,7 @@
 #include "pack/packer.h"
 
+#include <regex>
+
 #include "engine/assets/bundle.h"
 #include "engine/assets/bundle_content.h"
 #include "engine/core/scope_exit.h"
@@ -10,6 +12,10 @@
 #include "pack/scripts.h"
 #include "pack/table_database.h"
 #include "resources/base/path_sets.h"
+#include "ui/sprites/as_asset.h"
+#include "ui/sprites/as_sprite_manager.h"
+#include "world/streaming/description_check.h"
+#include "world/streaming/scene_manager.h"
 
 namespace noxa {
 namespace {
@@ -57,20 +63,70 @@ Delivery DeliveryOf(const std::string& bundle, const Json& deliveries) {
     return isListed("Background") ? Delivery::Background : Delivery::Shipped;
 }
 
+/// A streamed level is refused here with the line that the client would log, rather than losing its scenery at run
+/// time.
+void CheckStreamedLevels(const std::string& place, const SceneObject& root) {
+    for (const DS_SceneManager* level : root.GetComponentsInChildren<DS_SceneManager>(Inactive::Include)) {
+        if (const auto refusal = DescriptionRefusal(*level)) Log::Error("{0}: {1}", place, *refusal);
+    }
+}
+
 void LoadEverything(Bundle& bundle) {
     BundleContent& content = bundle.Content();
     const auto& files = content.Archive().Files();
     for (size_t file = 0; file < files.size(); ++file) {
+        const std::string place = Format("{0}/{1}{2}", bundle.Name(), files[file].name, files[file].extension);
         try {
-            if (files[file].extension != ".scene") {
+            if (files[file].extension == ".scene") {
+                for (SceneObject* root : content.BuildScene(file)) {
+                    CheckStreamedLevels(place, *root);
+                    root->DestroyImmediate();
+                }
+            } else if (files[file].extension == ".template") {
+                if (auto* root = static_cast<SceneObject*>(content.Load(files[file].name, TypeOf<SceneObject>()))) {
+                    CheckStreamedLevels(place, *root);
+                }
+            } else {
                 content.Load(files[file].name, TypeOf<Bundle>());  // Nothing is of this type, so every file is tried.
-                continue;
             }
-            for (SceneObject* root : content.BuildScene(file)) root->DestroyImmediate();
         } catch (const Error& error) {
             Log::Error(error.what());
         }
     }
+}
+
+/// Each text of the form "Name@uires/atlas" in a content file or a script, which the client takes for a sprite id.
+/// Ids put together at run time, or written in the short form, are not seen.
+void FindSpriteIds(const std::string& folder, const FileSet& files, std::vector<Packer::SpriteUse>& found) {
+    static const std::regex id(R"re("([^"@\s]+@uires/[^"\s]+)")re");
+    for (const auto& [path, content] : files) {
+        if (!path.ends_with(".template") && !path.ends_with(".scene") && !path.ends_with(".asset") &&
+            !path.ends_with(".lua")) {
+            continue;
+        }
+        const std::string place = folder.empty() ? path : folder + "/" + path;
+        const std::string text(content.begin(), content.end());
+        for (std::sregex_iterator match(text.begin(), text.end(), id), end; match != end; ++match) {
+            found.push_back({place, (*match)[1]});
+        }
+    }
+}
+
+/// The names of the sprites that an atlas asset holds, or none if the bundle or its asset does not exist.
+std::optional<std::vector<std::string>> SpritesOf(const AS_SpriteManager::SourceName& source) {
+    Bundle* bundle = Bundle::Find(source.bundleName);
+    if (!bundle) return std::nullopt;
+    std::vector<std::string> names;
+    if (auto* atlas = static_cast<SpriteAtlasData*>(bundle->Load(source.assetName, TypeOf<SpriteAtlasData>()))) {
+        for (const Ref<Sprite>& sprite : atlas->sprites) {
+            if (sprite) names.push_back(sprite->Name());
+        }
+    } else if (auto* sprite = static_cast<Sprite*>(bundle->Load(source.assetName, TypeOf<Sprite>()))) {
+        names.push_back(sprite->Name());
+    } else {
+        return std::nullopt;
+    }
+    return names;
 }
 
 }  // namespace
@@ -82,6 +138,7 @@ Packer::Packer(const SourceFolder& source)
     AddTables(source);
     AddBundles(source);
     m_Scripts = source.Below("lua");
+    FindSpriteIds("lua", m_Scripts, m_SpriteIds);
     AddScripts(m_Release, m_Scripts);
     AddPlainFiles(source);
 }
@@ -109,6 +166,7 @@ void Packer::AddBundles(const SourceFolder& source) {
         if (bundle.name != folder) bundle.variant = folder.substr(bundle.name.size() + 1);
         bundle.delivery = DeliveryOf(bundle.name, deliveries);
         // A text that only looks like a reference names no bundle; a real one that does not is found by Check.
+        FindSpriteIds(folder, files, m_SpriteIds);
         bundle.dependencies = BundleArchive::ReferencedBundles(files);
         std::erase_if(bundle.dependencies,
                       [&](const auto& name) { return name == bundle.name || !names.contains(name); });
@@ -139,6 +197,7 @@ void Packer::Check() const {
         if (!Bundle::Find(WithoutVariant(folder))) Bundle::Open(content);
     }
     for (const Ref<Bundle>& bundle : Bundle::AllOpen()) LoadEverything(*bundle);
+    CheckSpriteIds();
     // Variants share a name, so each further one takes the place of the one before it.
     for (const auto& [folder, content] : m_Bundles) {
         if (folder == WithoutVariant(folder)) continue;
@@ -146,6 +205,22 @@ void Packer::Check() const {
         LoadEverything(Bundle::Open(content));
     }
     if (!faults.empty()) throw Error(text::Join(faults, "\n"));
+}
+
+void Packer::CheckSpriteIds() const {
+    for (const auto& [place, id] : m_SpriteIds) {
+        const auto source = AS_SpriteManager::ParseSpriteId(id);
+        const auto names = SpritesOf(source);
+        const std::string name = id.substr(0, id.rfind('@'));
+        if (!names) {
+            Log::Error("{0}: the sprite id \"{1}\" names no atlas: there is no asset {2} in a bundle {3}", place, id,
+                       source.assetName, source.bundleName);
+        } else if (std::ranges::find(*names, name) == names->end()) {
+            const auto nearest = text::Nearest(name, *names);
+            Log::Error("{0}: there is no sprite \"{1}\" in the atlas {2}{3}", place, name, source.bundleName,
+                       nearest ? Format(" (did you mean `{0}`?)", *nearest) : "");
+        }
+    }
 }
 
 void Packer::Write(const std::string& packageFolder, const std::string& serverFolder) {

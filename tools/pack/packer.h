@@ -20,7 +20,14 @@ public:
     /// Either folder may be empty, and is then not written.
     void Write(const std::string& packageFolder, const std::string& serverFolder);
 
+    /// A sprite id written in a content file or a script.
+    struct SpriteUse {
+        std::string place;
+        std::string id;
+    };
+
 private:
+    void CheckSpriteIds() const;
     void AddTables(const SourceFolder& source);
     void AddBundles(const SourceFolder& source);
     void AddPlainFiles(const SourceFolder& source);
@@ -29,6 +36,7 @@ private:
     Json m_Settings;
     Bytes m_Resources;
     FileSet m_Scripts;
+    std::vector<SpriteUse> m_SpriteIds;
     std::map<std::string, Bytes> m_Bundles;  // By folder name, which ends in ".variant" for a language variant.
 };
 

@@ -5,6 +5,7 @@ local Hero = require "world/hero"
 local Inventory = require "ui/inventory"
 local Journal = require "ui/journal"
 local MainPanel = require "ui/main_panel"
+local Map = require "ui/map"
 local Meadow = require "world/meadow"
 local NamePlates = require "ui/name_plates"
 local Server = require "net/server"
@@ -76,6 +77,7 @@ function Play.Start(role, onLeave)
         Nova = CastNova,
         Bag = Inventory.Open,
         Hero = function() Character.Open(role.name) end,
+        MapButton = function() Map.Open(Meadow.hero) end,
         Journal = function()
             Journal.Open(function() Server.Send(Server.Chat, {text = LANTERN_CHAT}) end)
         end,
@@ -104,6 +106,7 @@ function Play.Stop()
     Inventory.Close()
     Character.Close()
     Journal.Close()
+    Map.Close()
     MainPanel.Close()
 end
 

@@ -16,7 +16,7 @@ function Character.Open(name)
         window:Find("Figure"):GetComponent("UIModelView"):SetRenderModelByPath(
             "actor/player", "Figure", Vector3.New(0, -0.95, 0), Vector3.New(0, 160, 0), 0.88, nil)
         behaviour:AddClick("Window/Close", Character.Close)
-    end)
+    end, function() shown = nil end)
 end
 
 function Character.Close()

@@ -22,7 +22,7 @@ function Journal.Open(onAccepted)
             Journal.Close()
             if onAccepted then onAccepted() end
         end)
-    end)
+    end, function() shown = nil end)
 end
 
 function Journal.Close()

@@ -18,22 +18,31 @@ local function Prepare()
     end)
 end
 
--- `fill` gets the panel and its behaviour just before it shows.
-function Panels.Open(name, layer, fill)
+local function Report(problem)
+    Util.LogError(debug.traceback(tostring(problem), 2))
+end
+
+function Panels.Close(panel)
+    panel:GetComponent("LuaBehaviour").canvas.sceneObject:Destroy()
+end
+
+-- `fill` gets the panel and its behaviour just before it shows. Should it fail, the error is logged, the panel is
+-- taken down again and `onFailed` runs, so that whatever opens the panel can open it once more.
+function Panels.Open(name, layer, fill, onFailed)
     if ready == nil then Prepare() end
     Frame.Run(function()
         Frame.Until(function() return ready end)
         LuaHelper.GetPanelManager():CreatePanel(name, layer, true, function(panel)
             local styles = panel:GetComponentsInChildren("TextStyleNew", true)
             for i = 0, styles.Count - 1 do styles[i]:UpdateText() end
-            if fill then fill(panel, panel:GetComponent("LuaBehaviour")) end
+            if fill and not xpcall(fill, Report, panel, panel:GetComponent("LuaBehaviour")) then
+                Panels.Close(panel)
+                if onFailed then onFailed() end
+                return
+            end
             panel:SetActive(true)
         end)
     end)
-end
-
-function Panels.Close(panel)
-    panel:GetComponent("LuaBehaviour").canvas.sceneObject:Destroy()
 end
 
 return Panels

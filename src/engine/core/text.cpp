@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace noxa::text {
@@ -180,6 +181,36 @@ std::optional<float> ParseFloat(std::string_view text) {
 }
 std::optional<double> ParseDouble(std::string_view text) {
     return ParseNumber<double>(text);
+}
+
+namespace {
+
+size_t EditDistance(const std::u32string& from, const std::u32string& to) {
+    std::vector<size_t> row(to.size() + 1);
+    for (size_t j = 0; j < row.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= from.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= to.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+}  // namespace
+
+std::optional<std::string> Nearest(std::string_view word, std::span<const std::string> candidates) {
+    const std::u32string wanted = Decode(ToLower(word));
+    std::optional<std::string> nearest;
+    size_t best = std::max<size_t>(2, wanted.size() / 3) + 1;
+    for (const std::string& candidate : candidates) {
+        const size_t distance = EditDistance(wanted, Decode(ToLower(candidate)));
+        if (distance < best) best = distance, nearest = candidate;
+    }
+    return nearest;
 }
 
 }  // namespace noxa::text

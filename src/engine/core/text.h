@@ -44,6 +44,10 @@ std::vector<std::string> SplitNonEmpty(std::string_view text, char separator);
 std::vector<std::string> Lines(std::string_view text);
 std::string Join(std::span<const std::string> pieces, std::string_view separator);
 
+/// The candidate closest to a mistyped word, ignoring case, or none if even the closest one differs in more than a
+/// third of its characters (at least two).
+std::optional<std::string> Nearest(std::string_view word, std::span<const std::string> candidates);
+
 /// Strict parsing: white space around the number and a sign are allowed, anything else or an overflow gives none.
 std::optional<int32_t> ParseInt(std::string_view text);
 std::optional<int64_t> ParseInt64(std::string_view text);

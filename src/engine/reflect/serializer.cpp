@@ -105,6 +105,14 @@ void CopyContent(const Value& from, const Value& to, const Remap& remap) {
     }
 }
 
+/// A hint for a mistyped field name, " (did you mean `name`?)", or nothing.
+std::string NearestStoredField(const Type& type, std::string_view key) {
+    std::vector<std::string> names;
+    for (const Member* member : type.StoredMembers()) names.push_back(member->name);
+    const auto nearest = text::Nearest(key, names);
+    return nearest ? Format(" (did you mean `{0}`?)", *nearest) : "";
+}
+
 Json SlotToJson(const Value& value, const Slot& slot) {
     return value.IsNil() && slot.kind == Kind::String ? Json("") : ToJson(value);
 }
@@ -141,7 +149,7 @@ void JsonLoader::LoadRecord(const Json& json, const Value& target, const std::st
         for (const auto& [key, value] : json.GetMembers()) {
             const Member* member = type.Find(key);
             if (ignoreUnknownKeys || key == "type" || (member && member->Has(Stored))) continue;
-            Fault(place, Format("{0} has no stored field \"{1}\"", type.Name(), key));
+            Fault(place, Format("{0} has no stored field \"{1}\"{2}", type.Name(), key, NearestStoredField(type, key)));
         }
     } else if (members.size() == 1) {
         LoadMember(json, target, *members.front(), place);

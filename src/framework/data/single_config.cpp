@@ -65,7 +65,7 @@ void SingleConfig::UpdateWords(int index, const Row& words) {
 }
 
 void SingleConfig::TakeHeader(const Row& cells) {
-    ValidIndex.reset();
+    // A header without a validity column keeps the one of the parse before, which reloaded tables rely on.
     KeyIndexes.clear();
     FieldIndexes.clear();
     FieldNames.clear();

@@ -50,6 +50,10 @@ void DescribeBinding(TypeBuilder<LuaBehaviour>& type, const std::string& name) {
         .Method("Del" + name, &Del<kind>, Scripted);
 }
 
+struct ScriptsInitialized {
+    bool initialized = false;
+};
+
 }  // namespace
 
 void LuaBehaviour::Describe(TypeBuilder<LuaBehaviour>& type) {
@@ -75,8 +79,16 @@ LuaResults LuaBehaviour::CallMethod(std::string_view func, Varargs args) {
     return CallMethodByTableName(Name(), func, args);
 }
 
+bool LuaBehaviour::Initialized() {
+    return Service<ScriptsInitialized>().initialized;
+}
+
+void LuaBehaviour::SetInitialized(bool initialized) {
+    Service<ScriptsInitialized>().initialized = initialized;
+}
+
 LuaResults LuaBehaviour::CallMethodByTableName(std::string_view tableName, std::string_view func, Varargs args) {
-    return initialize ? Util::CallMethodWith(tableName, func, args) : std::nullopt;
+    return Initialized() ? Util::CallMethodWith(tableName, func, args) : std::nullopt;
 }
 
 void LuaBehaviour::UIOperEvent() {

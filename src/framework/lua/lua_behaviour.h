@@ -44,8 +44,9 @@ public:
     void Bind(Binding kind, SceneObject* control, Function handler, Function secondHandler = {}, Value param = {});
     void Unbind(Binding kind, SceneObject* control);
 
-    /// Set for good by `GameManager::SetInitialized`.
-    static inline bool initialize = false;
+    /// Set for the rest of the application by `GameManager::SetInitialized`.
+    static bool Initialized();
+    static void SetInitialized(bool initialized);
 
     /// The panel manager sets these two.
     Ref<Canvas> canvas;

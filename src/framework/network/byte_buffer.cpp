@@ -139,10 +139,14 @@ Bytes ByteBuffer::EncodeData() {
 void ByteBuffer::DecodeData(ByteSpan encodedBuffer) {
     try {
         SeekFromBegin(0);
+        const auto coder = GP_Coder::Get(GP_CodeType::Zip);
+        coder->DecodeLimit = GP_Coder::ScriptDecodeLimit();
         Bytes unpacked;
-        GP_Coder::Get(GP_CodeType::Zip)->Encode(encodedBuffer, unpacked);
+        coder->Encode(encodedBuffer, unpacked);
         GetStream().Write(unpacked);
         SeekFromBegin(0);
+    } catch (const DecodeLimitError&) {
+        throw;  // The script asked for more than it may have, which it should hear of rather than find an empty buffer.
     } catch (const std::exception& error) {
         Log::Error("[CS]ByteBuffer DecodeData Errror! Exception = {0}", error.what());
     }

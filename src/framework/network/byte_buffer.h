@@ -64,7 +64,8 @@ public:
     std::shared_ptr<Bytes> GetBuffer() { return Writer().Storage(); }
     ByteStream& GetStream();
 
-    /// The content as a zip container, and back. Failures are logged, not thrown.
+    /// The content as a zip container, and back. Failures are logged, not thrown, except that unpacking more than
+    /// `GP_Coder::ScriptDecodeLimit()` throws `DecodeLimitError` and leaves the buffer as it was.
     Bytes EncodeData();
     void DecodeData(ByteSpan encodedBuffer);
 

@@ -5,13 +5,11 @@
 #include "framework/network/frame_cipher.h"
 #include "framework/network/script_requests.h"
 #include "framework/util/util.h"
+#include "script/lua_state.h"
 #include "script/raw_address.h"
 
 namespace noxa {
 namespace {
-
-constexpr std::string_view kNetMessageFunction = "Network.OnNetMessage";
-constexpr std::string_view kUdpNetMessageFunction = "Network.OnUdpNetMessage";
 
 struct NetworkState {
     Ref<NetworkManager> instance;
@@ -28,12 +26,6 @@ NetworkState& State() {
 
 bool IsData(int code) {
     return code == Protocal::NetMessage || code == Protocal::UdpNetMessage;
-}
-
-Function HandlerOf(int code) {
-    if (!IsData(code)) return {};
-    return LuaScriptMgr::Instance().GetLuaFunction(code == Protocal::NetMessage ? kNetMessageFunction
-                                                                                : kUdpNetMessageFunction);
 }
 
 RawAddress ReadToScratch(ByteBuffer& buffer, int length) {
@@ -146,25 +138,37 @@ void NetworkManager::Update() {
     Drain(NetworkQueues::Get().udp);
 }
 
+void NetworkManager::Handler::operator()(const SharedBuffer& buffer) const {
+    if (!caller(buffer).IsNil()) Log::Warning("Lua function {0} not exists", name);
+}
+
+const NetworkManager::Handler& NetworkManager::HandlerOf(int code) {
+    Handler& handler = m_Handlers[code == Protocal::UdpNetMessage];
+    // A look-up from the host for every message would cost more than the call; the caller looks up from inside.
+    if (!handler.caller) {
+        LuaState* const lua = LuaScriptMgr::Instance().GetLuaState();
+        handler.caller = lua ? lua->CallerOf(handler.name) : Function();
+    }
+    return handler;
+}
+
 void NetworkManager::Drain(EventQueue& queue) {
-    // Looked up once for each run of data messages, since the look-up costs more than the call.
-    Function handler;
-    int handledCode = 0;
     while (std::optional<QueuedEvent> event = queue.events.Dequeue()) {
+        const bool data = IsData(event->cmd);
+        const Handler* handler = nullptr;
         const bool known = RunLogged([&] {
-            if (std::exchange(handledCode, event->cmd) != event->cmd) handler = HandlerOf(event->cmd);
+            if (data) handler = &HandlerOf(event->cmd);
         });
-        if (!known) handledCode = 0;
         if (event->IsSlice()) {
-            if (known && IsData(event->cmd)) DeliverSlice(handler, *event, queue.buffers);
+            if (known && data) DeliverSlice(*handler, *event, queue.buffers);
             queue.ReleaseSlice(std::move(event->byteBuffer));
             continue;
         }
         SharedBuffer& buffer = event->byteBuffer;
         if (buffer) buffer->TakeBack();
         const uint32_t loan = buffer ? buffer->Loans() : 0;
-        if (known && IsData(event->cmd)) {
-            Deliver(handler, buffer, queue.buffers);
+        if (known && data) {
+            Deliver(*handler, buffer, queue.buffers);
         } else if (known) {
             const SocketCommandBody body{event->cmd, buffer};
             RunLogged([&] { GetFacade().SendMessageCommand(NotiConst::DISPATCH_MESSAGE, ToValue(body)); });
@@ -177,7 +181,7 @@ void NetworkManager::Drain(EventQueue& queue) {
 // Lua makes its value of a buffer the first time that it sees the buffer. The messages of a burst would each be new to
 // it, so they all travel in one buffer, the carrier.
 
-void NetworkManager::Deliver(const Function& handler, const SharedBuffer& message, BufferPool& pool) {
+void NetworkManager::Deliver(const Handler& handler, const SharedBuffer& message, BufferPool& pool) {
     if (!message) return void(RunLogged([&] { handler(message); }));
     SharedBuffer carrier = TakeCarrier(pool);
     carrier->Exchange(*message);
@@ -186,7 +190,7 @@ void NetworkManager::Deliver(const Function& handler, const SharedBuffer& messag
     KeepCarrier(std::move(carrier));
 }
 
-void NetworkManager::DeliverSlice(const Function& handler, QueuedEvent& event, BufferPool& pool) {
+void NetworkManager::DeliverSlice(const Handler& handler, QueuedEvent& event, BufferPool& pool) {
     SharedBuffer carrier = TakeCarrier(pool);
     carrier->WriteRawBuffer(event.byteBuffer->Slice(event.offset, event.length));
     carrier->SeekFromBegin(0);
@@ -200,7 +204,7 @@ SharedBuffer NetworkManager::TakeCarrier(BufferPool& pool) {
     return carrier;
 }
 
-bool NetworkManager::CallKeeping(const Function& handler, const SharedBuffer& carrier) {
+bool NetworkManager::CallKeeping(const Handler& handler, const SharedBuffer& carrier) {
     const uint32_t loan = carrier->Loans();
     RunLogged([&] { handler(carrier); });
     return carrier->Loans() == loan;

@@ -20,6 +20,9 @@ public:
     static void Describe(TypeBuilder<NetworkManager>& type);
 
     static constexpr int TCPHeaderLen = kFrameHeaderLength;
+    /// The full names of the scripts' handlers of data messages.
+    static constexpr std::string_view test = "Network.OnNetMessage";
+    static constexpr std::string_view UdpNetMessageFuncName = "Network.OnUdpNetMessage";
 
     /// Null before the component is created and after it is destroyed.
     static NetworkManager* Instance();
@@ -50,17 +53,27 @@ private:
     void Update() override;
     void OnDestroy() override;
 
+    /// Calls the scripts' handler of one kind of data message, by its full name as it stands at each call.
+    struct Handler {
+        std::string_view name;
+        Function caller;  // Made for the Lua state of the time.
+
+        void operator()(const SharedBuffer& buffer) const;
+    };
+
+    const Handler& HandlerOf(int code);
     void Drain(EventQueue& queue);
-    void Deliver(const Function& handler, const SharedBuffer& message, BufferPool& pool);
-    void DeliverSlice(const Function& handler, QueuedEvent& event, BufferPool& pool);
+    void Deliver(const Handler& handler, const SharedBuffer& message, BufferPool& pool);
+    void DeliverSlice(const Handler& handler, QueuedEvent& event, BufferPool& pool);
     SharedBuffer TakeCarrier(BufferPool& pool);
     /// False if the handler has passed the buffer on.
-    static bool CallKeeping(const Function& handler, const SharedBuffer& carrier);
+    static bool CallKeeping(const Handler& handler, const SharedBuffer& carrier);
     void KeepCarrier(SharedBuffer carrier);
     void RemoveClient();
 
     std::unique_ptr<SocketClient> m_SocketClient;
     SharedBuffer m_Carrier;  // Away between messages, like any buffer that the network has back.
+    Handler m_Handlers[2] = {{test}, {UdpNetMessageFuncName}};
     UDPSocketClient m_UdpSocket;
 };
 

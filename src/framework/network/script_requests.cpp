@@ -49,7 +49,8 @@ void AddPostHeader(const std::string& key, std::string value) {
 void BeginPost(std::string url, Function callback, std::optional<std::string> contentType) {
     PendingPost& pending = Pending();
     if (!NetworkManager::Instance() || !pending.postData) {
-        callback("", pending.postData ? "The network has not been started" : "No form has been prepared");
+        // Nothing to send is no failure of a request: the error is nil.
+        callback("", Value());
         return;
     }
     WebRequest request = WebRequest::Post(std::move(url), *std::exchange(pending.postData, std::nullopt));

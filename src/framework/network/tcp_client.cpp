@@ -26,10 +26,9 @@ void SocketClientInternal_V2::SendConnect() {
     if (const std::scoped_lock lock(m_Mutex); m_Connecting) return;
     if (m_ConnectThread.joinable()) Close();
 
-    std::vector<EndPoint> addresses = EndPoint::Resolve(AppConst::SocketAddress, AppConst::SocketPort);
-    if (addresses.empty()) throw Error("Can't DNS Host! Host = " + AppConst::SocketAddress);
     m_Open = m_Connecting = true;
-    m_ConnectThread = std::jthread([this, addresses = std::move(addresses)] { ConnectThread(addresses); });
+    m_ConnectThread = std::jthread(
+        [this, host = AppConst::SocketAddress, port = AppConst::SocketPort] { ConnectThread(host, port); });
 }
 
 void SocketClientInternal_V2::SendMessage(SharedBuffer buffer) {
@@ -56,10 +55,15 @@ void SocketClientInternal_V2::ReportConnectFailed() {
     });
 }
 
-void SocketClientInternal_V2::ConnectThread(const std::vector<EndPoint>& addresses) {
+void SocketClientInternal_V2::ConnectThread(const std::string& host, int port) {
     this_process::SetThreadName("ConnectThread");
-    const bool connected =
-        TryConnect(addresses, EndPoint::Family::IPv4) || TryConnect(addresses, EndPoint::Family::IPv6);
+    // Here rather than on the caller's thread, since a lookup may take seconds and scripts retry from their handler.
+    const std::vector<EndPoint> addresses = EndPoint::Resolve(host, port);
+    if (addresses.empty()) {
+        SocketClient::WriteLogFormat("SocketClient>> SendConnect>> Exception = Can't DNS Host! Host = {0}\n", host);
+    }
+    const bool connected = !addresses.empty() && (TryConnect(addresses, EndPoint::Family::IPv4) ||
+                                                  TryConnect(addresses, EndPoint::Family::IPv6));
     {
         const std::scoped_lock lock(m_Mutex);
         m_Connecting = false;

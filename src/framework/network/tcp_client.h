@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,8 +16,8 @@ namespace noxa {
 /// Why a connection was lost.
 enum class DisType { Exception, Disconnect };
 
-/// The client behind `SocketClient`: a thread that connects, then one that sends and one that cuts the stream into
-/// frames. Its operations are for the main thread, and throw `Error`.
+/// The client behind `SocketClient`: a thread that looks the host up and connects, then one that sends and one that
+/// cuts the stream into frames. Its operations are for the main thread, and throw `Error`.
 class SocketClientInternal_V2 final : public ISocketClient {
 public:
     SocketClientInternal_V2();
@@ -33,7 +34,7 @@ public:
     void ReportConnectFailed();
 
 private:
-    void ConnectThread(const std::vector<EndPoint>& addresses);
+    void ConnectThread(const std::string& host, int port);
     bool TryConnect(const std::vector<EndPoint>& addresses, EndPoint::Family family);
     void SendThread();
     void ReadThread();

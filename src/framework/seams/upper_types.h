@@ -15,6 +15,8 @@ struct UpperTypes {
     /// These two with the static "Create".
     static constexpr const char* kNativeReceiver = "NativeMsgRecive";
     static constexpr const char* kAnimatorControllers = "AS_AnimatorControllerManager";
+    /// With the static "DefaultSprite", the placeholder of every image, which is made when it is first asked for.
+    static constexpr const char* kSpriteManager = "AS_SpriteManager";
 
     static const Type* Find(const char* name) { return TypeRegistry::Get().Find(name); }
 

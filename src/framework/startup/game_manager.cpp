@@ -20,11 +20,27 @@ void UnloadNetwork() {
 
 void GameManager::Describe(TypeBuilder<GameManager>& type) {
     type.StaticField("instance", &instance, Scripted)
-        .StaticField("luaInited", &luaInited, Scripted)
+        .StaticProperty("luaInited", &LuaInited, &SetLuaInited, Scripted)
         .Static("QuitApplication", &QuitApplication, Scripted)
         .Method("SetInitialized", &GameManager::SetInitialized, Scripted)
         .Method("InitGameLogic", &GameManager::InitGameLogic, Scripted)
         .Method("OnBackToLauncher", &GameManager::OnBackToLauncher, ByName);
+}
+
+namespace {
+
+struct ScriptsReady {
+    bool luaInited = false;
+};
+
+}  // namespace
+
+bool GameManager::LuaInited() {
+    return Service<ScriptsReady>().luaInited;
+}
+
+void GameManager::SetLuaInited(bool inited) {
+    Service<ScriptsReady>().luaInited = inited;
 }
 
 void GameManager::QuitApplication() {
@@ -61,7 +77,7 @@ Routine GameManager::InitGameLogic() {
     Log::Error("Start-->InitGame,REPORT_POINT.BeginUpdateLua");
     LaunchState::Get().beginUpdateLua.Fire();
     LuaScriptMgr::Instance().CallLuaFunction("InitGame");
-    while (!luaInited) co_await NextFrame();
+    while (!LuaInited()) co_await NextFrame();
 }
 
 void GameManager::FixedUpdate() {

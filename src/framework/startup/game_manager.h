@@ -14,14 +14,16 @@ public:
 
     static void QuitApplication();
 
-    void SetInitialized() { initialize = true; }
+    void SetInitialized() { LuaBehaviour::SetInitialized(true); }
     /// The start-up from the boot of Lua on. It ends when the scripts have set `luaInited`.
     Routine InitGameLogic();
     void OnLowMemory() { CallMethod("OnLowMemory"); }
     void OnBackToLauncher() { CallMethod("OnBackToLauncher"); }
 
     static inline Ref<GameManager> instance;
-    static inline bool luaInited = false;
+    /// Set by the scripts once they are ready; it lasts as long as the application.
+    static bool LuaInited();
+    static void SetLuaInited(bool inited);
 
 private:
     void OnCreate() override;

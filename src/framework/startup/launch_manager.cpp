@@ -10,6 +10,7 @@
 #include "engine/math/random.h"
 #include "engine/os/files.h"
 #include "framework/seams/launch_state.h"
+#include "framework/seams/upper_types.h"
 #include "resources/data/version_handle.h"
 
 namespace noxa {
@@ -121,6 +122,10 @@ void LaunchManager::ChangeProgress(float value) {
 }
 
 void LaunchManager::LoadPNGtoSprite(const std::string& fullPath) {
+    // The placeholder must exist before the first image of the interface asks for it.
+    if (const Type* sprites = UpperTypes::Find(UpperTypes::kSpriteManager)) {
+        UpperTypes::MemberOf(*sprites, "DefaultSprite").Call({}, {});
+    }
     Texture2D& texture = Create<Texture2D>(Picture::Decode(ReadFile(fullPath)));
     Sprite& sprite = Sprite::Of(texture, {0, 0, texture.Size().x, texture.Size().y});
     if (backASImg) backASImg->SetSprite(sprite);

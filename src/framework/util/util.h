@@ -98,6 +98,7 @@ public:
     static Bytes LzmaCompressData(ByteSpan rawBuffer);
     static void LzmaCompressDataToFile(ByteSpan rawBuffer, const std::string& filePath);
     static void LzmaCompressFileToFile(const std::string& inFile, const std::string& outFile);
+    /// These throw `DecodeLimitError` rather than decode more than `GP_Coder::ScriptDecodeLimit()`.
     static Bytes LzmaDecompressData(ByteSpan buffer);
     static void LzmaDecompressDataToFile(ByteSpan buffer, const std::string& outFile);
     static void LzmaDecompressFileToFile(const std::string& inFile, const std::string& outFile);

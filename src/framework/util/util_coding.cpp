@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "engine/core/hash.h"
 #include "engine/core/text.h"
 #include "engine/os/files.h"
@@ -83,8 +85,10 @@ void Util::LzmaCompressFileToFile(const std::string& inFile, const std::string& 
 }
 
 Bytes Util::LzmaDecompressData(ByteSpan buffer) {
+    GP_LZMACoder coder;
+    coder.DecodeLimit = GP_Coder::ScriptDecodeLimit();
     Bytes data;
-    GP_LZMACoder().Encode(buffer, data);  // This form decodes.
+    coder.Encode(buffer, data);  // This form decodes.
     return data;
 }
 
@@ -93,7 +97,18 @@ void Util::LzmaDecompressDataToFile(ByteSpan buffer, const std::string& outFile)
 }
 
 void Util::LzmaDecompressFileToFile(const std::string& inFile, const std::string& outFile) {
-    GP_Coder::Decode(GP_CodeType::LZMAZip, inFile, outFile);
+    GP_LZMACoder coder;
+    coder.DecodeLimit = GP_Coder::ScriptDecodeLimit();
+    // Through a file beside the target, so that a container that fails, or is too large, leaves the target as it was.
+    const std::string draft = outFile + ".temp";
+    try {
+        GP_Coder::Decode(coder, inFile, draft);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(draft, ignored);
+        throw;
+    }
+    std::filesystem::rename(draft, outFile);
 }
 
 void Util::ZipFile(const std::string& zipPath, const std::string& srcPath, const std::string& zipName) {

@@ -4,6 +4,7 @@
 #include "framework/facade/facade.h"
 #include "framework/seams/platform_links.h"
 #include "framework/util/util.h"
+#include "script/script_error.h"
 
 namespace noxa {
 namespace {
@@ -20,6 +21,8 @@ std::string RunForRemoteConsole(const std::string& text) {
     try {
         const Value result = RunText(text);
         return result.IsNil() ? "" : result.ToString();
+    } catch (const ScriptError& error) {
+        return error.what();
     } catch (const std::exception& error) {
         return ErrorText::Of(error).ToString();
     }

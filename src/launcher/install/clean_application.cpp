@@ -4,6 +4,7 @@
 #include "launcher/screen/launcher_ui.h"
 #include "resources/base/patcher_log.h"
 #include "resources/base/patcher_util.h"
+#include "resources/download/back_download.h"
 
 namespace noxa {
 namespace {
@@ -78,8 +79,7 @@ Task<> GP_Launcher::CleanApplicationForFirstInstall(std::shared_ptr<GP_FileListH
 Task<> GP_Launcher::CleanApplicationForAppVersionChanged(std::shared_ptr<GP_FileListHandle> localFileList) {
     Stopwatch watch;
     DeleteEveryFile(GP_Util::PersistentDataPath());
-    m_CacheFileList->Content.clear();
-    m_CacheFileList->ContentBytes.clear();
+    m_CacheFileList->Assign({}, {});
     GP_Debug::Log("[GP_Launcher] CleanApplication, clean cache files, duration: {0}", watch.Milliseconds());
 
     watch.Restart();
@@ -104,8 +104,9 @@ Task<> GP_Launcher::CleanApplicationForAppVersionChanged(std::shared_ptr<GP_File
 }
 
 void GP_Launcher::AdoptFileList(const GP_FileListHandle& localFileList) {
-    m_CacheFileList->Content = localFileList.Content;
+    m_CacheFileList->Assign(localFileList.Content, localFileList.ContentBytes);
     m_CacheFileList->SaveToFile(GP_Define::C().FileListPath);
+    GP_BackDownload::ForgetPlan();
 }
 
 }  // namespace noxa

@@ -43,11 +43,17 @@ JavaRef InstallIntent(const std::string& path) {
     return intent;
 }
 
+/// The system's version is asked once in the application's life.
+struct AndroidVersionCache {
+    int s_AndroidVersion = -1;
+};
+
 }  // namespace
 
 int GP_AndroidPlatform::AndroidVersion() {
-    if (s_AndroidVersion == -1) s_AndroidVersion = Java::Class("android.os.Build$VERSION")->GetStatic("SDK_INT").AsInt();
-    return s_AndroidVersion;
+    int& version = Service<AndroidVersionCache>().s_AndroidVersion;
+    if (version == -1) version = Java::Class("android.os.Build$VERSION")->GetStatic("SDK_INT").AsInt();
+    return version;
 }
 
 Task<> GP_AndroidPlatform::CorUpdateApp(GP_Launcher& launcher) {

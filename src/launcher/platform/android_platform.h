@@ -17,9 +17,6 @@ public:
     bool Install(const std::string& path) override;
     int64_t GetAvailableStorgeSpace() override;
     std::string PackageExtension() const override { return "apk"; }
-
-private:
-    static inline int s_AndroidVersion = -1;
 };
 
 }  // namespace noxa

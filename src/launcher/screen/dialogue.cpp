@@ -36,6 +36,7 @@ void Ask(GP_CODE code, const GP_LauncherUI::Arguments& arguments) {
     int promptId = 0;
     data.msg_Title = WordOr(Short_Notice, "Notice");
     data.msg_Content = GP_Localization::I18NFormat(code, promptId, arguments);
+    GP_Debug::Log("Asks: {0}", data.msg_Content);  // So that a log tells where a player was held up.
     data.msg_Button1Label = GP_Localization::I18N(static_cast<GP_CODE>(promptId / 100 % 100));
     data.msg_Button2Label = GP_Localization::I18N(static_cast<GP_CODE>(promptId % 100));
     if (data.msg_Button1Label.empty() && data.msg_Button2Label.empty()) data.msg_Button2Label = WordOr(Short_Ok, "OK");

@@ -4,7 +4,9 @@
 #include "engine/os/file_stream.h"
 #include "engine/os/files.h"
 #include "launcher/update/stream_decoder.h"
+#include "resources/base/patcher_log.h"
 #include "resources/base/patcher_util.h"
+#include "resources/data/manifest.h"
 
 namespace noxa {
 namespace {
@@ -34,7 +36,9 @@ std::string DownloadedFile::AppliedPath() const {
     return GP_Util::CombinePath(GP_Util::PersistentDataPath(), m_Item->R);
 }
 
-bool DownloadedFile::Verify() {
+bool DownloadedFile::Verify() { return MatchesListing() && IsReadable(); }
+
+bool DownloadedFile::MatchesListing() {
     m_IsDecoded = false;
     if (GP_Util::FileLength(m_CachePath) != m_Item->L) return false;
     if (GP_Util::CRC32(m_CachePath) == m_Item->C) return true;
@@ -47,6 +51,19 @@ bool DownloadedFile::Verify() {
         // A container that cannot be decoded has no content to compare.
     }
     return m_IsDecoded;
+}
+
+bool DownloadedFile::IsReadable() const {
+    // The loader reads the manifest at every start, before the server can be asked for a better one.
+    if (m_Item->R != GP_Util::CombinePath(PatchNames::GameFolderName, PatchNames::ManifestName)) return true;
+    const std::string content = m_IsDecoded ? DraftPath(m_Item->R) : m_CachePath;
+    try {
+        GP_Manifest().LoadFromBytes(ReadFile(content));
+        return true;
+    } catch (const Error& error) {
+        GP_Debug::LogError("{0} matches its listing but cannot be read: {1}", ServerPath(), error.what());
+        return false;
+    }
 }
 
 void DownloadedFile::Install() {

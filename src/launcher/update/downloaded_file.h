@@ -27,13 +27,17 @@ public:
     std::string AppliedPath() const;
 
     /// Whether the download is there with the listed length and CRC, which for a compressed file may be that of either
-    /// form. Throws only for the device's own failures.
+    /// form, and, for a file that the loader reads at every start, whether it can be read. Throws only for the device's
+    /// own failures.
     bool Verify();
 
     /// Puts the content in its place in the data folder, decoded if it is compressed.
     void Install();
 
 private:
+    bool MatchesListing();
+    /// A bundle manifest that cannot be parsed would stop every later start before it reaches the server.
+    bool IsReadable() const;
     /// Returns the CRC of the content.
     uint32_t DecodeToDraft();
 

@@ -31,6 +31,7 @@ Task<> Logged(Task<> work, std::string_view step) {
 Task<> UpdateAttempt::UpdateLocalCache() {
     Files cfgList, luaList;
     co_await DoDecompressFiles(cfgList, luaList);
+    ThrowIfCancelled();
     co_await UpdateLocalDB(cfgList, luaList);
 }
 

@@ -19,8 +19,14 @@ Task<> UpdateAttempt::Run() {
     const auto keepAlive = shared_from_this();
     DoCleanCache();
     co_await StartDownloadRes();
+    ThrowIfCancelled();
     co_await UpdateLocalCache();
     co_await EndUpdateRes();
+}
+
+void UpdateAttempt::ThrowIfCancelled() const {
+    // A cancelled attempt stops where it is, and the screen keeps the line of the step that failed.
+    if (m_TokenSource.stop_requested()) throw NoxaClientException(eNoxaClientError::ApplicationQuitting);
 }
 
 void UpdateAttempt::DoCleanCache() {
@@ -38,7 +44,7 @@ void UpdateAttempt::DoCleanCache() {
 }
 
 Task<> UpdateAttempt::EndUpdateRes() {
-    if (m_TokenSource.stop_requested()) throw NoxaClientException(eNoxaClientError::ApplicationQuitting);
+    ThrowIfCancelled();
     co_await ClearCacheFiles();
     co_await UpdateLocaVersion();
     co_await GP_ResourceManager::Init(/*ignoreCache=*/false);
@@ -64,8 +70,7 @@ Task<> UpdateAttempt::UpdateLocaVersion() {
     const Task<> saved = RunOnPool([self = shared_from_this()] { self->UnionFileList(); });
     co_await saved;
     // Only now: a retry after a failed save must still find the old list. Others hold this very object.
-    m_LocalList->Content = m_ServerList->Content;
-    m_LocalList->ContentBytes = m_ServerList->ContentBytes;
+    m_LocalList->Assign(m_ServerList->Content, m_ServerList->ContentBytes);
     GP_BackDownload::ForgetPlan();
     GP_Launcher::SetClientResVersion(GP_Launcher::Instance().ServerResVersion());
 }

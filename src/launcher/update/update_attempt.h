@@ -48,6 +48,7 @@ private:
     };
 
     void DoCleanCache();
+    void ThrowIfCancelled() const;
 
     // download_stage.cpp
     Task<> StartDownloadRes();

@@ -10,9 +10,17 @@ namespace noxa {
 namespace {
 
 struct ProfilerState {
+    bool enabled = false;
+    bool debugMode = false;
+    std::string bpsName = "_BPS";
+    std::string epsName = "_EPS";
     Function ExceptFunc;
     TextMap<int> cachedInfos;
 };
+
+ProfilerState& State() {
+    return Service<ProfilerState>();
+}
 
 /// One forward pass over one script.
 class Instrumenter {
@@ -37,7 +45,7 @@ private:
         const std::string_view name = token.isWord ? token.text : "[UNKNOW]";
         while (!token.text.empty() && token.text != ")") token = m_Tokens.Next();
         const int id = LuaProfiler::RegisterInfo(Format("[Lua] {0}@{1}@{2}", name, m_Path, m_Tokens.Line()));
-        Insert(m_Tokens.Position(), Format(" {0}({1})", LuaProfiler::BPS_Name, id));
+        Insert(m_Tokens.Position(), Format(" {0}({1})", LuaProfiler::BPS_Name(), id));
         // A body that opens with a parenthesis would read as a call of the sample's result.
         if (LuaTokens(m_Tokens).Next().text == "(") m_Output += ';';
         ScanBody();
@@ -54,14 +62,14 @@ private:
             } else if (token.text == "return") {
                 depth -= ScanReturn() == "end";
             } else if (token.text == "end" && --depth == 0) {
-                Insert(token.start, LuaProfiler::EPS_Name + "() ");
+                Insert(token.start, LuaProfiler::EPS_Name() + "() ");
             }
         }
     }
 
     /// Returns the word that ends the statement's block.
     std::string_view ScanReturn() {
-        Insert(m_Tokens.Position(), " " + LuaProfiler::EPS_Name + "R(");
+        Insert(m_Tokens.Position(), " " + LuaProfiler::EPS_Name() + "R(");
         std::vector<size_t> semicolons;  // Those after the last value, which would end up inside the call.
         Token token = m_Tokens.Next();
         for (; !EndsBlock(token.text); token = m_Tokens.Next()) {
@@ -94,13 +102,23 @@ private:
     size_t m_Copied = 0;
 };
 
+/// A failing exclusion function must not stop the script from loading, so the script is then left as it is.
+bool IsExcepted(std::string_view path) {
+    try {
+        return Service<ProfilerState>().ExceptFunc(path).IsTruthy();
+    } catch (const std::exception& error) {
+        Log::Error("[LuaProfiler] ExceptFunc failed for {0}, so it loads unprofiled: {1}", path, error.what());
+        return true;
+    }
+}
+
 }  // namespace
 
 void LuaProfiler::Describe(TypeBuilder<LuaProfiler>& type) {
-    type.StaticField("Enabled", &Enabled, Scripted)
-        .StaticField("DebugMode", &DebugMode, Scripted)
-        .StaticField("BPS_Name", &BPS_Name, Scripted)
-        .StaticField("EPS_Name", &EPS_Name, Scripted)
+    type.StaticProperty("Enabled", &Enabled, &SetEnabled, Scripted)
+        .StaticProperty("DebugMode", &DebugMode, &SetDebugMode, Scripted)
+        .StaticProperty("BPS_Name", &BPS_Name, &SetBPS_Name, Scripted)
+        .StaticProperty("EPS_Name", &EPS_Name, &SetEPS_Name, Scripted)
         .StaticProperty(
             "ExceptFunc", [] { return Service<ProfilerState>().ExceptFunc; },
             [](Function except) { Service<ProfilerState>().ExceptFunc = std::move(except); }, Scripted)
@@ -115,12 +133,44 @@ void LuaProfiler::Describe(TypeBuilder<LuaProfiler>& type) {
 Bytes LuaProfiler::InsertProfilerCode(Bytes source, std::string_view path) {
     const std::string_view text = AsText(source);
     const bool precompiled = text.starts_with("\033Lua") || text.starts_with("\033LJ");
-    if (!Enabled || precompiled || Service<ProfilerState>().ExceptFunc(path).IsTruthy()) return source;
+    if (!Enabled() || precompiled || IsExcepted(path)) return source;
 
     Bytes rewritten = ToBytes(Instrumenter(text, path).Run());
     Log::Info("<color=yellow>[LuaProfiler] InsertProfilerCode: {0}</color> C = {1}", path,
               Service<ProfilerState>().cachedInfos.size());
     return rewritten;
+}
+
+bool LuaProfiler::Enabled() {
+    return State().enabled;
+}
+
+void LuaProfiler::SetEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+
+bool LuaProfiler::DebugMode() {
+    return State().debugMode;
+}
+
+void LuaProfiler::SetDebugMode(bool debugMode) {
+    State().debugMode = debugMode;
+}
+
+const std::string& LuaProfiler::BPS_Name() {
+    return State().bpsName;
+}
+
+void LuaProfiler::SetBPS_Name(std::string name) {
+    State().bpsName = std::move(name);
+}
+
+const std::string& LuaProfiler::EPS_Name() {
+    return State().epsName;
+}
+
+void LuaProfiler::SetEPS_Name(std::string name) {
+    State().epsName = std::move(name);
 }
 
 int LuaProfiler::RegisterInfo(const std::string& info) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/bytes.h"
 #include "engine/reflect/function.h"
 
@@ -14,15 +16,21 @@ class LuaProfiler {
 public:
     static void Describe(TypeBuilder<LuaProfiler>& type);
 
-    /// Leaves precompiled chunks alone, and scripts for whose path the scripts' "ExceptFunc" answers true.
+    /// Leaves precompiled chunks alone, and scripts for whose path the scripts' "ExceptFunc" answers true or fails.
     static Bytes InsertProfilerCode(Bytes source, std::string_view path);
     /// The id of a text such as "[Lua] name@path@line"; the same text always gets the same.
     static int RegisterInfo(const std::string& info);
 
-    static inline bool Enabled = false;
-    static inline bool DebugMode = false;  ///< Only scripts read it.
-    static inline std::string BPS_Name = "_BPS";
-    static inline std::string EPS_Name = "_EPS";
+    // The settings last as long as the application, like the table of texts.
+    static bool Enabled();
+    static void SetEnabled(bool enabled);
+    /// Only scripts read it.
+    static bool DebugMode();
+    static void SetDebugMode(bool debugMode);
+    static const std::string& BPS_Name();
+    static void SetBPS_Name(std::string name);
+    static const std::string& EPS_Name();
+    static void SetEPS_Name(std::string name);
 };
 
 }  // namespace noxa

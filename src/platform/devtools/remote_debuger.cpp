@@ -17,6 +17,8 @@ namespace noxa {
 namespace {
 
 constexpr std::string_view CMD_CreateMeeting = "C", CMD_BroadMessage = "B";
+constexpr float kDefaultPatienceSeconds = 10;
+constexpr int kDefaultWaitingLines = 1000;
 
 struct TheClient {
     Ref<NoxaRemoteDebuger> client;
@@ -65,10 +67,19 @@ void NoxaRemoteDebuger::Start(std::string host, const std::string& websocket, st
                               ScriptRunner scriptRunner) {
     NoxaRemoteDebuger& client = Instance();
     client.CloseWebSocket();
+    client.m_WaitingLines.clear();
+    client.m_DroppedLines = 0;
     client.m_Host = std::move(host);
     client.m_UploadPath = std::move(upload);
     client.m_ScriptRunner = std::move(scriptRunner);
-    client.m_Link = std::make_unique<WebSocketLink>(client.m_Host, websocket);
+    const auto seconds = [](const char* setting) {
+        return std::chrono::milliseconds(
+            static_cast<int64_t>(Settings::Number(setting, kDefaultPatienceSeconds) * 1000));
+    };
+    client.m_Link = std::make_unique<WebSocketLink>(
+        client.m_Host, websocket,
+        WebSocketLink::Patience{seconds("RemoteDebugConnectSeconds"), seconds("RemoteDebugHandshakeSeconds")});
+    client.m_WaitingLimit = std::max(1, Settings::Integer("RemoteDebugWaitingLines", kDefaultWaitingLines));
     client.m_Link->Send(std::string(CMD_CreateMeeting) + id);
 }
 
@@ -90,8 +101,27 @@ void NoxaRemoteDebuger::OnDestroy() {
 void NoxaRemoteDebuger::OnLogMessageReceived(const LogEntry& entry) {
     static constexpr std::array kTypeNames{"Error", "Assert", "Warning", "Log", "Exception"};
     if (!m_Link) return;
-    Reply("log", {{"log", Format("{0} {1} {2} {3}", ++m_MsgSerial, kTypeNames.at(static_cast<size_t>(entry.type)),
-                                 entry.message, entry.type == LogType::Exception ? entry.stack : "")}});
+    std::string line = Format("{0} {1} {2} {3}", ++m_MsgSerial, kTypeNames.at(static_cast<size_t>(entry.type)),
+                              entry.message, entry.type == LogType::Exception ? entry.stack : "");
+    if (m_Link->State() != WebSocketState::Connecting) {
+        SendWaitingLines();
+        return Reply("log", {{"log", std::move(line)}});
+    }
+    // A link that takes long to open must not hold on to every line meanwhile.
+    m_WaitingLines.push_back(std::move(line));
+    if (std::ssize(m_WaitingLines) > m_WaitingLimit) {
+        m_WaitingLines.pop_front();
+        ++m_DroppedLines;
+    }
+}
+
+void NoxaRemoteDebuger::SendWaitingLines() {
+    if (m_DroppedLines > 0) {
+        const std::string notice = Format("The remote debug link dropped the {0} oldest log lines while it connected",
+                                          std::exchange(m_DroppedLines, 0));
+        Reply("log", {{"log", Format("{0} Warning {1} ", ++m_MsgSerial, notice)}});
+    }
+    for (std::string& line : std::exchange(m_WaitingLines, {})) Reply("log", {{"log", std::move(line)}});
 }
 
 void NoxaRemoteDebuger::Reply(const char* command, Json::Members fields) {
@@ -100,6 +130,13 @@ void NoxaRemoteDebuger::Reply(const char* command, Json::Members fields) {
 }
 
 void NoxaRemoteDebuger::Update() {
+    if (!m_WaitingLines.empty() || m_DroppedLines > 0) {
+        if (GetWebSocketState() == WebSocketState::Open) SendWaitingLines();
+        if (GetWebSocketState() > WebSocketState::Open) {
+            m_WaitingLines.clear();  // Nothing is sent until the next start.
+            m_DroppedLines = 0;
+        }
+    }
     if (const auto message = m_Link ? m_Link->Receive() : std::nullopt) OnMessage(*message);
 }
 

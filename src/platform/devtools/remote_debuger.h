@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/scene/component.h"
@@ -10,6 +12,10 @@ namespace noxa {
 
 /// Links the game to a developer's console through a relay server: the console reads the log, runs Lua, moves files in
 /// and out of the data folder and inspects the scenes. The link has no login, so it only ever starts on request.
+///
+/// Reaching the relay and opening the link each give up after the settings "RemoteDebugConnectSeconds" and
+/// "RemoteDebugHandshakeSeconds" (10 unless set). Meanwhile only the newest "RemoteDebugWaitingLines" log lines (1000
+/// unless set) wait to be sent, after a line that says how many older ones were dropped.
 ///
 /// A message is a letter and a body: "C" and a room's id opens the link, and "B" and a JSON object goes either way.
 class NoxaRemoteDebuger final : public Component {
@@ -48,6 +54,8 @@ private:
     void Update() override;
 
     void OnLogMessageReceived(const LogEntry& entry);
+    /// First says how many lines were dropped, if any were.
+    void SendWaitingLines();
     void Reply(const char* command, Json::Members fields = {});
     void RunCommand();
     void QueryDirectory();
@@ -66,6 +74,9 @@ private:
     std::unordered_map<uint32_t, Ref<SceneObject>> m_LastQuerySceneResult;
     Log::ListenerId m_LogHook = Log::ListenerId::None;
     int m_MsgSerial = 1;
+    std::deque<std::string> m_WaitingLines;  // Log lines from while the link connects, the newest last.
+    int m_WaitingLimit = 1;
+    int m_DroppedLines = 0;
 };
 
 }  // namespace noxa

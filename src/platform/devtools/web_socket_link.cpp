@@ -2,6 +2,7 @@
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket/stream.hpp>
@@ -15,8 +16,10 @@ namespace websocket = boost::beast::websocket;
 
 class WebSocketLink::Connection {
 public:
-    Connection(const std::string& host, const std::string& path) : m_Host(host), m_Path(path) {
+    Connection(const std::string& host, const std::string& path, Patience patience)
+        : m_Host(host), m_Path(path), m_Patience(patience) {
         const size_t colon = host.rfind(':');
+        GiveUpAfter(m_Patience.connect, "connecting");
         m_Resolver.async_resolve(host.substr(0, colon), colon == host.npos ? "80" : host.substr(colon + 1),
                                  [this](Failure failure, const Tcp::resolver::results_type& addresses) {
                                      if (GoesOn(failure)) Connect(addresses);
@@ -59,6 +62,19 @@ private:
         return false;
     }
 
+    /// A peer that never answers would otherwise keep the link connecting, and its log lines waiting, for ever.
+    void GiveUpAfter(std::chrono::milliseconds patience, const char* stage) {
+        m_Deadline.expires_after(patience);
+        m_Deadline.async_wait([this, stage](Failure failure) {
+            if (failure || state != WebSocketState::Connecting) return;  // Cancelled by the next stage.
+            state = WebSocketState::Aborted;
+            Log::Error("The link to ws://{0}{1} failed: it timed out while {2}", m_Host, m_Path, stage);
+            m_Resolver.cancel();
+            Failure ignored;
+            m_Socket.next_layer().close(ignored);
+        });
+    }
+
     void Connect(const Tcp::resolver::results_type& addresses) {
         asio::async_connect(m_Socket.next_layer(), addresses, [this](Failure failure, const Tcp::endpoint&) {
             if (GoesOn(failure)) ShakeHands();
@@ -66,10 +82,12 @@ private:
     }
 
     void ShakeHands() {
+        GiveUpAfter(m_Patience.handshake, "opening");
         m_Socket.binary(true);
         m_Socket.auto_fragment(false);
         m_Socket.async_handshake(m_Host, m_Path, [this](Failure failure) {
             if (!GoesOn(failure)) return;
+            m_Deadline.cancel();
             state = WebSocketState::Open;
             ReadNext();
             WriteNext();
@@ -96,7 +114,9 @@ private:
 
     const std::string m_Host;
     const std::string m_Path;
+    const Patience m_Patience;
     asio::io_context m_Context;
+    asio::steady_timer m_Deadline{m_Context};
     Tcp::resolver m_Resolver{m_Context};
     websocket::stream<Tcp::socket, /*deflateSupported=*/false> m_Socket{m_Context};
     boost::beast::flat_buffer m_Buffer;
@@ -106,8 +126,8 @@ private:
     std::jthread m_Thread;  // Last, so that it is joined first.
 };
 
-WebSocketLink::WebSocketLink(const std::string& host, const std::string& path)
-    : m_Connection(std::make_unique<Connection>(host, path)) {}
+WebSocketLink::WebSocketLink(const std::string& host, const std::string& path, Patience patience)
+    : m_Connection(std::make_unique<Connection>(host, path, patience)) {}
 
 WebSocketLink::~WebSocketLink() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,8 +12,14 @@ enum class WebSocketState { None, Connecting, Open, CloseSent, CloseReceived, Cl
 /// One plain web-socket connection, run by a thread of its own. No call waits for the network.
 class WebSocketLink {
 public:
-    /// `host` is "name:port". A failure is logged, and leaves the link `Aborted`.
-    WebSocketLink(const std::string& host, const std::string& path);
+    /// How long the link may take to reach its host, lookup included, and then to open.
+    struct Patience {
+        std::chrono::milliseconds connect{10000};
+        std::chrono::milliseconds handshake{10000};
+    };
+
+    /// `host` is "name:port". A failure, or running out of patience, is logged and leaves the link `Aborted`.
+    WebSocketLink(const std::string& host, const std::string& path, Patience patience);
     ~WebSocketLink();
 
     WebSocketState State() const;

@@ -24,8 +24,9 @@ void SceneViewCameraCull::SetLayerCullDis(float distance) {
 void SceneViewCameraCull::SetLayerCullDistance(float cullDistance) {
     if (!m_Camera) return;
     m_Distance = cullDistance;
+    // The other layers keep the limits that they have.
     for (int layer = 0; layer < Layers::kCount; ++layer) {
-        m_Camera->layerCullDistances[layer] = m_Layers.Contains(layer) ? cullDistance : 0;
+        if (m_Layers.Contains(layer)) m_Camera->layerCullDistances[layer] = cullDistance;
     }
     m_Camera->layerCullSpherical = true;
 }

@@ -120,7 +120,7 @@ LensFlarePassFeature::LensFlareRenderPass::LensFlareRenderPass(std::string tag, 
 void LensFlarePassFeature::LensFlareRenderPass::Execute(RenderContext& context, RenderingData& data) {
     const Camera& camera = data.camera;
     const auto sources = EnabledList<LensFlareForPipeline>::All();
-    if (!RenderQuality::RenderLensFlare || !m_Material || sources.empty() || &camera != Camera::Main()) return;
+    if (!RenderQuality::RenderLensFlare() || !m_Material || sources.empty() || &camera != Camera::Main()) return;
 
     const CommandBuffer::Pooled commands = CommandBuffer::Get(m_Tag);
     for (LensFlareForPipeline* source : sources) {

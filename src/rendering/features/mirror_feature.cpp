@@ -119,7 +119,7 @@ void MirrorReflectionRF::OnDestroy() {
 
 void MirrorReflectionRF::OnBeginCameraRendering(RenderContext& context, const Camera& camera) {
     if (Mirrors::All().empty() || !IsValidCamera(camera)) return;
-    if (RenderQuality::RenderReflection) return DrawReflections(context, camera);
+    if (RenderQuality::RenderReflection()) return DrawReflections(context, camera);
     // Otherwise they would go on showing a texture that is back in the pool.
     for (MirrorReflection* mirror : Mirrors::All()) mirror->Clear();
 }
@@ -134,11 +134,12 @@ void MirrorReflectionRF::DrawReflections(RenderContext& context, const Camera& c
 
     const int pixelLights = Quality::PixelLightCount();
     const bool fog = std::exchange(SceneLighting::Current().fog, false);
-    const bool flares = std::exchange(RenderQuality::RenderLensFlare, false);
+    const bool flares = RenderQuality::RenderLensFlare();
+    RenderQuality::SetRenderLensFlare(false);
     context.invertCulling = true;
     const ScopeExit restore([&] {
         context.invertCulling = false;
-        RenderQuality::RenderLensFlare = flares;
+        RenderQuality::SetRenderLensFlare(flares);
         SceneLighting::Current().fog = fog;
         Quality::SetPixelLightCount(pixelLights);
     });

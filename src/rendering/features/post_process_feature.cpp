@@ -72,7 +72,7 @@ void PipelinePostProcessRF::PipelinePostProcessPass::Configure(CommandBuffer&, c
 }
 
 void PipelinePostProcessRF::PipelinePostProcessPass::Execute(RenderContext& context, RenderingData&) {
-    const bool distortion = m_DistortionEnabled && RenderQuality::RenderDistortion;
+    const bool distortion = m_DistortionEnabled && RenderQuality::RenderDistortion();
     bool fullScreen = Shader::GlobalKeywords().Contains(ShaderDefine::waterCausticsKey);
     bool bloom = false;
     if (m_Material) {

@@ -1,5 +1,6 @@
 #include "rendering/quality/render_quality.h"
 
+#include "engine/core/service.h"
 #include "engine/gfx/pipeline/quality.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/application.h"
@@ -11,10 +12,57 @@ void RenderQuality::Describe(TypeBuilder<RenderQuality>& type) {
         .StaticProperty("ScreenResolution", &ScreenResolution, &SetScreenResolution, Scripted)
         .StaticProperty("QualityLevel", &QualityLevel, &SetQualityLevel, Scripted)
         .StaticProperty("TextureQuality", &TextureQuality, &SetTextureQuality, Scripted)
-        .StaticField("ShadowQuality", &ShadowQuality, Scripted)
-        .StaticField("RenderLensFlare", &RenderLensFlare, Scripted)
-        .StaticField("RenderDistortion", &RenderDistortion, Scripted)
-        .StaticField("RenderReflection", &RenderReflection, Scripted);
+        .StaticProperty("ShadowQuality", &ShadowQuality, &SetShadowQuality, Scripted)
+        .StaticProperty("RenderLensFlare", &RenderLensFlare, &SetRenderLensFlare, Scripted)
+        .StaticProperty("RenderDistortion", &RenderDistortion, &SetRenderDistortion, Scripted)
+        .StaticProperty("RenderReflection", &RenderReflection, &SetRenderReflection, Scripted);
+}
+
+namespace {
+
+struct Switches {
+    int shadowQuality = 0;
+    bool renderLensFlare = true;
+    bool renderDistortion = true;
+    bool renderReflection = true;
+};
+
+Switches& Switched() {
+    return Service<Switches>();
+}
+
+}  // namespace
+
+int RenderQuality::ShadowQuality() {
+    return Switched().shadowQuality;
+}
+
+void RenderQuality::SetShadowQuality(int quality) {
+    Switched().shadowQuality = quality;
+}
+
+bool RenderQuality::RenderLensFlare() {
+    return Switched().renderLensFlare;
+}
+
+void RenderQuality::SetRenderLensFlare(bool render) {
+    Switched().renderLensFlare = render;
+}
+
+bool RenderQuality::RenderDistortion() {
+    return Switched().renderDistortion;
+}
+
+void RenderQuality::SetRenderDistortion(bool render) {
+    Switched().renderDistortion = render;
+}
+
+bool RenderQuality::RenderReflection() {
+    return Switched().renderReflection;
+}
+
+void RenderQuality::SetRenderReflection(bool render) {
+    Switched().renderReflection = render;
 }
 
 int RenderQuality::TargetFrameRate() {

@@ -20,10 +20,16 @@ struct RenderQuality {
     static int TextureQuality();
     static void SetTextureQuality(int droppedLevels);
 
-    static inline int ShadowQuality = 0;  ///< Above 0 there are no cascades, whatever the scene asks for.
-    static inline bool RenderLensFlare = true;
-    static inline bool RenderDistortion = true;
-    static inline bool RenderReflection = true;
+    // These last as long as the application.
+    /// Above 0 there are no cascades, whatever the scene asks for.
+    static int ShadowQuality();
+    static void SetShadowQuality(int quality);
+    static bool RenderLensFlare();
+    static void SetRenderLensFlare(bool render);
+    static bool RenderDistortion();
+    static void SetRenderDistortion(bool render);
+    static bool RenderReflection();
+    static void SetRenderReflection(bool render);
 };
 
 }  // namespace noxa

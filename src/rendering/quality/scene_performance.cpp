@@ -101,7 +101,7 @@ void ScenePerformanceManager::Update() {
 
     PipelineSettings& pipeline = Quality::Pipeline();
     pipeline.shadowDistance = active->m_ShadowDistance;
-    pipeline.shadowCascades = RenderQuality::ShadowQuality > 0 ? ShadowCascades::None : active->m_ShadowCascades;
+    pipeline.shadowCascades = RenderQuality::ShadowQuality() > 0 ? ShadowCascades::None : active->m_ShadowCascades;
     pipeline.shadowDepthBias = active->m_ShadowDepthBias;
     pipeline.shadowNormalBias = active->m_ShadowNormalBias;
 

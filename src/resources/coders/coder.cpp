@@ -8,6 +8,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/format.h"
+#include "engine/os/settings.h"
 
 namespace noxa {
 namespace {
@@ -43,6 +44,17 @@ Bytes TranscodeBytes(ByteSpan bytes, const Transcode& transcode) {
 }
 
 }  // namespace
+
+int64_t GP_Coder::ScriptDecodeLimit() {
+    constexpr int64_t kDefaultLimit = int64_t{64} << 20;
+    return Settings::Integer64("ScriptDecodeLimit", kDefaultLimit);
+}
+
+void GP_Coder::CheckDecodedSize(int64_t size) const {
+    if (DecodeLimit >= 0 && size > DecodeLimit) {
+        throw DecodeLimitError(Format("The data decodes to more than the {0} bytes allowed", DecodeLimit));
+    }
+}
 
 std::shared_ptr<GP_Coder> GP_Coder::Get(GP_CodeType type) {
     switch (type) {

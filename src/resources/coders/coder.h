@@ -6,10 +6,17 @@
 #include <string>
 
 #include "engine/core/bytes.h"
+#include "engine/core/error.h"
 
 namespace noxa {
 
 enum class GP_CodeType { Zip, LZMAZip };
+
+/// Data that decodes to more than its coder's `DecodeLimit` allows.
+class DecodeLimitError : public Error {
+public:
+    using Error::Error;
+};
 
 /// Turns data into a container and back. One thread uses a coder at a time, while any may read its counters.
 /// Damaged data and failing streams throw `Error`.
@@ -17,6 +24,9 @@ class GP_Coder {
 public:
     /// Null for an unknown type.
     static std::shared_ptr<GP_Coder> Get(GP_CodeType type);
+
+    /// The most that a script may decode in one call: the setting "ScriptDecodeLimit", in bytes, 64 MiB unless set.
+    static int64_t ScriptDecodeLimit();
 
     /// Whole files, streamed. With one path for both, the result is written to "<path>.temp" and then takes the
     /// input's place; a failure leaves the input as it was, and that file beside it.
@@ -39,6 +49,10 @@ public:
     int CompressLevel = 9;
     std::string Password;
 
+    /// Decoding throws `DecodeLimitError` rather than give more bytes than this, and does so before it starts when the
+    /// container states a larger size. Below zero there is no cap but the container's own statement.
+    int64_t DecodeLimit = -1;
+
     /// The LZMA coder's counters: bytes taken in, bytes put out, and the first divided by the second.
     std::atomic<int64_t> DecodedSize = 0;
     std::atomic<int64_t> TotalSize = 0;
@@ -49,10 +63,13 @@ protected:
     static size_t ReadSome(std::istream& in, std::span<uint8_t> buffer);
     static void WriteAll(std::ostream& out, ByteSpan bytes);
     static int64_t RemainingLength(std::istream& in);
+    /// Throws `DecodeLimitError` when `size` bytes would pass `DecodeLimit`.
+    void CheckDecodedSize(int64_t size) const;
 };
 
 /// Five property bytes, the decoded size as eight little-endian bytes, and a raw LZMA stream. It is written with a
-/// 4 MiB dictionary and no end marker; other settings, and a size of -1 with a marker, are read too.
+/// 4 MiB dictionary and no end marker; other settings, and a size of -1 with a marker, are read too. A stated size is
+/// decoded exactly.
 class GP_LZMACoder final : public GP_Coder {
 public:
     using GP_Coder::Decode;
@@ -64,10 +81,11 @@ public:
 
 private:
     class Stream;
-    void Pump(Stream& stream, std::istream& in, std::ostream& out);
+    void Pump(Stream& stream, std::istream& in, std::ostream& out, int64_t limit);
 };
 
-/// A zip archive of one deflated entry. Decoding takes the first entry of any archive.
+/// A zip archive of one deflated entry. Decoding takes the first entry of any archive, and fails once that gives more
+/// than the size that the archive states for it.
 class GP_ZipCoder final : public GP_Coder {
 public:
     using GP_Coder::Decode;

@@ -1,5 +1,8 @@
 #include <lzma.h>
 
+#include <array>
+#include <istream>
+#include <optional>
 #include <ostream>
 
 #include "engine/core/error.h"
@@ -35,6 +38,18 @@ Bytes Header(const lzma_options_lzma& options, int64_t decodedSize) {
     return header.Take();
 }
 
+/// The size in the header, read without moving the stream; none when the input is too short to hold a header.
+std::optional<int64_t> StatedSize(std::istream& in) {
+    const auto start = in.tellg();
+    std::array<char, 13> header{};
+    in.read(header.data(), header.size());
+    const bool whole = in.gcount() == std::ssize(header);
+    in.clear();
+    if (!in.seekg(start)) throw Error("The coder's input is not seekable");
+    if (!whole) return std::nullopt;
+    return ByteReader(AsBytes(std::string_view(header.data(), header.size())).subspan(5)).Read<int64_t>();
+}
+
 }  // namespace
 
 class GP_LZMACoder::Stream : public lzma_stream {
@@ -54,13 +69,15 @@ void GP_LZMACoder::Encode(std::istream& in, std::ostream& out, const std::string
     Stream stream;
     Check(lzma_raw_encoder(&stream, filters.data()));
     WriteAll(out, Header(options, RemainingLength(in)));
-    Pump(stream, in, out);
+    Pump(stream, in, out, -1);
 }
 
 void GP_LZMACoder::Decode(std::istream& in, std::ostream& out) {
+    // The library stops at the stated size by itself; a stated size past the limit need not be decoded to be refused.
+    if (const std::optional<int64_t> size = StatedSize(in); size && *size >= 0) CheckDecodedSize(*size);
     Stream stream;
     Check(lzma_alone_decoder(&stream, kDecoderMemoryLimit));
-    Pump(stream, in, out);
+    Pump(stream, in, out, DecodeLimit);
 }
 
 void GP_LZMACoder::SetProgress(int64_t inSize, int64_t outSize) {
@@ -69,7 +86,7 @@ void GP_LZMACoder::SetProgress(int64_t inSize, int64_t outSize) {
     ProgressValue = static_cast<float>(inSize) / static_cast<float>(std::max<int64_t>(outSize, 1));
 }
 
-void GP_LZMACoder::Pump(Stream& stream, std::istream& in, std::ostream& out) {
+void GP_LZMACoder::Pump(Stream& stream, std::istream& in, std::ostream& out, int64_t limit) {
     Bytes input(kBlockSize);
     Bytes output(kBlockSize);
     lzma_action action = LZMA_RUN;
@@ -83,6 +100,7 @@ void GP_LZMACoder::Pump(Stream& stream, std::istream& in, std::ostream& out) {
         stream.avail_out = output.size();
         result = lzma_code(&stream, action);
         Check(result);
+        if (limit >= 0) CheckDecodedSize(static_cast<int64_t>(stream.total_out));
         WriteAll(out, ByteSpan(output).first(output.size() - stream.avail_out));
         SetProgress(static_cast<int64_t>(stream.total_in), static_cast<int64_t>(stream.total_out));
     }

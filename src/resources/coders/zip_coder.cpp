@@ -1,11 +1,13 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <istream>
 #include <ostream>
 
 #include "engine/core/error.h"
+#include "engine/core/format.h"
 #include "engine/core/scope_exit.h"
 #include "resources/coders/coder.h"
 
@@ -119,7 +121,8 @@ void GP_ZipCoder::Encode(std::istream& in, std::ostream& out, const std::string&
     const int level = std::clamp(CompressLevel, 0, 9);
     const bool written =
         zip_set_file_compression(archive.get(), entry, level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE, level) == 0 &&
-        (Password.empty() || zip_file_set_encryption(archive.get(), entry, ZIP_EM_TRAD_PKWARE, Password.c_str()) == 0) &&
+        (Password.empty() ||
+         zip_file_set_encryption(archive.get(), entry, ZIP_EM_TRAD_PKWARE, Password.c_str()) == 0) &&
         zip_close(archive.get()) == 0;
     if (!written) content.Fail(zip_get_error(archive.get()));
     archive.release();  // Closing has freed it.
@@ -136,9 +139,24 @@ void GP_ZipCoder::Decode(std::istream& in, std::ostream& out) {
     if (!entry) source.Fail(zip_get_error(archive.get()));
     const ScopeExit close([entry] { zip_fclose(entry); });
 
+    // An archive states each entry's size; one that gives more is damaged or made to fill the memory or the disk.
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), 0, 0, &stat) != 0) source.Fail(zip_get_error(archive.get()));
+    const bool sizeKnown = (stat.valid & ZIP_STAT_SIZE) != 0 && stat.size <= uint64_t{INT64_MAX};
+    const int64_t statedSize = sizeKnown ? static_cast<int64_t>(stat.size) : -1;
+    if (sizeKnown) CheckDecodedSize(statedSize);
+
     Bytes buffer(std::max(BufferSize, 1));
+    int64_t written = 0;
     while (const zip_int64_t count = zip_fread(entry, buffer.data(), buffer.size())) {
         if (count < 0) source.Fail(zip_file_get_error(entry));
+        written += count;
+        if (sizeKnown && written > statedSize) {
+            throw Error(
+                Format("Zip error: the entry holds more than the {0} bytes that the archive states", statedSize));
+        }
+        CheckDecodedSize(written);
         WriteAll(out, ByteSpan(buffer).first(count));
     }
     out.flush();

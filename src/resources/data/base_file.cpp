@@ -56,9 +56,15 @@ Task<GP_ErrorData> GP_BaseFile::DownloadAsync(std::vector<std::string> baseUrls,
     for (const std::string& baseUrl : baseUrls) {
         const auto request = GP_Request::Create(cachePath, {}, GP_Util::CombinePath(baseUrl, ralePath));
         co_await request->RequestFile(/*ignoreCache=*/true, /*autoCacheFile=*/false);
-        if (result.SetError(*request)) {
+        if (!result.SetError(*request)) continue;
+        try {
             LoadFrom(*request);
             break;
+        } catch (const std::exception& error) {
+            // A mirror that answers with something else (a portal's page, a cut body) fails like one that is down.
+            result.SetError(error);
+            GP_Debug::LogError("{0} is not a readable {1}: {2}", GP_Util::CombinePath(baseUrl, ralePath), ralePath,
+                               result.GetErrorStr());
         }
     }
     if (!result) GP_Debug::LogError(result);

@@ -27,8 +27,8 @@ public:
     /// copied to the cache on the way. Empty paths do not apply. Every failure is in the result, and auto-save is on
     /// at the cache path afterwards, whatever the outcome.
     Task<GP_ErrorData> LoadAsync(std::string localPath, std::string cachePath, std::string remoteUri = {});
-    /// Loads from the first mirror that has the file, and writes nothing. No mirrors is a success that loads nothing;
-    /// content that cannot be parsed fails the task.
+    /// Loads from the first mirror that has the file in a form that parses, and writes nothing. No mirrors is a
+    /// success that loads nothing; a mirror whose answer cannot be parsed counts as one that failed.
     Task<GP_ErrorData> DownloadAsync(std::vector<std::string> baseUrls, std::string ralePath,
                                      std::string cachePath = {});
 

@@ -146,6 +146,12 @@ void GP_FileListHandle::UpdateStateAndSave() {
     WriteFileAtomically(SavePath(), ContentBytes);
 }
 
+void GP_FileListHandle::Assign(Items content, Bytes contentBytes) {
+    const std::lock_guard lock(m_BytesMutex);
+    Content = std::move(content);
+    ContentBytes = std::move(contentBytes);
+}
+
 Bytes GP_FileListHandle::Encode() const {
     ByteWriter writer;
     for (const auto& [path, item] : Content) WriteRecord(writer, *item);

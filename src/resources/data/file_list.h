@@ -91,6 +91,9 @@ public:
     /// Saves the list by patching only the flag bytes of `ContentBytes`. Any thread may call it while no entry is
     /// being added or removed.
     void UpdateStateAndSave();
+    /// Replaces the entries and the record form. While the background download saves the list from its thread, this
+    /// is the only way to change which entries it holds.
+    void Assign(Items content, Bytes contentBytes);
 
     /// By relative path, in the order of the file.
     Items Content;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/os/files.h"
 #include "resources/base/loader_settings.h"
 #include "resources/base/patcher_log.h"
 #include "resources/base/patcher_util.h"
@@ -89,9 +90,20 @@ struct DownloadPlan {
     int64_t baseResSize = 0;
 };
 
+using Plan = std::shared_ptr<DownloadPlan>;
+
 /// A service, so it outlives the workers: they watch the shut-down token, and the pool is joined first.
 struct Downloader {
     Task<> Initialize(std::string cacheFolder, std::vector<std::string> downloadUrls, Variants variants);
+    /// Plans from the file list as it is now, and reads the package table into the plan.
+    Task<Plan> MakePlan();
+    /// For a file list that has been replaced while the workers run.
+    Task<> Replan();
+    /// False for a table in the data folder that cannot be read; throws for the package's.
+    bool ReadsPackageTable(DownloadPlan& next, std::string_view table) const;
+    Plan CurrentPlan() const;
+    /// Queues its tasks. Answers whether the download had been done, so that its workers have ended.
+    bool SetPlan(Plan next);
     void MakeBundleFolders() const;
     void StartDownloadTask();
     void DispatchThread();
@@ -107,11 +119,17 @@ struct Downloader {
     GP_ProgressData progressData;
     Signal<> allCompletedHandler;
 
+    Task<> replanning;
+    Variants variants;
+
     // Shared with the workers.
-    DownloadPlan plan;
+    mutable std::mutex planMutex;
+    Plan plan = std::make_shared<DownloadPlan>();
     FileFetcher fetcher;
     DownloadQueue queue;
     std::shared_ptr<GP_FileListHandle> fileList;
+    std::mutex heldMutex;
+    std::vector<DownloadQueue::Claim> held;
     std::atomic<uint32_t> parallelNum1 = 1;
     std::atomic<uint32_t> parallelNum2 = 4;
     std::atomic<bool> isDone = false;
@@ -128,23 +146,108 @@ Task<> Downloader::Initialize(std::string cacheFolder, std::vector<std::string> 
     GP_Debug::Log("BackDownload>> CacheFolder = {0} DownloadUrl = {1}", cacheFolder,
                   text::Join(fetcher.DownloadUrls(), ";"));
 
-    plan = DownloadPlan();
-    plan.SplitDownloadRequests(GetAllFile(*fileList, variants));
+    this->variants = std::move(variants);
+    SetPlan(std::make_shared<DownloadPlan>());
+    const Plan made = co_await MakePlan();
+
+    // Last, so that an initialisation that failed leaves nothing to download.
+    SetPlan(made);
+    isInitialized = true;
+}
+
+Task<Plan> Downloader::MakePlan() {
+    const auto next = std::make_shared<DownloadPlan>();
+    next->SplitDownloadRequests(GetAllFile(*fileList, variants));
     progressData.Reset(GP_CODE::Unknow);
-    MeasureDownloads(plan.tasks, progressData);
+    MeasureDownloads(next->tasks, progressData);
 
     const auto table = std::make_shared<GP_TextFileHandle>();
     table->Request(GP_Util::Cache().PackagesPath, GP_Util::Local().PackagesPath, {}, false, false);
     co_await table;
     if (table->IsError()) GP_Debug::LogError(*table);
-    plan.ReadPackageTable(table->Content(), variants);
+    if (ReadsPackageTable(*next, table->Content())) co_return next;
 
-    // Last, so that an initialisation that failed leaves nothing to download.
-    for (const FileTask& task : plan.tasks) {
+    // A damaged copy in the data folder must not stop every start; the package's serves until an update.
+    std::erase_if(next->packDict, [](const auto& entry) { return entry.first != GP_Define::BaseResPackageName; });
+    table->Request(GP_Util::Cache().PackagesPath, GP_Util::Local().PackagesPath, {}, true, false);
+    co_await table;
+    if (table->IsError()) GP_Debug::LogError(*table);
+    next->ReadPackageTable(table->Content(), variants);
+    co_return next;
+}
+
+bool Downloader::ReadsPackageTable(DownloadPlan& next, std::string_view table) const {
+    try {
+        next.ReadPackageTable(table, variants);
+        return true;
+    } catch (const Error& error) {
+        if (!FileExists(GP_Util::Cache().PackagesPath)) throw;
+        GP_Debug::LogError("The data folder's {0} cannot be read, so the package's is used: {1}",
+                           GP_Define::MicroConfigName, error.what());
+        return false;
+    }
+}
+
+Plan Downloader::CurrentPlan() const {
+    const std::lock_guard lock(planMutex);
+    return plan;
+}
+
+bool Downloader::SetPlan(Plan next) {
+    bool wasDone = false;
+    {
+        // With the dispatcher's test of the plan, so that it never calls a plan done that is no longer current.
+        const std::lock_guard lock(planMutex);
+        plan = next;
+        wasDone = isDone.exchange(false);
+    }
+    MeasureDownloads(next->tasks, progressData);
+    for (const FileTask& task : next->tasks) {
         const bool isBase = task->FileListItem->InBaseResource();
         queue.AddToTaskStacks(task, isBase ? GP_BackDownload::kBaseResourceStack : GP_BackDownload::kRestStack);
     }
-    isInitialized = true;
+    return wasDone;
+}
+
+Task<> ChainReplan(Downloader& downloader, Task<> previous) {
+    try {
+        co_await previous;
+    } catch (const std::exception&) {
+        // Already logged by the plan that failed; this one starts afresh.
+    }
+    try {
+        co_await downloader.Replan();
+    } catch (const std::exception& error) {
+        GP_Debug::LogError("BackDownload>> cannot plan from the new file list: {0}", error.what());
+    }
+}
+
+Task<> Downloader::Replan() {
+    const Plan old = CurrentPlan();
+    for (const FileTask& task : old->tasks) task->Abandoned = true;
+    queue.Clear();
+    {
+        const std::lock_guard lock(heldMutex);
+        held.clear();
+    }
+    // Until the transfers of the old plan have ended, a new one for the same path would write the same file.
+    const auto inFlight = [old] {
+        return std::ranges::any_of(old->tasks, [](const FileTask& task) {
+            return !task->IsDone() && task->ThreadIndex != GP_BackDownloadRequest::kNoWorker;
+        });
+    };
+    while (inFlight()) co_await Delay(kRetryPauseStep);
+
+    // A file that the old list had whole needs no second download, if the new one lists the same content.
+    for (const FileTask& task : old->tasks) {
+        const GP_FileListItem& before = *task->FileListItem;
+        const auto now = fileList->Find(before.R);
+        if (before.Existed() && now && now.get() != &before && now->SameContent(&before)) now->SetExisted(true);
+    }
+    const Plan next = co_await MakePlan();
+    if (SetPlan(next)) workersStarted = 0;  // The workers have ended, and new ones are needed.
+    GP_Debug::Log("BackDownload>> planned again from the new file list: {0} files", next->tasks.size());
+    if (isDownloading) StartDownloadTask();
 }
 
 void Downloader::MakeBundleFolders() const {
@@ -163,9 +266,11 @@ void Downloader::DispatchThread() {
     for (bool running = true; running && !isDone;) {
         // A shut-down cuts the sleep short, and what has arrived is still saved.
         running = SleepFor(kDispatchInterval);
-        const bool complete = std::ranges::all_of(plan.tasks, &GP_BackDownloadRequest::IsDone);
+        const Plan current = CurrentPlan();
+        const bool complete = std::ranges::all_of(current->tasks, &GP_BackDownloadRequest::IsDone);
         RunLogged([this] { fileList->UpdateStateAndSave(); }, "GP_BackDownload");
-        isDone = complete;
+        const std::lock_guard lock(planMutex);
+        if (current == plan) isDone = complete;
     }
     queue.Notify();
     if (isDone) MainThreadQueue::QueueOnMainThread([this] { allCompletedHandler.Fire(); });
@@ -203,6 +308,20 @@ std::optional<DownloadQueue::Claim> Downloader::GetNextRequest(uint32_t index) {
 Task<> Downloader::Download(DownloadQueue::Claim claim) {
     const bool present = co_await fetcher.DownloadSingleFile(claim.task);
     if (present) co_return;
+    if (claim.task->Abandoned) {
+        // Its plan has been replaced; the new one has its own task for the file.
+        claim.task->ThreadIndex = GP_BackDownloadRequest::kNoWorker;
+        co_return;
+    }
+    const int rounds = ++claim.task->FailedRounds;
+    if (claim.task->FileListItem->InBaseResource() && rounds >= GP_BackDownload::kBaseResourceFailureLimit) {
+        GP_Debug::LogError("BackDownload>> {0} failed {1} times and waits until the player asks for a retry",
+                           claim.task->FileListItem->R, rounds);
+        claim.task->DownloadSize = 0;
+        const std::lock_guard lock(heldMutex);
+        held.push_back(claim);
+        co_return;
+    }
     co_await Delay(kRetryPauseStep * std::clamp(claim.task->ReTryTime.load(), 1, kMostRetryPauseSteps));
     queue.Return(claim);
 }
@@ -221,10 +340,13 @@ Task<> GP_BackDownload::InitializeAsync(std::string cacheFolder, std::vector<std
 
 void GP_BackDownload::ForgetPlan() {
     Downloader& downloader = Service<Downloader>();
-    if (downloader.workersStarted > 0) return;
-    downloader.isInitialized = false;
-    downloader.plan = DownloadPlan();
-    downloader.queue.Clear();
+    if (downloader.workersStarted == 0) {
+        downloader.isInitialized = false;
+        downloader.SetPlan(std::make_shared<DownloadPlan>());
+        downloader.queue.Clear();
+        return;
+    }
+    downloader.replanning = ChainReplan(downloader, downloader.replanning);
 }
 
 void GP_BackDownload::StartDownload() {
@@ -247,11 +369,11 @@ void GP_BackDownload::StopDownload() { Service<Downloader>().isDownloading = fal
 bool GP_BackDownload::IsDownloading() { return Service<Downloader>().isDownloading; }
 bool GP_BackDownload::IsDone() { return Service<Downloader>().isDone; }
 Signal<>& GP_BackDownload::allCompletedHandler() { return Service<Downloader>().allCompletedHandler; }
-int64_t GP_BackDownload::GetBaseResSize() { return Service<Downloader>().plan.baseResSize; }
+int64_t GP_BackDownload::GetBaseResSize() { return Service<Downloader>().CurrentPlan()->baseResSize; }
 
 Vector4 GP_BackDownload::GetDownloadProgress() {
     Downloader& downloader = Service<Downloader>();
-    MeasureDownloads(downloader.plan.tasks, downloader.progressData);
+    MeasureDownloads(downloader.CurrentPlan()->tasks, downloader.progressData);
     return downloader.progressData.WithSpeed();
 }
 
@@ -262,12 +384,34 @@ void GP_BackDownload::OnUpdateDebugInfo(std::string& info) {
                    GP_Util::FormatSize(static_cast<int64_t>(progress.z)));
 }
 
-FileTask GP_BackDownload::GetDownloadRequest(std::string_view path) { return Service<Downloader>().plan.Missing(path); }
+FileTask GP_BackDownload::GetDownloadRequest(std::string_view path) {
+    return Service<Downloader>().CurrentPlan()->Missing(path);
+}
 
 Package GP_BackDownload::GetPackageDownloadRequest(std::string_view packageName) {
-    const auto& packages = Service<Downloader>().plan.packDict;
+    const Plan plan = Service<Downloader>().CurrentPlan();
+    const auto& packages = plan->packDict;
     const auto found = packages.find(packageName);
     return found == packages.end() ? nullptr : found->second;
+}
+
+bool GP_BackDownload::HasHeldDownloads() {
+    Downloader& downloader = Service<Downloader>();
+    const std::lock_guard lock(downloader.heldMutex);
+    return !downloader.held.empty();
+}
+
+void GP_BackDownload::RetryHeldDownloads() {
+    Downloader& downloader = Service<Downloader>();
+    std::vector<DownloadQueue::Claim> held;
+    {
+        const std::lock_guard lock(downloader.heldMutex);
+        held = std::exchange(downloader.held, {});
+    }
+    for (const DownloadQueue::Claim& claim : held) {
+        claim.task->FailedRounds = 0;
+        downloader.queue.Return(claim);
+    }
 }
 
 void GP_BackDownload::SetPriority(const FileTask& request, int weight) {

@@ -28,10 +28,14 @@ public:
     std::atomic<int64_t> DownloadSize;
     /// The transfers that have failed.
     std::atomic<int> ReTryTime = 0;
+    /// The passes over all mirrors in a row that have not delivered it.
+    std::atomic<int> FailedRounds = 0;
     /// The most urgent stack that it has been pushed onto.
     std::atomic<int> TaskState = kNoStack;
     /// The worker that has claimed it.
     std::atomic<int> ThreadIndex = kNoWorker;
+    /// Its plan has given way to one made from a new file list, so nobody takes it any more.
+    std::atomic<bool> Abandoned = false;
 };
 
 /// A named group of background downloads, which can be watched and moved forward. Main thread only.

@@ -17,7 +17,7 @@ std::optional<DownloadQueue::Claim> DownloadQueue::GetNextRequest(
             auto task = std::move(stack.back());
             stack.pop_back();
             int owner = GP_BackDownloadRequest::kNoWorker;
-            if (!task->IsDone() && task->ThreadIndex.compare_exchange_strong(owner, threadIndex)) {
+            if (!task->IsDone() && !task->Abandoned && task->ThreadIndex.compare_exchange_strong(owner, threadIndex)) {
                 return Claim{std::move(task), index};
             }
             dropped.push_back(std::move(task));

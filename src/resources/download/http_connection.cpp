@@ -149,6 +149,10 @@ int HttpConnection::curConnection() {
 
 std::chrono::milliseconds HttpConnection::Timeout() { return Service<Connections>().timeout; }
 
+void HttpConnection::SetTimeout(std::chrono::milliseconds timeout) {
+    Service<Connections>().timeout = timeout;
+}
+
 HttpConnection::Request HttpConnection::Get(std::string remoteUrl, std::string savePath, bool continueDownload,
                                             HttpRequest::ProgressHandler onProgressChanged) {
     return Get(Urls{std::move(remoteUrl)}, {}, std::move(savePath), {}, std::move(onProgressChanged), continueDownload);

@@ -92,6 +92,8 @@ public:
     static int curConnection();
     /// The longest time in which nothing moves; 60 seconds unless it is set.
     static std::chrono::milliseconds Timeout();
+    /// For the downloads that start from now on.
+    static void SetTimeout(std::chrono::milliseconds timeout);
 
     /// With an empty `savePath` the body stays in memory. `continueDownload` keeps what the file already holds, if
     /// that is newer than the server's file. An error status leaves the file as it was.

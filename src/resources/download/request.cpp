@@ -1,5 +1,6 @@
 #include "resources/download/request.h"
 
+#include "engine/assets/bundle_cache.h"
 #include "engine/core/format.h"
 #include "engine/core/scope_exit.h"
 #include "engine/core/text.h"
@@ -159,7 +160,11 @@ bool GP_Request::LoadFromPackage() {
 bool GP_Request::LoadFromNet() {
     if (RemoteUrl.empty()) return false;
     if (RequestType == GP_RequestType::AssetBundle) {
-        Fetch(RemoteUrl, false);
+        if (const auto kept = BundleCache::Find(RemoteUrl, Crc)) {
+            OpenBundle(*kept);
+        } else {
+            Fetch(RemoteUrl, false);
+        }
         return true;
     }
     m_InCacheFile = SavesToCache();
@@ -192,6 +197,7 @@ void GP_Request::OpenBundle(const std::string& path) {
 
 void GP_Request::OpenFetchedBundle() {
     Bytes file = std::exchange(m_WebRequest, nullptr)->TakeData();
+    BundleCache::Keep(RemoteUrl, Crc, file);
     if (m_Async) {
         m_Opening = Bundle::OpenAsync(std::move(file), Crc);
         return;

@@ -130,12 +130,32 @@ Task<> GP_Bundles::InitializeAsync(std::string localFolder, std::string cacheFol
     const auto file = std::make_shared<GP_ByteFileHandle>();
     file->Request(GP_Util::Cache().ManifestPath, GP_Util::Local().ManifestPath, {}, ignoreCache, /*autoCache=*/true);
     co_await file;
+    if (!file->IsError() && !LoadManifest(file->Content()) && !ignoreCache) {
+        // The data folder's copy is damaged. The package's serves until an update brings a sound one; the damaged
+        // copy stays, so that the file list still says what the data folder holds.
+        Log::Error("The data folder's manifest.ini cannot be read, so the package's is used");
+        file->Request(GP_Util::Cache().ManifestPath, GP_Util::Local().ManifestPath, {}, /*ignoreCache=*/true,
+                      /*autoCache=*/false);
+        co_await file;
+        if (!file->IsError()) LoadManifest(file->Content());
+    }
     if (file->IsError()) {
         Log::Error("Failed to load manifest.ini");
         co_return;
     }
-    Manifest().LoadFromBytes(file->Content());
     Manifest().SetVariants(currentVariant, defaultVariant);
+}
+
+bool GP_Bundles::LoadManifest(ByteSpan bytes) {
+    BundleList& list = Service<BundleList>();
+    try {
+        list.manifest->LoadFromBytes(bytes);
+        return true;
+    } catch (const Error& error) {
+        Log::Error("manifest.ini cannot be read: {0}", error.what());
+        list.manifest = std::make_unique<GP_Manifest>();
+        return false;
+    }
 }
 
 Task<> GP_Bundles::ResetAsync() {

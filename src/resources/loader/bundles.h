@@ -80,7 +80,8 @@ public:
         std::string CurrentVariant;
     };
 
-    /// Reads the manifest. A missing one is only logged, and a damaged one fails the task.
+    /// Reads the manifest. A missing one is only logged; a damaged one in the data folder gives way to the package's,
+    /// and one that nothing can replace leaves the manifest empty.
     static Task<> InitializeAsync(std::string localFolder, std::string cacheFolder, std::string defaultVariant,
                                   std::string currentVariant, std::string remoteUrl, bool ignoreCache = false);
     /// Waits until no bundle is in motion, drops them all and reads the manifest again.
@@ -89,6 +90,8 @@ public:
 
     static Sources& GetSources();
     static GP_Manifest& Manifest();
+    /// False, after an error line and with an empty manifest, for bytes that cannot be parsed.
+    static bool LoadManifest(ByteSpan bytes);
     /// The record of the bundle that holds an asset; for an unknown one the invalid record, after an error line.
     static const BundleItem& Remap(std::string_view bundleName, std::string_view assetName);
     static bool HasBundle(std::string_view bundleName, std::string_view assetName);

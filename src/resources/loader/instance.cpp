@@ -163,14 +163,17 @@ void GP_Instance::Describe(TypeBuilder<GP_Instance>& type) {
 
 GP_Instance::Handle GP_Instance::DoInstance(const std::string& assetKey, bool asyncRequest, int weight,
                                             bool ignoreCache) {
-    InstanceList& list = Service<InstanceList>();
-    Handle instance = list.handles.Get();
+    Handle instance = Find(assetKey);
     instance->reference = 1;
     instance->assetKey = assetKey;
     instance->BeginRequest();
     instance->request->Set(LoadState::Loaded, assetKey, asyncRequest, weight, ignoreCache);
-    list.assetList.push_back(instance);
+    Service<InstanceList>().assetList.push_back(instance);
     return instance;
+}
+
+GP_Instance::Handle GP_Instance::Find(const std::string&) {
+    return Service<InstanceList>().handles.Get();
 }
 
 void GP_Instance::UnInstance(const Handle& instance) {

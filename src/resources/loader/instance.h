@@ -39,6 +39,9 @@ public:
                              bool ignoreCache = false) {
         return DoInstance(KeyOf(bundleName, assetName), asyncRequest, weight, ignoreCache);
     }
+    /// A fresh handle from the pool: no holder, nothing loaded, no request. The key does not pick it, so every call
+    /// gives a handle of its own, which is not in `assetList` until `DoInstance` puts it there.
+    static Handle Find(const std::string& assetKey);
     /// Destroys the clone, or keeps it from being made, and lets go of the template. Null is ignored, and so is a
     /// handle without holders.
     static void UnInstance(const Handle& instance);

@@ -9,9 +9,11 @@
 
 #include "engine/core/error.h"
 #include "engine/core/format.h"
+#include "engine/core/text.h"
 #include "script/binding/interpreter.h"
 #include "script/binding/script_names.h"
 #include "script/binding/stack_values.h"
+#include "script/interface_reference.h"
 
 namespace noxa {
 namespace {
@@ -115,6 +117,18 @@ std::string FullName(const Member& member) {
     throw Error(Format("invalid arguments to method: {0}{1}", FullName(method), hint));
 }
 
+/// Says how the method may be called and what it was given: Lua's own type names, and a class for a host value.
+std::string CallHint(const Member& method, lua_State* lua, int first, int count) {
+    std::vector<std::string> forms, given;
+    for (const Overload& overload : method.overloads) forms.push_back(MethodForm(method, overload));
+    for (int index = first; index < first + count; ++index) {
+        const HostBox* box = HostBox::At(lua, index);
+        given.push_back(box ? box->type->Name() : luaL_typename(lua, index));
+    }
+    return Format(" (it takes {0}; it was given {1})", text::Join(forms, " or "),
+                  given.empty() ? "nothing" : text::Join(given, ", "));
+}
+
 bool IsDestroyed(const Value& value) {
     return value.Peek<ObjectRef>() && value.Peek<ObjectRef>()->IsDestroyed();
 }
@@ -142,7 +156,8 @@ bool IsDestroyed(const Value& value) {
         return site.givesNothing ? 0 : PushResults(site.interpreter, lua, result);
     } catch (const Error&) {
         if (method.Resolve(args)) throw;
-        ThrowInvalidArguments(method, std::ranges::any_of(args, IsDestroyed) ? " (an object has been destroyed)" : "");
+        ThrowInvalidArguments(method, std::ranges::any_of(args, IsDestroyed) ? " (an object has been destroyed)"
+                                                                             : CallHint(method, lua, first, count));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "ui/features/bullet_screen.h"
 
+#include "engine/core/service.h"
 #include "engine/core/time.h"
 #include "engine/gui/layout/content_size_fitter.h"
 #include "engine/gui/layout/grid_layout_group.h"
 #include "engine/gui/text/sdf_text.h"
+#include "engine/math/random.h"
 #include "engine/scene/template.h"
 #include "ui/text/links/rich_text.h"
 
@@ -13,6 +15,11 @@ namespace {
 constexpr int kMostRows = 1000;
 constexpr Vector3 kOutOfSight{0, 10000, 0};
 constexpr float kLayoutSeconds = 0.2f;
+
+/// The working table of the weighted pick, which all displayers share.
+struct RandomIntervals {
+    OrderedMap<Ref<Object>, std::pair<float, float>> map;
+};
 
 std::string RowName(int index) {
     return Format("row_{0}", index);
@@ -82,6 +89,8 @@ BulletScreenDisplayer& BulletScreenDisplayer::Create(std::shared_ptr<BulletScree
 }
 
 void BulletScreenDisplayer::Start() {
+    // Comments queued before the rows exist have no row to wait for.
+    _canShowQueue.clear();
     if (!Info().ScreenRoot) return;
     GridLayoutGroup& grid = *Info().ScreenRoot;
     grid.SetChildAlignment(Alignment::MiddleCenter);
@@ -134,6 +143,29 @@ Transform* BulletScreenDisplayer::GetRowRoot(BulletTextInfo comment) {
 void BulletScreenDisplayer::SetNextShowTime(const BulletTextInfo& comment, int row) {
     if (row < 0 || row >= std::ssize(m_CanShowTimeList)) throw Error(Format("The bullet screen has no row {0}", row));
     m_CanShowTimeList[row] = Time::RealTime() + GetNextLeftTime(comment);
+}
+
+Ref<Object> BulletScreenDisplayer::RandomObjectByWeight(const OrderedMap<Ref<Object>, float>& weights) {
+    // Each key holds the interval from the running sum to the running sum plus its weight.
+    auto& intervals = Service<RandomIntervals>().map;
+    intervals.clear();
+    float total = 0;
+    for (const auto& [key, weight] : weights) {
+        intervals.insert_or_assign(key, std::pair(total, total + weight));
+        total += weight;
+    }
+    const float drawn = Random::Shared().Range(0.f, total);
+    for (auto entry = intervals.begin(); entry != intervals.end(); ++entry) {
+        const auto [from, to] = entry->second;
+        const bool last = std::next(entry) == intervals.end();
+        if (drawn >= from && (drawn < to || (last && drawn <= to))) return entry->first;
+    }
+    return nullptr;
+}
+
+void BulletScreenDisplayer::DestroyAllChildren(SceneObject& object) {
+    Transform& parent = object.GetTransform();
+    for (int i = parent.ChildCount(); i-- > 0;) parent.Child(i).Owner().Destroy();
 }
 
 Transform* BulletScreenDisplayer::ScreenRoot() const {

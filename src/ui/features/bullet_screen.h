@@ -64,6 +64,11 @@ public:
     Transform* GetRowRoot(BulletTextInfo comment);
     void SetNextShowTime(const BulletTextInfo& comment, int row);
 
+    /// A weighted pick: each key's chance is its share of the sum of the weights. Null when nothing can be picked.
+    static Ref<Object> RandomObjectByWeight(const OrderedMap<Ref<Object>, float>& weights);
+    /// Destroys the object's children, from the last to the first.
+    void DestroyAllChildren(SceneObject& object);
+
     const BulletScreenDisplayerInfo& Info() const { return *m_Info; }
     Transform* ScreenRoot() const;
     float BulletScreenWidth() const { return m_Width; }

@@ -16,6 +16,7 @@ namespace {
 struct SpriteCache {
     TextMap<AS_Asset> CachedAssets;     // Never shrinks, so pointers to its entries hold.
     std::vector<AS_Asset*> UpdateList;  // Those whose count has left or reached zero.
+    std::set<std::string, std::less<>> MissingIds;  // Each is logged once.
 };
 
 std::string CacheFolder() {
@@ -35,7 +36,14 @@ bool AddToUpdateList(AS_Asset& source) {
 
 Sprite& GetSprite(const AS_Asset& source, const std::string& spriteId) {
     const auto found = source.sprites.find(spriteId);
-    return found != source.sprites.end() && found->second ? *found->second : AS_SpriteManager::DefaultSprite();
+    if (found != source.sprites.end() && found->second) return *found->second;
+    // An atlas that has loaded and lacks the sprite is a fault of the content, which would otherwise only show as an
+    // empty image. A picture that failed to download says so itself.
+    if (source.loadState == AS_Asset::LoadState::Loaded && !IsFromNet(source) &&
+        Service<SpriteCache>().MissingIds.insert(spriteId).second) {
+        Log::Warning("There is no sprite \"{0}\" in {1}", spriteId, source.BundleName);
+    }
+    return AS_SpriteManager::DefaultSprite();
 }
 
 /// Answers the requests that waited for an attempt, one at a time, since each callback may add or cancel others.
@@ -143,6 +151,10 @@ void AS_SpriteManager::UnloadSprite(const std::string& spriteId, AS_Asset*& spri
 
 void AS_SpriteManager::CancelSprite(const std::string& spriteId, AS_Asset*& spriteData, Object& owner) {
     UnloadSprite(spriteId, spriteData, {owner, nullptr});
+}
+
+void AS_SpriteManager::Describe(TypeBuilder<AS_SpriteManager>& type) {
+    type.Static("DefaultSprite", &DefaultSprite, ByName);
 }
 
 Sprite& AS_SpriteManager::DefaultSprite() {

@@ -22,6 +22,8 @@ public:
         std::string assetName;
     };
 
+    static void Describe(TypeBuilder<AS_SpriteManager>& type);
+
     static constexpr std::string_view atlasAssetBundleFolder = "uires/";
     static constexpr std::string_view netBundleName = "_DownloadFromNet";
 

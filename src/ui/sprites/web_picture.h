@@ -5,8 +5,9 @@
 
 namespace noxa {
 
-/// Gets a picture from a folder of earlier downloads, or else from its address, decoding it on the pool. Only what
-/// decodes is kept in the folder. A failure is logged and gives none.
+/// Gets a picture from a folder of earlier downloads, or else from its address, decoding it on the pool. A side longer
+/// than the setting "WebPictureMaxSide" (4096 unless set) is refused. Only what decodes is kept in the folder. A
+/// failure is logged and gives none.
 Task<std::optional<Picture>> FetchWebPicture(std::string url, std::string cacheFolder);
 
 }  // namespace noxa

@@ -51,6 +51,7 @@ void CullingGroupManager::OnCreate() {
 
     m_Group.emplace();
     m_Group->enabled = false;
+    m_Group->distanceToCentre = true;  // An actor's band is its position's distance, whatever radius it was given.
     m_Group->targetCamera = Camera::Main();
     m_Group->SetSpheres(m_Spheres);
     m_Group->SetSphereCount(0);

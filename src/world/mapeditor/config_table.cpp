@@ -85,7 +85,7 @@ void ME_ConfigTable::ReadRows() {
 
     for (int index = 0; const std::string& line : text::Lines(DecodeFileText(ReadFile(FullPath), Encoding::Gb2312))) {
         if (index < layout.HeaderLine) {
-            HeaderStr += line + "\n";
+            if (!line.empty()) HeaderStr += line + "\n";
         } else if (!line.empty()) {
             AddRow(index, WordsOf(line));
         }

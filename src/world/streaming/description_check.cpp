@@ -55,4 +55,13 @@ void CheckDescription(const DS_SceneManager& scene) {
     CheckLightPieces(scene);
 }
 
+std::optional<std::string> DescriptionRefusal(const DS_SceneManager& scene) {
+    try {
+        CheckDescription(scene);
+        return std::nullopt;
+    } catch (const Error& error) {
+        return Format("The description of {0} is refused: {1}", scene.Place(), error.what());
+    }
+}
+
 }  // namespace noxa

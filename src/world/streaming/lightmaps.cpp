@@ -11,7 +11,8 @@ namespace noxa {
 namespace {
 
 void PointAtLightmap(SceneObject& instance, const DS_RenderLightData& record) {
-    if (record.lightmapIndex < 0) return;
+    // A record names its renderer by a path; one without a path lights nothing, not even the piece's own object.
+    if (record.lightmapIndex < 0 || record.pathInPrefab.empty()) return;
     const Transform* node = instance.GetTransform().Find(record.pathInPrefab);
     if (Renderer* renderer = node ? node->Owner().GetComponent<Renderer>() : nullptr) {
         renderer->lightmapIndex = record.lightmapIndex;

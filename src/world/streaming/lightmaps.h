@@ -43,7 +43,7 @@ struct DS_RenderLightData {
     static void Describe(TypeBuilder<DS_RenderLightData>& type);
 
     int16_t lightmapIndex = 0;  ///< Negative: none.
-    std::string pathInPrefab;   ///< Empty: the piece's own object.
+    std::string pathInPrefab;   ///< Below the piece's object. Empty: the record lights nothing.
     Vector4 lightmapScaleOffset{1, 1, 0, 0};
 
     std::shared_ptr<DS_LightPiece> lightPiece;

@@ -22,8 +22,15 @@ namespace noxa {
 namespace {
 
 using Text = std::string_view;
-using ValueSetter = void (*)(Object&, Text);
-using AssetSetter = void (*)(Object&, const DS_VirtualAsset&);
+
+/// A setter and the kind of object that it applies to.
+template <class Input>
+struct Setter {
+    void (*set)(Object&, Input);
+    const Type& (*target)();
+};
+using ValueSetter = Setter<Text>;
+using AssetSetter = Setter<const DS_VirtualAsset&>;
 
 /// Far more materials, or renderers in a level, than any real object has.
 constexpr int kMaxSlots = 4096;
@@ -64,13 +71,16 @@ void Apply(std::type_identity_t<Target>& target, void (*setter)(Target&, Input),
     setter(target, input);
 }
 
-template <class Target, auto Setter, class Input = Text>
-void Set(Object& object, Input input) {
+template <class Target, auto Setting, class Input = Text>
+void SetOn(Object& object, Input input) {
     auto* target = dynamic_cast<Target*>(&object);
     if (!target) return;
-    Apply(*target, Setter, input);
+    Apply(*target, Setting, input);
     if constexpr (std::is_same_v<Target, ShaderVariableManager>) target->UpdateFogInfo();
 }
+
+template <class Target, auto Setting, class Input = Text>
+constexpr Setter<Input> Set{SetOn<Target, Setting, Input>, TypeOf<Target>};
 
 void DestroyOwner(Transform& transform, Text) {
     transform.Owner().Destroy();
@@ -132,7 +142,7 @@ const std::unordered_map<Text, ValueSetter>& ValueSetters() {
         {"m_CastShadows", Set<MeshRenderer, &Renderer::shadowCastingMode>},
         {"m_Materials.Array.size", Set<MeshRenderer, ResizeMaterials>},
         {"m_LightProbeUsage", Set<MeshRenderer, &Renderer::lightProbeUsage>},
-        {"m_PreserveUVs", [](Object&, Text) {}},
+        {"m_PreserveUVs", {[](Object&, Text) {}, TypeOf<MeshRenderer>}},
         {"m_Brightness", Set<LensFlare, &LensFlare::brightness>},
         {"m_Color", Set<LensFlare, &LensFlare::color>},
         {"m_LODs.Array", Set<LodGroup, RebuildLevels>},
@@ -225,16 +235,24 @@ void SetPropertyByReflection(Object& target, Text path, const Value& value) {
 
 }  // namespace
 
+std::vector<ModifiablePath> PathsWithSetters() {
+    std::vector<ModifiablePath> paths;
+    for (const auto& [path, setter] : ValueSetters()) paths.push_back({std::string(path), &setter.target(), false});
+    for (const auto& [path, setter] : AssetSetters()) paths.push_back({std::string(path), &setter.target(), true});
+    std::ranges::sort(paths, {}, &ModifiablePath::path);
+    return paths;
+}
+
 void ApplyModifiedValue(Object& target, std::string_view propertyPath, std::string_view text) {
     const auto setter = ValueSetters().find(propertyPath);
     if (setter == ValueSetters().end()) return SetPropertyByReflection(target, propertyPath, text);
-    setter->second(target, text);
+    setter->second.set(target, text);
 }
 
 void ApplyModifiedAsset(Object& target, std::string_view propertyPath, const DS_VirtualAsset& asset) {
     const auto setter = AssetSetters().find(propertyPath);
     if (setter == AssetSetters().end()) return SetPropertyByReflection(target, propertyPath, ToValue(asset.GetAsset<Object>()));
-    setter->second(target, asset);
+    setter->second.set(target, asset);
 }
 
 }  // namespace noxa

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/object.h"
 
@@ -15,5 +17,13 @@ class DS_VirtualAsset;
 /// that does not suit the field is logged.
 void ApplyModifiedValue(Object& target, std::string_view propertyPath, std::string_view text);
 void ApplyModifiedAsset(Object& target, std::string_view propertyPath, const DS_VirtualAsset& asset);
+
+/// A property path with a setter of its own, for the reference of content.
+struct ModifiablePath {
+    std::string path;
+    const Type* target;  ///< The object or component that it applies to; any other is passed over.
+    bool takesAsset;     ///< From the table of assets, rather than the table of values.
+};
+std::vector<ModifiablePath> PathsWithSetters();
 
 }  // namespace noxa

@@ -137,12 +137,11 @@ void DS_SceneManager::AdoptDescription() {
     m_Spheres.clear();
     m_PieceOfSphere.clear();
     m_LayerBoundaries.assign(levelDistances.size() + 1, 0);
-    try {
-        CheckDescription(*this);
+    if (const auto refusal = DescriptionRefusal(*this)) {
+        Log::Error(*refusal);
+    } else {
         m_Pieces = scenePieces;
         m_LightPieces = lightPieces;
-    } catch (const Error& error) {
-        Log::Error("The description of {0} is refused: {1}", Place(), error.what());
     }
 
     m_LightmapDatas.resize(m_LightPieces.size());

@@ -79,6 +79,30 @@ void ET_TerrainDetail::SetDefaultMaterial(Ref<Material> material) {
     ET_Util::SetPropertyValue<Ref<Material>>(m_defaultMaterial, material, [this](auto&, auto&) { m_IsMaterialDirty = true; });
 }
 
+void ET_TerrainDetail::SetDetailObjectDistance(float distance) {
+    ET_Util::SetPropertyValue(m_DetailObjectDistance, distance);
+}
+
+void ET_TerrainDetail::SetWavingGrassStrength(float strength) {
+    ET_Util::SetPropertyValue(m_WavingGrassStrength, strength);
+}
+
+void ET_TerrainDetail::SetWavingGrassSpeed(float speed) {
+    ET_Util::SetPropertyValue(m_WavingGrassSpeed, speed);
+}
+
+void ET_TerrainDetail::SetWavingGrassAmount(float amount) {
+    ET_Util::SetPropertyValue(m_WavingGrassAmount, amount);
+}
+
+void ET_TerrainDetail::SetWavingGrassTint(Color tint) {
+    ET_Util::SetPropertyValue(m_WavingGrassTint, tint);
+}
+
+void ET_TerrainDetail::SetCollectDetailPatches(bool collect) {
+    ET_Util::SetPropertyValue(m_CollectDetailPatches, collect);
+}
+
 void ET_TerrainDetail::OnPreCullInterenal(const ET_Terrain& terrain, const Camera& camera) {
     if (m_DetailPatchs.empty() || m_DetailPrototypes.empty()) return;
     if (std::exchange(m_IsMaterialDirty, false)) UpdateDetailMaterial();

@@ -35,9 +35,17 @@ public:
     void OnTerrainMoved() { m_IsMatrixDirty = true; }
     void OnPreCullInterenal(const ET_Terrain& terrain, const Camera& camera);
 
+    // For tools. Each stores a value that differs from the current one; the distance and the waving take effect at
+    // the next draw, the density rebuilds the meshes then.
     void SetDetailObjectDensity(float density);
     /// A material that has been made stays in use.
     void SetDefaultMaterial(Ref<Material> material);
+    void SetDetailObjectDistance(float distance);
+    void SetWavingGrassStrength(float strength);
+    void SetWavingGrassSpeed(float speed);
+    void SetWavingGrassAmount(float amount);
+    void SetWavingGrassTint(Color tint);
+    void SetCollectDetailPatches(bool collect);
 
     int m_DetailResolution = 0;  ///< Cells along a side of the terrain.
     int m_DetailResolutionPerPatch = 0;

@@ -41,6 +41,8 @@ public:
 };
 
 struct Coroutines : EngineTest {
+    Coroutines() { trace.clear(); }
+
     Actor& actor = SceneObject::Create("Actor").AddComponent<Actor>();
 };
 

@@ -81,7 +81,8 @@ private:
 };
 
 TEST_F(CullingGroups, ReportTheFirstStateAndThenOnlyChanges) {
-    EXPECT_THAT(Frame(), ElementsAre(Report(0, 0, true), Report(1, 1, false), Report(2, 2, false)));
+    // Beyond the last bound is a band of its own, in which a sphere in view is still visible.
+    EXPECT_THAT(Frame(), ElementsAre(Report(0, 0, true), Report(1, 1, false), Report(2, 2, true)));
     EXPECT_THAT(Frame(), IsEmpty());
     spheres[2].position.z = 10;
     EXPECT_THAT(Frame(), ElementsAre(Report(2, 1, true)));
@@ -98,6 +99,16 @@ TEST_F(CullingGroups, ReportTheFirstStateAndThenOnlyChanges) {
     EXPECT_THAT(Frame(), IsEmpty());
     group->targetCamera->SetEnabled(true);
     EXPECT_EQ(Frame().size(), 2u);
+}
+
+TEST_F(CullingGroups, ABandCountsTheBoundsNotAboveTheDistanceToTheNearestPointOrTheCentre) {
+    spheres = {{{{0, 0, 6}, 1}, {{0, 0, 20.5f}, 1}, {{0, 0, 21}, 1}}};
+    for (const auto& [toCentre, bands] : {std::pair(false, std::array{1, 1, 2}), {true, std::array{1, 2, 2}}}) {
+        group->distanceToCentre = toCentre;
+        group->SetBandBounds(std::array{5.f, 20.f});
+        Frame();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(group->Band(i), bands[i]) << toCentre << " " << i;
+    }
 }
 
 TEST_F(CullingGroups, AListenerMayDestroyTheGroup) {

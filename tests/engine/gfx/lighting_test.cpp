@@ -69,6 +69,27 @@ TEST_F(Lighting, ShadowsFallWithEveryNumberOfCascades) {
     EXPECT_THAT(Draw({0.45f, 0}), IsColor(231, 231, 231));
 }
 
+TEST_F(Lighting, SmallCastersOfOneMaterialCastInOneDrawAndTheirShadowsFollowThem) {
+    camera.orthographic = false;
+    camera.fieldOfView = 12;
+    Light& sun = AddLight(LightType::Directional, Color::white);
+    sun.GetTransform().SetEulerAngles({0, 45, 0});
+    sun.shadows = LightShadows::Soft;
+    Material& plain = MaterialOf("Unlit");
+    AddShape(Primitive::Cube, plain, {-4.5f, 0.5f, -5}, 0.5f);
+    EXPECT_THAT(Draw({0.45f, 0.5f}), IsColor(51, 51, 51));
+    const int draws = DrawCalls();
+
+    MeshRenderer& second = AddShape(Primitive::Cube, plain, {-4.5f, -0.5f, -5}, 0.5f);
+    EXPECT_THAT(Draw({0.45f, -0.5f}), IsColor(51, 51, 51));
+    EXPECT_THAT(Seen({0.45f, 0.5f}), IsColor(51, 51, 51));
+    EXPECT_EQ(DrawCalls(), draws);
+
+    second.GetTransform().SetPosition({-4.5f, -0.1f, -5});
+    EXPECT_THAT(Draw({0.45f, -0.5f}), IsColor(231, 231, 231));
+    EXPECT_THAT(Seen({0.45f, -0.1f}), IsColor(51, 51, 51));
+}
+
 TEST_F(Lighting, FogThickensByItsMode) {
     scene.ambientSkyColor = Color::black;
     scene.fog = true;

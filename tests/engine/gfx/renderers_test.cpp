@@ -30,6 +30,30 @@ TEST_F(Renderers, TransparentsGoByLayerThenOrderThenQueueThenDistance) {
     EXPECT_THAT(Draw(), IsColor(0, 255, 0));
 }
 
+// Red, green and red again, from far to near: the second red may share the first one's draw only where the green
+// between them does not lie under it.
+TEST_F(Renderers, SmallMeshesOfOneMaterialShareADrawUnlessWhatIsDrawnBetweenThemCoversThem) {
+    struct Case {
+        Vector3 lastRed;
+        int draws;
+    };
+    for (const auto& [lastRed, draws] : {Case{{0.4f, 0, 1}, 3}, Case{{0.4f, 0.6f, 1}, 2}}) {
+        SCOPED_TRACE(lastRed.y);
+        Material& red = MaterialOf("Particle", kRed);
+        const std::array quads{&AddQuad(red, {-0.4f, 0, 3}, 0.5f),
+                               &AddQuad(MaterialOf("Particle", kGreen), {0, 0, 2}, 0.5f), &AddQuad(red, lastRed, 0.5f)};
+        Step();
+        EXPECT_EQ(DrawCalls(), draws);
+        EXPECT_THAT(Seen({-0.5f, 0}), IsColor(255, 0, 0));
+        EXPECT_THAT(Seen({-0.2f, 0}), IsColor(0, 255, 0));
+        EXPECT_THAT(Seen({0.5f, lastRed.y}), IsColor(255, 0, 0));
+        if (lastRed.y == 0) {
+            EXPECT_THAT(Seen({0.2f, 0}), IsColor(255, 0, 0));
+        }
+        for (MeshRenderer* quad : quads) quad->Owner().DestroyImmediate();
+    }
+}
+
 TEST_F(Renderers, ASurplusMaterialDrawsTheMeshAgainAndAnEmptySlotNothing) {
     Material& added = MaterialWith("#blend One One", "vec4(0, 1, 0, 1)");
     AddQuad(added).SetSharedMaterials({MaterialOf("Unlit", kRed), nullptr, added});

@@ -1,6 +1,10 @@
+#include <sys/resource.h>
+
+#include "engine/os/settings.h"
 #include "framework/network/frame_cipher.h"
 #include "framework/network/network_queues.h"
 #include "framework/types.h"
+#include "support/folders.h"
 #include "support/programs.h"
 #include "support/script/lua_fixture.h"
 
@@ -65,6 +69,39 @@ TEST_F(Buffers, PackedContentIsAStandardZip) {
     EXPECT_EQ(Eval<std::string>("c:ReadRawBuffer(99) .. b:GetPosition()"), "steps5");
     RunLua("c:DecodeData('junk')");
     EXPECT_TRUE(log.TakeError("DecodeData Errror!"));
+}
+
+/// The largest amount of memory that the process has held so far.
+int64_t PeakBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return int64_t{usage.ru_maxrss} * 1024;
+}
+
+TEST_F(Buffers, UnpackingMoreThanTheLimitIsALuaErrorAndLeavesTheBufferAlone) {
+    const TempFolder folder;
+    // 600 MiB of zeros in some 600 KB, as its headers honestly state.
+    Output({"python3", "-c",
+            "import sys, zipfile\n"
+            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as z:\n"
+            "    with z.open('Recordings', 'w') as entry:\n"
+            "        for i in range(600): entry.write(bytes(1 << 20))\n",
+            folder / "zeros.zip"});
+    SetGlobal("zeros", folder.Read("zeros.zip"));
+    RunLua("b = ByteBuffer.New() b:WriteRawBuffer('kept') b:SeekFromBegin(0)");
+
+    const int64_t peakBefore = PeakBytes();
+    EXPECT_THAT(LuaError("b:DecodeData(zeros)"), HasSubstr("more than the 67108864 bytes allowed"));
+    EXPECT_LT(PeakBytes() - peakBefore, int64_t{32} << 20);
+    EXPECT_EQ(Eval<std::string>("b:ReadRawBuffer(99)"), "kept");
+
+    const std::string small =
+        Output({"sh", "-c", "head -c 5000 /dev/zero > Recordings && zip -q - Recordings"}, folder.Path());
+    SetGlobal("small", small);
+    RunLua("c = ByteBuffer.New() c:DecodeData(small)");
+    EXPECT_EQ(Eval<int>("c:GetLength()"), 5000);
+    Settings::Set("ScriptDecodeLimit", "4999");
+    EXPECT_THAT(LuaError("ByteBuffer.New():DecodeData(small)"), HasSubstr("more than the 4999 bytes allowed"));
 }
 
 TEST_F(Buffers, AFreedBufferIsPooledOnceAndALargeOneNever) {

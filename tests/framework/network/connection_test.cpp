@@ -1,5 +1,10 @@
+#include <dlfcn.h>
+#include <netdb.h>
 #include <sys/socket.h>
 
+#include <atomic>
+
+#include "engine/core/threads.h"
 #include "engine/os/files.h"
 #include "engine/os/settings.h"
 #include "engine/os/socket.h"
@@ -9,6 +14,29 @@
 #include "support/loopback.h"
 #include "support/programs.h"
 #include "support/unruly_server.h"
+
+namespace noxa::test {
+namespace {
+
+/// A name that the lookup below refuses at once, counting the threads that asked for it.
+constexpr const char* kUnknownHost = "unknown.invalid";
+std::atomic<int> unknownHostLookups = 0;
+std::atomic<int> unknownHostLookupsOnMainThread = 0;
+
+}  // namespace
+}  // namespace noxa::test
+
+/// Stands in for the system's lookup in this program, so that the test knows which thread looked a name up.
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** result) {
+    using noxa::test::kUnknownHost;
+    if (node && std::string_view(node) == kUnknownHost) {
+        ++noxa::test::unknownHostLookups;
+        if (noxa::MainThread::IsCurrent()) ++noxa::test::unknownHostLookupsOnMainThread;
+        return EAI_NONAME;
+    }
+    static const auto system = reinterpret_cast<decltype(&getaddrinfo)>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    return system(node, service, hints, result);
+}
 
 namespace noxa::test {
 namespace {
@@ -110,6 +138,23 @@ TEST_F(Connection, AHandlerMaySendItsMessageBack) {
     EXPECT_EQ(ReceiveAtLeast(peer, expected.size()), expected);
 }
 
+TEST_F(Connection, EachMessageGoesToTheHandlerThatItsNameGivesWhenItArrives) {
+    const LoopbackSocket peer = Connect();
+    RunLua(R"(function Network.OnNetMessage()
+                  hear("first")
+                  function Network.OnNetMessage()
+                      hear("second")
+                      Network = {OnSocket = Network.OnSocket, OnNetMessage = function()
+                          hear("third")
+                          Network.OnNetMessage = nil
+                      end}
+                  end
+              end)");
+    peer.Send(Frame("a") + Frame("b") + Frame("c") + Frame("d") + Frame("e"));
+    ExpectHeard("first second third ");
+    EXPECT_EQ(log.Count("Lua function Network.OnNetMessage not exists"), 2);
+}
+
 TEST_F(Connection, EveryEndingButTheClientsOwnGivesItsEvents) {
     home.Write("data/Logs", "in the way of the socket log");
     Connect().ShutDown();
@@ -132,12 +177,15 @@ TEST_F(Connection, EveryEndingButTheClientsOwnGivesItsEvents) {
     ExpectHeard("105 ");
 }
 
-TEST_F(Connection, RetryingAnUnknownHostFromTheHandlerTriesOnceAFrame) {
-    AppConst::SocketAddress = "not a host";
-    RunLua("function Network.OnSocket(event) hear(event) net:SendConnect() end net:SendConnect()");
-    Step(3);
-    EXPECT_EQ(Eval<std::string>("heard"), "100000105 100000105 ");
-    EXPECT_THAT(ReadTextFile(SocketClient::NetLogPath()), HasSubstr("Can't DNS Host! Host = not a host"));
+TEST_F(Connection, RetryingAnUnknownHostFromTheHandlerLooksItUpOffTheMainThread) {
+    AppConst::SocketAddress = kUnknownHost;
+    RunLua(
+        "function Network.OnSocket(event) hear(event) if #heard < 20 then net:SendConnect() end end net:SendConnect()");
+    StepUntil([&] { return Eval<std::string>("heard") == "100000105 100000105 "; });
+    EXPECT_GE(unknownHostLookups, 2);
+    EXPECT_EQ(unknownHostLookupsOnMainThread, 0);
+    EXPECT_THAT(ReadTextFile(SocketClient::NetLogPath()),
+                HasSubstr("Can't DNS Host! Host = " + std::string(kUnknownHost)));
 }
 
 TEST_F(Connection, ReconnectsRaceTrafficWithoutHarm) {
@@ -223,7 +271,7 @@ TEST_F(Connection, WebRequestsReachTheServerAndCallBack) {
 
     RunLua(R"(N.PreparePost() N.AddPostInt("n", 7) N.AddPostString("s", "a&b") N.AddPostHeader("A", "1")
               N.AddPostHeader("A", "2") N.BeginPost(url, hear) N.BeginPost(url, hear))");
-    ExpectHeard(" No form has been prepared fine nil ");
+    ExpectHeard(" nil fine nil ");
     EXPECT_TRUE(log.TakeError("Already have same key: A"));
     EXPECT_EQ(last().body + last().headers["a"], "n=7&s=a%26b1");
 

@@ -41,12 +41,12 @@ TEST_F(MirrorTest, ItShowsWhatIsAboveItAndIsPlainWhileReflectionsAreOff) {
 TEST_F(MirrorTest, ItPutsBackWhatItSwitchedAndIsSkippedOutOfView) {
     SceneLighting::Current().fog = true;
     Quality::SetPixelLightCount(3);
-    RenderQuality::RenderLensFlare = false;
+    RenderQuality::SetRenderLensFlare(false);
     Step();
     EXPECT_EQ(DrawStats::Current().cameras, 2);
     EXPECT_TRUE(SceneLighting::Current().fog);
     EXPECT_EQ(Quality::PixelLightCount(), 3);
-    EXPECT_FALSE(RenderQuality::RenderLensFlare);
+    EXPECT_FALSE(RenderQuality::RenderLensFlare());
 
     mirror.m_BoxCollider = AddNew<BoxCollider>({0, 0, -50});
     Step();
@@ -92,7 +92,7 @@ TEST_F(FlareTest, ALampFadesInBeforeAWallAndOutBehindItAndIsNeverMirrored) {
     lamp.m_MeshDirty = true;
     EXPECT_EQ(Glare(1), 0);
     EXPECT_GT(CenterPixel().g, 250);
-    RenderQuality::RenderLensFlare = false;
+    RenderQuality::SetRenderLensFlare(false);
     EXPECT_EQ(Draw().g, 0);
 }
 

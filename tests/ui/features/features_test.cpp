@@ -139,7 +139,7 @@ TEST_F(FeaturesTest, ACropIsUprightOnWhiteAndAnnouncedOnlyOnceItIsWritten) {
     EXPECT_THAT(result.At(110, 370), IsColor(255, 255, 255));
 }
 
-TEST_F(FeaturesTest, CommentsCrossTheirRowAndNoneIsLostOrLeftBehind) {
+TEST_F(FeaturesTest, CommentsCrossTheirRowAndNoneIsLeftBehind) {
     const SceneObject& area = Spawn(R"({"name": "Area", "components": [{"type": "Canvas"}], "children": [
         {"name": "Comment", "components": [{"type": "RectTransform"}, {"type": "SdfText"}], "children": [{"name": "Frame"}]},
         {"name": "Rows", "components": [{"type": "RectTransform", "sizeDelta": [400, 40]}, {"type": "GridLayoutGroup"}]}]})");
@@ -148,11 +148,12 @@ TEST_F(FeaturesTest, CommentsCrossTheirRowAndNoneIsLostOrLeftBehind) {
                                                          area:Find("Rows"):GetComponent("GridLayoutGroup"), 1, 40, "Frame")
               info.ScrollDuration = 2
               screen = BulletScreenDisplayer.Create(info)
-              screen:AddBulletEx("Queued")
+              screen:AddBulletEx("Queued before the rows exist")
               screen:AddBullet("A first comment")
               screen:AddBullet("No row for this one"))");
     const auto comments = [&] { return area.GetComponentsInChildren<BulletScreenTextElement>(); };
     Step(6, 0.1);
+    EXPECT_EQ(Eval<int>("screen._canShowQueue.Count"), 0);
     EXPECT_TRUE(log.TakeError("Not Find Show Line"));
     ASSERT_EQ(comments().size(), 1u);
     const RectTransform& first = comments()[0]->GetRectTransform();
@@ -162,11 +163,32 @@ TEST_F(FeaturesTest, CommentsCrossTheirRowAndNoneIsLostOrLeftBehind) {
     Step(1, 0.1);
     EXPECT_NEAR(x - first.LocalPosition().x, (400 + first.GetRect().width) / 20, 0.1);
 
+    RunLua("screen:AddBulletEx('Queued')");
     StepUntil([&] { return Eval<int>("screen._canShowQueue.Count") == 0; });
     Step(2);
     EXPECT_EQ(comments().back()->Owner().GetComponent<SdfText>()->GetText(), "Queued");
     Step(30, 0.1);
     EXPECT_THAT(comments(), testing::IsEmpty());
+
+    SceneObject& rows = area.GetTransform().Find("Rows")->Owner();
+    ASSERT_GT(rows.GetTransform().ChildCount(), 0);
+    rows.GetComponent<BulletScreenDisplayer>()->DestroyAllChildren(rows);
+    Step();
+    EXPECT_EQ(rows.GetTransform().ChildCount(), 0);
+}
+
+TEST_F(FeaturesTest, AWeightedPickFollowsTheWeights) {
+    SceneObject &light = SceneObject::Create("light"), &heavy = SceneObject::Create("heavy"),
+                &never = SceneObject::Create("never");
+    const OrderedMap<Ref<Object>, float> weights{{&light, 1}, {&never, 0}, {&heavy, 3}};
+    std::map<std::string, int> picks;
+    for (int draw = 0; draw < 400; ++draw) ++picks[BulletScreenDisplayer::RandomObjectByWeight(weights)->Name()];
+    EXPECT_EQ(picks.count("never"), 0u);
+    EXPECT_THAT(picks["light"], testing::AllOf(testing::Gt(60), testing::Lt(140)));
+    EXPECT_EQ(picks["light"] + picks["heavy"], 400);
+
+    EXPECT_EQ(BulletScreenDisplayer::RandomObjectByWeight({}), nullptr);
+    EXPECT_EQ(BulletScreenDisplayer::RandomObjectByWeight({{&never, 0}}), &never);
 }
 
 }  // namespace

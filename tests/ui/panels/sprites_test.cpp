@@ -1,6 +1,8 @@
 #include "engine/os/files.h"
 #include "engine/os/paths.h"
+#include "engine/os/settings.h"
 #include "engine/scene/template.h"
+#include "framework/startup/launch_manager.h"
 #include "support/ui/ui_test.h"
 #include "support/unruly_server.h"
 #include "ui/sprites/as_controls.h"
@@ -65,6 +67,13 @@ TEST_F(SpritesTest, AnAtlasServesItsImagesAndGoesNineHundredFramesAfterTheLast) 
     EXPECT_EQ(atlas.loadState, AS_Asset::LoadState::Unload);
 }
 
+TEST_F(SpritesTest, AnIdThatTheAtlasLacksIsLoggedOnce) {
+    for (int shown = 0; shown < 2; ++shown) EXPECT_EQ(Loaded(Show("Common_Windw@uires/common")), "DefaultSprite");
+    EXPECT_EQ(log.Count("There is no sprite \"Common_Windw@uires/common\" in uires/common"), 1);
+    EXPECT_EQ(Loaded(Show("Common_Window@uires/common")), "Common_Window");
+    EXPECT_EQ(log.Count("There is no sprite"), 1);
+}
+
 TEST_F(SpritesTest, OnlyAPictureIsCachedAndItIsDownloadedOnce) {
     server.Serve("face", {.body = "<html>"});
     AS_Image& image = Show(server.Url("face"));
@@ -80,6 +89,23 @@ TEST_F(SpritesTest, OnlyAPictureIsCachedAndItIsDownloadedOnce) {
         EXPECT_EQ(server.Requests().size(), requests);
         EXPECT_EQ(CacheFiles().size(), 1u);
     }
+}
+
+TEST_F(SpritesTest, AWebPictureLargerThanTheSettingIsRefusedAndNotCached) {
+    const auto wide = [](int width) { return std::string(AsText(Picture(width, 1).EncodePng())); };
+    server.Serve("wide", {.body = wide(4097)});
+    server.Serve("fits", {.body = wide(4096)});
+    EXPECT_EQ(Loaded(Show(server.Url("wide"))), "DefaultSprite");
+    EXPECT_TRUE(log.TakeError("larger than the 4096 by 4096 allowed"));
+    EXPECT_TRUE(CacheFiles().empty());
+    EXPECT_EQ(Loaded(Show(server.Url("fits"))), server.Url("fits"));
+    EXPECT_EQ(CacheFiles().size(), 1u);
+
+    Settings::Set("WebPictureMaxSide", "3");
+    server.Serve("small", {.body = FlatPng({})});
+    EXPECT_EQ(Loaded(Show(server.Url("small"))), "DefaultSprite");
+    EXPECT_TRUE(log.TakeError("Download texture failed. Uri = " + server.Url("small")));
+    EXPECT_EQ(CacheFiles().size(), 1u);
 }
 
 TEST_F(SpritesTest, ASlowSourceDoesNotOverwriteANewerId) {
@@ -118,6 +144,18 @@ TEST_F(SpritesTest, ChildrenFollowTheirToggleUnlessAStateIsForced) {
     EXPECT_EQ(Loaded(*toggle.GetImage()), "Common_Gem");
     states.CloseForceSelect();
     EXPECT_EQ(Loaded(*toggle.GetImage()), "Common_Coin");
+}
+
+TEST_F(SpritesTest, TheLaunchViewMakesThePlaceholderWhenItLoadsItsBackground) {
+    const auto placeholders = [] {
+        return std::ranges::count_if(
+            ObjectTable::All(), [](const Ref<Object>& object) { return object && object->Name() == "DefaultSprite"; });
+    };
+    ASSERT_EQ(placeholders(), 0);
+    auto& view = RectTransform::Create("Launch").Owner().AddComponent<LaunchManager>();
+    view.LoadPNGtoSprite(home.Write("back.png", AsText(Picture(6, 4).EncodePng())));
+    EXPECT_EQ(placeholders(), 1);
+    EXPECT_THROW(view.LoadPNGtoSprite(home / "missing.png"), Error);
 }
 
 }  // namespace

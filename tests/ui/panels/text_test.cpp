@@ -102,6 +102,17 @@ TEST_F(TextTest, RichTextCountsCharactersAndSurvivesBadInput) {
     EXPECT_EQ(rich.UiText()->Geometry().Vertices()[4 * 23].uv0, Vector4(-0.125f, 4, 0, 0));
     EXPECT_EQ(rich.Links().at(1)._rectList.size(), 1u);
 
+    // Two emojis, at quads 1 and 23, in meshes that end just before, at and after the second one.
+    for (const auto& [quads, emojis] : {std::pair(23, 1), {24, 1}, {25, 2}}) {
+        VertexBuilder mesh;
+        for (int vertex = 0; vertex < 4 * quads; ++vertex) mesh.AddVertex(UiVertex{});
+        rich.ModifyMesh(mesh);
+        EXPECT_EQ(std::ranges::count(mesh.Vertices(), -0.125f, [](const UiVertex& v) { return v.uv0.x; }) / 4,
+                  emojis - 1)
+            << quads;
+        EXPECT_EQ(mesh.Vertices()[4].uv0.x, -0.5f) << quads;
+    }
+
     std::string unclosed;
     for (int i = 0; i < 5000; ++i) unclosed += "<href=a>";
     rich.SetText(unclosed + "\n<href=&1>z</href>");

@@ -148,8 +148,10 @@ TEST_F(ActorsTest, AMountFliesStraightAndAlongCurves) {
 }
 
 TEST_F(ActorsTest, CullingReportsTheRightActorAlsoAfterARemoval) {
-    SetGlobal("stage", &test::Spawn(R"({"tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "CullingGroupManager"}],
-        "children": [{"name": "a", "position": [0, 0, 10]}, {"name": "b", "position": [0, 0, 21]}]})"));
+    SetGlobal("stage",
+              &test::Spawn(R"({"tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "CullingGroupManager"}],
+        "children": [{"name": "a", "position": [0, 0, 10]}, {"name": "b", "position": [0, 0, 21]},
+                     {"name": "far", "position": [0, 0, 60]}, {"name": "broad", "position": [0, 0, 22.5]}]})"));
     Record("ActorManager", "OnCullingGroupInvisible OnCullingGroupVisible OnCullingGroupDistanceChanged");
     RunLua(R"(group = NoxaCullingGroup.CullingGroupManager.Instance
               a, b = stage.transform:Find("a"), stage.transform:Find("b")
@@ -157,6 +159,15 @@ TEST_F(ActorsTest, CullingReportsTheRightActorAlsoAfterARemoval) {
               assert(group:AddToCullingGroup(a, 0.5) == 0 and group:AddToCullingGroup(b, 0.5) == 1))");
     Step();
     EXPECT_THAT(TakeCalls(), testing::Contains("OnCullingGroupVisible 1 2 false true 1 true 5 false"));
+
+    // Beyond the last bound an actor in view is visible; a band goes by the actor's position, whatever its radius.
+    RunLua(R"(assert(group:AddToCullingGroup(stage.transform:Find("far"), 1) == 2)
+              assert(group:AddToCullingGroup(stage.transform:Find("broad"), 2) == 3))");
+    Step();
+    EXPECT_THAT(TakeCalls(), ElementsAre("OnCullingGroupVisible 2 5 false true 2 true 5 false",
+                                         "OnCullingGroupVisible 3 3 false true 3 true 5 false",
+                                         "OnCullingGroupDistanceChanged 3 3 false true 3 true 5 false"));
+    RunLua("group:RemoveSingleCulling(3) group:RemoveSingleCulling(2)");
 
     RunLua("group:RemoveSingleCulling(0) group:RemoveSingleCulling(0)");
     Step();
@@ -172,7 +183,7 @@ TEST_F(ActorsTest, CullingReportsTheRightActorAlsoAfterARemoval) {
               group:AddToCullingGroup(a, 1) group:AddToCullingGroup(a, 1))");
     Step(2);
     EXPECT_FALSE(Eval<bool>("group.enabled"));
-    EXPECT_EQ(Eval<int>("group:AddToCullingGroup(a, 1)"), 4);
+    EXPECT_EQ(Eval<int>("group:AddToCullingGroup(a, 1)"), 6);
 }
 
 }  // namespace

@@ -28,18 +28,21 @@ TEST_F(TablesTest, ATableSurvivesAnEditThroughACombinedView) {
         "FileNameRegex": "unit(\\d+)", "Items": [{"Indexes": [0], "Name": "Id", "Type": "Int32"},
         {"Indexes": [2], "Name": "Rotation", "Type": "Single"}, {"Indexes": [3, 4, 5], "Name": "Patrols", "Type": "Vector3[]"}]})json");
     // The header is a Chinese word in GB2312.
-    const std::string path = Write("unit9.txt", "\xB1\xE0\xBA\xC5\r\n\r\n"
-                                                "999\t\"old man\"\t2.50\t1\t2\t3\r\n"
-                                                "1001\t\"\"\"\"\"\"\t7\t1\t5\t3\r\n\r\n"
-                                                "1002\tcat and dog\tnorth\t1\t2\t3\t\tnote\r\n"
-                                                "999\ttwin\t0\t0\t0\t0\r\n");
+    const std::string path = Write("unit9.txt",
+                                   "\xB1\xE0\xBA\xC5\r\n\r\n"
+                                   "999\t\"old man\"\t2.50\t1\t2\t3\r\n"
+                                   "1001\t\"\"\"\"\"\"\t7\t1\t5\t3\r\n\r\n"
+                                   "1002\tcat and dog\tnorth\t1\t2\t3\t\tnote\r\n"
+                                   "999\ttwin\t0\t0\t0\t0\r\n");
     ME_NPCUnitConfig table;
     ASSERT_TRUE(table.LoadFile(path));
-    EXPECT_EQ(table.HeaderStr, "编号\n\n");
-    EXPECT_THAT(table.Error, AllOf(HasSubstr("LineNum = 6\tKey = 999"), HasSubstr("配置字段north转换失败，请核对配置和模板unit.json中字段Rotation")));
+    EXPECT_EQ(table.HeaderStr, "编号\n");  // The empty header line is not kept.
+    EXPECT_THAT(table.Error, AllOf(HasSubstr("LineNum = 6\tKey = 999"),
+                                   HasSubstr("配置字段north转换失败，请核对配置和模板unit.json中字段Rotation")));
     EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("主键冲突")));
 
-    ME_SingleConfigProperty &first = table.Find("999")->Properties["Patrols"], &second = table.Find("1001")->Properties["Patrols"];
+    ME_SingleConfigProperty &first = table.Find("999")->Properties["Patrols"],
+                            &second = table.Find("1001")->Properties["Patrols"];
     ME_SingleConfigProperty view = first.Clone();
     view.Combine(second);
     EXPECT_THAT(view.Strings, ElementsAre("1", "—", "3"));
@@ -49,11 +52,14 @@ TEST_F(TablesTest, ATableSurvivesAnEditThroughACombinedView) {
     table.Find("1002")->SetPatrols({{4, 5, 6}, {7, 8, 9}});
 
     ASSERT_TRUE(table.SaveFile(path));
-    EXPECT_EQ(AsText(ReadFile(path)), "\xB1\xE0\xBA\xC5\n\n"
-                                      "1001\t\"\"\t7\t8.13\t5\t3\n"
-                                      "1002\tcat\tnorth\t4\t5\t6\t\tnote\n"
-                                      "999\t\"old man\"\t2.5\t8.13\t2\t3\n");
+    // The header is padded to its lines, so that the next load does not take a row for it.
+    EXPECT_EQ(AsText(ReadFile(path)),
+              "\xB1\xE0\xBA\xC5\n\n"
+              "1001\t\"\"\t7\t8.13\t5\t3\n"
+              "1002\tcat\tnorth\t4\t5\t6\t\tnote\n"
+              "999\t\"old man\"\t2.5\t8.13\t2\t3\n");
     ASSERT_TRUE(table.LoadFile(path));
+    EXPECT_EQ(table.HeaderStr, "编号\n");
     EXPECT_EQ(table.Items.size(), 3u);
     EXPECT_EQ(table.Find("999")->Rotation(), 2.5f);
     EXPECT_EQ(table.Find("999")->MapId(), 0);

@@ -8,7 +8,9 @@ namespace {
 
 class SampleWorldTest : public test::SampleWorld {
 protected:
-    SampleWorldTest() : SampleWorld(960, 540, {"scene/login", "scene/meadow", "scene/meadow_props", "actor/player"}) {}
+    SampleWorldTest()
+        : SampleWorld(960, 540, {"scene/login", "scene/meadow", "scene/meadow_props", "actor/player", "ui/common",
+                                 "ui/journal", "uires/common"}) {}
 
     void Await(const char* condition) {
         StepUntil([&] { return Eval(condition).IsTruthy(); });
@@ -50,6 +52,22 @@ TEST_F(SampleWorldTest, TheHeroWalksByJoystickAndToATapOnTheGround) {
     finger.Click(Camera::Main()->WorldToScreenPoint(goal));
     Step(25);
     EXPECT_THAT(Hero(), test::IsAt(goal, 0.7f));
+}
+
+TEST_F(SampleWorldTest, APanelWhoseFillFailsIsLoggedTakenDownAndCanBeOpenedAgain) {
+    RunLua(R"(
+        Panels = require "ui/panels"
+        Panels.Open("Journal", Panels.Windows, function(panel)
+            broken = panel
+            error("the fill broke")
+        end, function() failed = true end))");
+    Await("failed");
+    EXPECT_TRUE(log.TakeError("the fill broke"));
+    Step();
+    EXPECT_FALSE(Eval("Engine.IsAlive(broken)").IsTruthy());
+
+    RunLua(R"(Panels.Open("Journal", Panels.Windows, function(panel) opened = panel end))");
+    Await("opened and opened.activeSelf");
 }
 
 }  // namespace

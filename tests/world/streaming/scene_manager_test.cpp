@@ -15,13 +15,18 @@ namespace {
 using testing::ElementsAre, testing::HasSubstr;
 using StreamingTest = test::StreamedSceneTest;
 
-constexpr const char* kLit = R"("lightMapData": {"lightDatas": [[0, "", [1, 1, 0, 0]]]})";
+/// For a "shed", whose renderer is its child "walls".
+constexpr const char* kLit = R"("lightMapData": {"lightDatas": [[0, "walls", [1, 1, 0, 0]]]})";
+/// A record without a path, which lights nothing.
+constexpr const char* kLitWithoutPath = R"("lightMapData": {"lightDatas": [[0, "", [1, 1, 0, 0]]]})";
 
 TEST_F(StreamingTest, LoadsTheLowLayersFirstAndTheOthersWithinTheirDistances) {
     test::OpenScreen(64, 64);
-    AddPiece(0, "Ground", {0, 0, 0}, "crate", kLit);
+    AddPiece(0, "Ground", {0, 0, 0}, "shed", kLit);
+    AddPiece(0, "FarAhead", {0, 0, 150}, "crate", kLitWithoutPath);
+    AddPiece(0, "FarBehind", {0, 0, -150});
     AddPiece(1, "House", {5, 0, 45});
-    AddPiece(1, "Chimney", {0, 2, 0}, "crate", R"("virtualParent": {"pieceIndex": 1, "pathInParent": "lid"})");
+    AddPiece(1, "Chimney", {0, 2, 0}, "crate", R"("virtualParent": {"pieceIndex": 3, "pathInParent": "lid"})");
     AddPiece(1, "Behind", {0, 0, -40});
     AddPiece(2, "Cart", {3, 0, 10});
     AddPiece(3, "Flower", {0, 0, 33});
@@ -35,6 +40,10 @@ TEST_F(StreamingTest, LoadsTheLowLayersFirstAndTheOthersWithinTheirDistances) {
     RunLua("DS_SceneManager.ViewCamera = Engine.Camera.main");
     FinishLoading();
     EXPECT_TRUE(SceneObject::Find("Ground"));
+    // Ground beyond every band stays while it is in view.
+    EXPECT_TRUE(SceneObject::Find("FarAhead"));
+    EXPECT_FALSE(SceneObject::Find("FarBehind"));
+    EXPECT_EQ(SceneObject::Find("FarAhead")->GetComponent<Renderer>()->lightmapIndex, -1);
     EXPECT_THAT(Find<Transform>("House/lid/Chimney").Position(), test::IsAt({5, 2, 45}));
     EXPECT_FALSE(SceneObject::Find("Behind"));
     EXPECT_FALSE(SceneObject::Find("Cart"));
@@ -94,7 +103,7 @@ TEST_F(StreamingTest, TheBudgetShrinksWithTheFrameRateAndRecovers) {
 }
 
 TEST_F(StreamingTest, AHiddenPieceWaitsThreeSecondsBeforeItUnloads) {
-    AddPiece(1, "House", {0, 0, 10}, "crate", kLit);
+    AddPiece(1, "House", {0, 0, 10}, "shed", kLit);
     Open();
     RunLua("DS_SceneManager.AutoUnloadInstances = true");
     FinishLoading();
@@ -112,7 +121,7 @@ TEST_F(StreamingTest, AHiddenPieceWaitsThreeSecondsBeforeItUnloads) {
     EXPECT_FALSE(house);
     EXPECT_EQ(GP_Assets::FindAsset("props", "baked", nullptr)->References, 0);
     MoveCamera({0, 0, 0});
-    EXPECT_EQ(AwaitPiece("House")->GetComponent<Renderer>()->lightmapIndex, 0);
+    EXPECT_EQ(AwaitPiece("House")->GetTransform().Find("walls")->Owner().GetComponent<Renderer>()->lightmapIndex, 0);
 }
 
 TEST_F(StreamingTest, AParentPieceIsActiveWhileItOrOneOfItsChildrenIsPresent) {

@@ -59,11 +59,13 @@ protected:
 
     static void MoveCamera(Vector3 position) { SceneObject::Find("Camera")->GetTransform().SetPosition(position); }
 
-    Files props{
-        {"crate.template", R"({"name": "crate", "children": [{"name": "lid"}], "components": [
+    Files props{{"crate.template", R"({"name": "crate", "children": [{"name": "lid"}], "components": [
             {"type": "MeshFilter", "sharedMesh": "builtin:Cube"},
             {"type": "MeshRenderer", "sharedMaterials": ["builtin:DefaultMaterial"]}]})"},
-        {"green.asset", R"({"type": "Material", "shader": "builtin:Unlit", "colors": {"_Color": "#00FF00"}})"}};
+                {"shed.template", R"({"name": "shed", "children": [{"name": "walls", "components": [
+            {"type": "MeshFilter", "sharedMesh": "builtin:Cube"},
+            {"type": "MeshRenderer", "sharedMaterials": ["builtin:DefaultMaterial"]}]}]})"},
+                {"green.asset", R"({"type": "Material", "shader": "builtin:Unlit", "colors": {"_Color": "#00FF00"}})"}};
     std::string tables = R"(
         "lightPieces": [{"lightMaps": [{"bundleName": "props", "assetName": "baked", "assetType": "TEXTURE2D"}, {}, {}]}],
         "ModificationAssets": [["m_Materials.Array.data[0]", {"bundleName": "props", "assetName": "green", "assetType": "MATERIAL"}]])";

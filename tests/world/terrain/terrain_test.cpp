@@ -113,12 +113,13 @@ TEST_F(TerrainTest, GrassStandsOnTheSlopeWavesAndTakesTheStreamersLightmaps) {
     EXPECT_TRUE(StandsOnTheRamp());
     EXPECT_EQ(Rebuilt(), first);
 
-    grass.m_WavingGrassAmount = grass.m_WavingGrassStrength = 1;
+    grass.SetWavingGrassAmount(1);
+    grass.SetWavingGrassStrength(1);
     const Bytes waving = NextFrame();
     Step(5);
     EXPECT_NE(NextFrame(), waving);
 
-    grass.m_WavingGrassAmount = 0;
+    grass.SetWavingGrassAmount(0);
     InstallRedLightmap();
     object->GetTransform().SetPosition({0, 2, 0});
     Step();
@@ -126,6 +127,11 @@ TEST_F(TerrainTest, GrassStandsOnTheSlopeWavesAndTakesTheStreamersLightmaps) {
     EXPECT_EQ(test::PixelAt(16, 12).g, 0);
     Step();
     EXPECT_TRUE(HasGrassAt(2, 3.5f));
+
+    grass.SetDetailObjectDistance(0.5f);
+    EXPECT_EQ(NextFrame(), kBlank);
+    grass.SetDetailObjectDistance(1000);
+    EXPECT_NE(NextFrame(), kBlank);
 
     camera->Owner().SetTag("Untagged");
     EXPECT_EQ(NextFrame(), kBlank);

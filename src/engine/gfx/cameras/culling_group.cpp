@@ -38,10 +38,10 @@ void CullingGroup::Update(const Camera& camera) {
     const std::shared_ptr<CullingGroup*> self = m_Self;
     for (size_t index = 0; *self && enabled && index < m_States.size(); ++index) {
         const BoundingSphere& sphere = m_Spheres[index];
-        const float distance = glm::distance(origin, sphere.position) - sphere.radius;
+        const float distance = glm::distance(origin, sphere.position) - (distanceToCentre ? 0 : sphere.radius);
         const int beyond = static_cast<int>(m_Bounds.size());
-        const int band = static_cast<int>(std::ranges::lower_bound(m_Bounds, distance) - m_Bounds.begin());
-        const bool visible = (m_Bounds.empty() || band < beyond) && frustum.Intersects(sphere.position, sphere.radius);
+        const int band = static_cast<int>(std::ranges::upper_bound(m_Bounds, distance) - m_Bounds.begin());
+        const bool visible = frustum.Intersects(sphere.position, sphere.radius);
 
         const State now{true, visible, band}, before = std::exchange(m_States[index], now);
         if (now == before) continue;

@@ -28,8 +28,10 @@ struct CullingChange {
 /// Watches spheres for one camera, and reports those that change their visibility or their distance band, just before
 /// that camera draws. A sphere's first state counts as a change.
 ///
-/// Band n holds the spheres whose nearest point is within bound n and beyond those before it. Past the last bound is
-/// one more band, in which nothing is visible. Destroying the group ends the reports, also from inside one.
+/// A sphere's band is the number of bounds that are not above its distance: band 0 is nearer than the first bound, and
+/// past the last bound is one more band. The band does not decide visibility, which is the camera's view alone. The
+/// distance is to the sphere's nearest point, or to its centre if `distanceToCentre` is set. Destroying the group
+/// ends the reports, also from inside one.
 class CullingGroup {
 public:
     CullingGroup();
@@ -61,6 +63,7 @@ public:
     Ref<Transform> distanceReference;
     std::optional<Vector3> distanceReferencePoint;
     bool enabled = true;
+    bool distanceToCentre = false;
     Callback<CullingChange> onStateChanged;
 
 private:

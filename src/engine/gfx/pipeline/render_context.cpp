@@ -219,40 +219,90 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     if (!m_Active) return;
     Painter painter(invertCulling);
     const std::span items = m_Visible.Sorted(filter.queues, filter.layers, order);
-    for (size_t index = 0; index < items.size(); ++index) {
-        // Each draw calls the driver, which sweeps the caches: the next item's mesh is asked for one draw ahead,
-        // once the item itself, asked for a draw before, has come.
-        PrefetchAhead(items, index, sizeof(DrawItem), 2);
-        if (index + 1 < items.size() && items[index + 1]->mesh) items[index + 1]->mesh->Prefetch();
-        const DrawItem* item = items[index];
+    const auto draw = [&](const DrawItem& item) {
         m_Extras.Clear();
-        if (item->canvas) {
-            AddCanvasState(*item->canvas, m_Extras);
+        if (item.canvas) {
+            AddCanvasState(*item.canvas, m_Extras);
         } else {
-            m_Lights.Illuminate(*item, m_Extras);
-            if (item->lodFade != 0) AddLodFade(*item, m_Extras);
+            m_Lights.Illuminate(item, m_Extras);
+            if (item.lodFade != 0) AddLodFade(item, m_Extras);
         }
-        painter.DrawTagged(*item, filter.tags, m_Extras);
+        painter.DrawTagged(item, filter.tags, m_Extras);
+    };
+    // Opaque runs keep one draw for each, as instancing is what joins them.
+    if (order != DrawOrder::FarToNear) {
+        for (size_t index = 0; index < items.size(); ++index) {
+            // Each draw calls the driver, which sweeps the caches: the next item's mesh is asked for one draw ahead,
+            // once the item itself, asked for a draw before, has come.
+            PrefetchAhead(items, index, sizeof(DrawItem), 2);
+            if (index + 1 < items.size() && items[index + 1]->mesh) items[index + 1]->mesh->Prefetch();
+            draw(*items[index]);
+        }
+        m_Extras.Clear();
+        return;
     }
+    // Small meshes that one pass of their shader draws may share a draw, from far to near, where the order decides
+    // what is seen.
+    const auto mayJoin = [&](const DrawItem& item) {
+        if (item.canvas || item.lodFade != 0 || item.lightmapped || !item.material) return false;
+        Shader* shader = item.material->GetShader();
+        if (!shader) return false;
+        const auto& passes = shader->Effective().Source().passes;
+        if (std::ranges::count_if(passes, [&](const ShaderPass& pass) {
+                return std::ranges::find(filter.tags, pass.tag) != filter.tags.end();
+            }) != 1) {
+            return false;
+        }
+        return true;
+    };
+    // What the engine adds to a draw depends on where the item stands, as its point lights do.
+    const auto alike = [&](const DrawItem& first, const DrawItem& item) {
+        m_Extras.Clear();
+        m_Lights.Illuminate(first, m_Extras);
+        m_OtherExtras.Clear();
+        m_Lights.Illuminate(item, m_OtherExtras);
+        return MeshBatches::SameValues(&m_Extras.values, &m_OtherExtras.values) &&
+               std::ranges::equal(m_Extras.keywords.Items(), m_OtherExtras.keywords.Items());
+    };
+    m_Batches.Gather(items, mayJoin, alike, std::optional(Shader::Globals().GetMatrix(kViewProjection)));
+    m_Batches.Draw(draw);
     m_Extras.Clear();
 }
 
 void RenderContext::DrawShadowCasters(const Frustum& volume) {
     const std::span casterTag(&shader_ids::kShadowCasterTag, 1);
-    Painter painter;
-    const std::span casters = m_Visible.Casters();
-    for (size_t index = 0; index < casters.size(); ++index) {
-        if (index + 1 < casters.size() && casters[index + 1].mesh) casters[index + 1].mesh->Prefetch();
-        const DrawItem& caster = casters[index];
+    const auto casterPasses = [&](const Material& material) {
+        Shader* shader = material.GetShader();
+        if (!shader) return 0;
+        return static_cast<int>(
+            std::ranges::count(shader->Effective().Source().passes, casterTag[0], &ShaderPass::tag));
+    };
+    m_CasterItems.clear();
+    for (const DrawItem& caster : m_Visible.Casters()) {
         if (!volume.Intersects(caster.bounds) || !m_Lights.Sun()->cullingMask.Contains(caster.layer)) continue;
+        if (casterPasses(*caster.material) > 0) {
+            m_CasterItems.push_back(caster);
+        } else if (caster.material->IsPassEnabled(casterTag[0])) {
+            // A shader without a pass of its own casts the plain shape of its mesh.
+            m_CasterItems.push_back(caster);
+            m_CasterItems.back().material = &PlainCaster();
+        }
+    }
+    m_CasterOrder.clear();
+    for (const DrawItem& caster : m_CasterItems) m_CasterOrder.push_back(&caster);
+    // Depth alone comes out the same in any order, so small casters of one material share a draw wherever they lie.
+    m_Batches.Gather(
+        m_CasterOrder, [&](const DrawItem& caster) { return casterPasses(*caster.material) == 1; },
+        [](const DrawItem& first, const DrawItem& caster) {
+            return first.castsFromBothSides == caster.castsFromBothSides;
+        },
+        std::nullopt);
+    Painter painter;
+    m_Batches.Draw([&](const DrawItem& caster) {
         m_Extras.Clear();
         m_Extras.cullsFaces = !caster.castsFromBothSides;
-        if (painter.DrawTagged(caster, casterTag, m_Extras) || !caster.material->IsPassEnabled(casterTag[0])) continue;
-        // A shader without a pass of its own casts the plain shape of its mesh.
-        DrawItem plain = caster;
-        plain.material = &PlainCaster();
-        painter.DrawTagged(plain, casterTag, m_Extras);
-    }
+        painter.DrawTagged(caster, casterTag, m_Extras);
+    });
 }
 
 void RenderContext::DrawProjector(const Projector& projector) {

@@ -2,6 +2,7 @@
 
 #include "engine/gfx/lighting/light_set.h"
 #include "engine/gfx/pipeline/command_buffer.h"
+#include "engine/gfx/pipeline/mesh_batches.h"
 #include "engine/gfx/pipeline/visible_set.h"
 
 namespace noxa {
@@ -81,6 +82,10 @@ private:
     VisibleSet m_Visible;
     LightSet m_Lights;
     DrawExtras m_Extras;
+    DrawExtras m_OtherExtras;  // For comparing what two draws get.
+    MeshBatches m_Batches;
+    std::vector<DrawItem> m_CasterItems;  // Those of a shadow volume, with the material that they cast with.
+    std::vector<const DrawItem*> m_CasterOrder;
     Ref<RenderTexture> m_CameraTarget;
     Ref<RenderTexture> m_Active;
     std::vector<std::pair<PropertyId, Ref<RenderTexture>>> m_Temporaries;

@@ -120,6 +120,13 @@ void CheckJpegTables(ByteSpan file) {
     }
 }
 
+void CheckLargestSide(const Picture& picture, int largestSide) {
+    if (picture.width > largestSide || picture.height > largestSide) {
+        throw Error(Format("The picture is {0} by {1} pixels, larger than the {2} by {2} allowed here", picture.width,
+                           picture.height, largestSide));
+    }
+}
+
 }  // namespace
 
 void Picture::CheckSize(int width, int height) {
@@ -134,6 +141,10 @@ Picture::Picture(int pictureWidth, int pictureHeight, Color32 fill) : width(pict
 }
 
 Picture Picture::Decode(ByteSpan file) {
+    return Decode(file, kMaxSize);
+}
+
+Picture Picture::Decode(ByteSpan file, int largestSide) {
     // The decoder knows more formats, some without a signature; outside bytes should not reach those.
     const bool isKnown = AsText(file).starts_with("\x89PNG") || AsText(file).starts_with("\xFF\xD8");
     if (!isKnown || file.size() > INT_MAX) throw Error("The picture is neither PNG nor JPEG");
@@ -144,10 +155,12 @@ Picture Picture::Decode(ByteSpan file) {
     const int size = static_cast<int>(file.size());
     if (stbi_info_from_memory(file.data(), size, &picture.width, &picture.height, nullptr)) {
         CheckSize(picture.width, picture.height);
+        CheckLargestSide(picture, largestSide);
     }
     const std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
         stbi_load_from_memory(file.data(), size, &picture.width, &picture.height, nullptr, 4), stbi_image_free);
     if (!decoded) throw Error(Format("The picture is damaged ({0})", stbi_failure_reason()));
+    CheckLargestSide(picture, largestSide);
     picture.pixels = Flipped(reinterpret_cast<const Color32*>(decoded.get()), picture.width, picture.height);
     return picture;
 }

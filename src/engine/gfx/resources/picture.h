@@ -14,6 +14,8 @@ struct Picture {
     static void CheckSize(int width, int height);
     /// Reads PNG or JPEG. Throws `Error` for anything else, and for a damaged file.
     static Picture Decode(ByteSpan file);
+    /// The same, and throws `Error` for a picture with a side longer than `largestSide`, before decoding its pixels.
+    static Picture Decode(ByteSpan file, int largestSide);
 
     Picture() = default;
     Picture(int pictureWidth, int pictureHeight, Color32 fill = {0, 0, 0, 0});

@@ -1,8 +1,10 @@
 #include "framework/assets/legacy/resource_manager2.h"
 
+#include "engine/assets/bundle_cache.h"
 #include "engine/os/device.h"
 #include "engine/os/files.h"
 #include "engine/os/paths.h"
+#include "framework/app_const.h"
 #include "framework/assets/i18n_manager.h"
 #include "framework/util/util.h"
 
@@ -102,6 +104,8 @@ std::shared_ptr<AssetBundleLoadManifestOperation> ResourceManager2::Initialize()
 
 std::shared_ptr<AssetBundleLoadManifestOperation> ResourceManager2::Initialize(
     const std::string& manifestAssetBundleName) {
+    // A developer's build always fetches the bundles that it downloads anew.
+    if (AppConst::DebugMode) BundleCache::Clear();
     LoadAssetBundle(manifestAssetBundleName, AssetBundleLoadType::LoadManifest);
     return std::make_shared<AssetBundleLoadManifestOperation>(manifestAssetBundleName);
 }

@@ -175,9 +175,10 @@ void RichText::ModifyMesh(VertexBuilder& mesh) {
     int quadCount = mesh.VertexCount() / 4;
     if (const SdfText* label = UiText()) quadCount = std::min<int>(quadCount, label->GetLayout().Characters().size());
 
+    // The mesh's last quad is never an emoji's, and the emojis after it lie beyond the mesh too.
     for (const EmojiEntity& emoji : m_EmojiList) {
-        if (emoji._quadIndex < quadCount)
-            PlaceEmoji(emoji._emojiConfig, mesh.Vertices().subspan(4 * emoji._quadIndex, 4));
+        if (emoji._quadIndex + 1 >= quadCount) break;
+        PlaceEmoji(emoji._emojiConfig, mesh.Vertices().subspan(4 * emoji._quadIndex, 4));
     }
     for (HlinkEntity& link : m_HlinkList) MeasureLink(link, mesh, quadCount);
 }

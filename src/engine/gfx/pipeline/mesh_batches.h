@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/gfx/pipeline/draw_item.h"
+
+namespace noxa {
+
+/// Gathers a sorted run of items into groups that each go to the device in one draw: small meshes with the same
+/// material, equal blocks and the same streams, joined in world space. An item joins an earlier group only if nothing
+/// that is drawn between the two covers any of its screen, so the picture is the one that drawing the items one by one
+/// in their order gives. It keeps its memory, and its joined meshes, from run to run.
+class MeshBatches {
+public:
+    MeshBatches() = default;
+    ~MeshBatches();
+    MeshBatches(const MeshBatches&) = delete;
+    MeshBatches& operator=(const MeshBatches&) = delete;
+
+    /// A mesh of at most so many vertices is small.
+    static constexpr int kSmallMesh = 512;
+
+    /// Only small meshes, readable and not mirrored, that `mayJoin` allows share a draw, and only with a group whose
+    /// first item `alike` finds drawn as they are, with what the engine adds. `worldToClip` says where an item lands
+    /// on the screen. Without `worldToClip` the order of the draws decides nothing, as for depth alone.
+    void Gather(std::span<const DrawItem* const> items, const std::function<bool(const DrawItem&)>& mayJoin,
+                const std::function<bool(const DrawItem& first, const DrawItem& item)>& alike,
+                const std::optional<Matrix4>& worldToClip);
+    /// Each group in its order: an item as it was, or one that stands for a group, with the joined mesh and the first
+    /// member's other parts.
+    void Draw(const std::function<void(const DrawItem& item)>& draw);
+
+    /// Whether two blocks hold the same values; no block is an empty one.
+    static bool SameValues(const PropertyBlock* a, const PropertyBlock* b);
+
+private:
+    struct Member {
+        const DrawItem* item;
+        Rect area;  // On the screen, in clip space: conservative, from its bounds.
+    };
+    struct Group {
+        uint32_t first;  // Its members are linked through `m_Next`, from `first` to `last`.
+        uint32_t last;
+        uint32_t count;
+        uint32_t vertices;
+        Rect area;  // Around all of its members.
+        bool joinable;
+    };
+
+    static bool Fits(const DrawItem& group, const DrawItem& item);
+    bool Covers(const Group& group, const Rect& area) const;
+    const DrawItem& Join(const Group& group, size_t index);
+
+    std::vector<Member> m_Members;
+    std::vector<uint32_t> m_Next;
+    std::vector<Group> m_Groups;
+    /// A joined mesh, and what it was made of: while that stays, so does the mesh.
+    struct Joined {
+        Ref<Mesh> mesh;
+        std::vector<std::pair<const Mesh*, uint32_t>> meshes;  // With their revisions.
+        std::vector<Matrix4> placements;
+        std::vector<int> subMeshes;
+    };
+
+    std::vector<Joined> m_Joined;
+    DrawItem m_JoinedItem;
+};
+
+}  // namespace noxa
