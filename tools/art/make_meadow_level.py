@@ -21,15 +21,29 @@ SIZE, CHUNKS, CELLS, TOP = 96, 3, 16, 16
 STEP = SIZE // CHUNKS // CELLS
 PROPS = "scene/meadow_props"
 CHUNK_GROUND = "Ground"
-SUN = (-0.42, 0.74, -0.52)  # Towards it.
+# Where the lightmap takes the light from: the sky high over the left shoulder. The sun of the level itself stands
+# low ahead, in view, so that its flare shows.
+SUN = (-0.42, 0.74, -0.52)
 COTTAGES = ((39, 57), (60, 63))
+BLOCKING_BOXES = {"cottage": ([0, 1.85, 0], [4.3, 5.7, 4.3]), "pine": ([0, 3.2, 0], [2.6, 6.4, 2.6]),
+                  "oak": ([0, 2.7, 0], [3.2, 4.4, 3.2])}
+POND = (41, 47, 5)  # Its middle, and about where its shore lies.
+LANTERNS = ((45.5, 42.5), (52, 49), (42.5, 53.5), (56.5, 60))
 WELL = (72.5, 31.5, 1.1)  # x, z, and the radius that it blocks. It stands as a plain object: make_well.py makes it.
 
 
 def height_at(x, z):
+    return dry_height_at(x, z) - 1.1 * math.exp(-((x - POND[0]) ** 2 + (z - POND[1]) ** 2) / (0.8 * POND[2] ** 2))
+
+
+def dry_height_at(x, z):
     rim = max(abs(x - SIZE / 2), abs(z - SIZE / 2)) / (SIZE / 2)
     knoll = 2.6 * math.exp(-((x - 61) ** 2 + (z - 46) ** 2) / 50)
     return 2 + 0.6 * math.sin(x * 0.17) * math.cos(z * 0.13) + knoll + rim ** 6 * (8 + 2 * math.sin((x + z) * 0.2))
+
+
+def near_the_pond(x, z, margin):
+    return math.hypot(x - POND[0], z - POND[1]) < POND[2] + margin
 
 
 def normal_at(x, z):
@@ -92,10 +106,13 @@ def write_ground(folder):
 
 
 def write_props(folder):
-    shapes = {name: {} for name in ("pine", "oak", "rock", "bush", "cottage", "chimney")}
+    shapes = {name: {} for name in ("pine", "pine_far", "oak", "rock", "bush", "cottage", "chimney", "lantern")}
     lathe(shapes["pine"], "6B4A2B", 0, 0, [(-0.5, 0.3), (1.5, 0.2)], 5)
     for tier, color in enumerate(("2C6A45", "327650", "3B8459")):
         lathe(shapes["pine"], color, 0, 0, [(1.2 + tier * 1.1, 1.7 - tier * 0.4), (3.2 + tier * 1.1, 0.02)], 7)
+    # What a pine is from afar: one cone on a stump.
+    lathe(shapes["pine_far"], "6B4A2B", 0, 0, [(-0.5, 0.3), (1.3, 0.2)], 4)
+    lathe(shapes["pine_far"], "327650", 0, 0, [(1.2, 1.8), (5.5, 0.02)], 5)
     lathe(shapes["oak"], "6B4A2B", 0, 0, [(-0.5, 0.4), (2.2, 0.22)], 5)
     lathe(shapes["oak"], "6FA83E", 0, 0, [(1.9, 0.9), (2.7, 1.9), (3.8, 1.7), (4.6, 0.7)], 7)
     lathe(shapes["oak"], "84B947", 1.1, -0.7, [(2, 0.5), (2.6, 1.1), (3.4, 0.6)], 6)
@@ -109,28 +126,63 @@ def write_props(folder):
     for x in (-1.3, 1.3):
         lathe(shapes["cottage"], "5C8FB8", x, -1.85, [(1.1, 0.45), (1.75, 0.45)], 4)
     lathe(shapes["chimney"], "80767A", 0, 0, [(0, 0.45), (1.7, 0.45)], 4)
+    lathe(shapes["lantern"], "4A3322", 0, 0, [(-0.3, 0.07), (1.98, 0.07)], 4)
+    lathe(shapes["lantern"], "2E2A28", 0, 0, [(1.92, 0.17), (1.98, 0.17)], 4)
+    lathe(shapes["lantern"], "2E2A28", 0, 0, [(2.32, 0.24), (2.5, 0.02)], 4)
 
     gltf, nodes = Gltf(), []
     for name, facets in shapes.items():
         corners = [(corner[0], normal_of(triangle), [(c / 255) ** 2.2 for c in rgb(color)] + [1])
                    for color, triangles in facets.items() for triangle in triangles for corner in triangle]
         nodes.append(add_mesh(gltf, name, dict(zip(("POSITION", "NORMAL", "COLOR_0"), zip(*corners)))))
-        write_template(folder, name, f"props/{name}", "painted")
+        # The camera fades what stands between it and the hero, and the sun's flare fades behind it; both find it by
+        # its box.
+        box = BLOCKING_BOXES.get(name)
+        blocks = [{"type": "BoxCollider", "center": box[0], "size": box[1]}] if box else []
+        # One object of a material follows the quality's shader tier, and takes the shared material with it.
+        blocks += [{"type": "AutoChangeMaterial"}] if name == "cottage" else []
+        if name == "pine":
+            write_pine(folder, blocks)
+        elif name not in ("lantern", "pine_far"):
+            write_template(folder, name, f"props/{name}", "painted", blocks)
     gltf.save(folder / "props.gltf", nodes)
+
+
+def write_pine(folder, more):
+    """Its full shape near by, and a plainer one from afar; the quality's level of detail moves where it changes."""
+    write_json(folder / "pine.template", {"name": "pine", "components": [
+        {"type": "MeshFilter", "sharedMesh": "props/pine"}, {"type": "MeshRenderer", "sharedMaterials": ["painted"]},
+        {"type": "LodGroup", "levels": [
+            {"transitionHeight": 0.12, "fadeWidth": 0.1, "renderers": ["#pine:MeshRenderer"]},
+            {"transitionHeight": 0.015, "renderers": ["#Far:MeshRenderer"]}]},
+        *more],
+        "children": [{"name": "Far", "components": [
+            {"type": "MeshFilter", "sharedMesh": "props/pine_far"}, {"type": "MeshRenderer", "sharedMaterials": ["painted"]}]}]})
+
+
+def write_lantern(folder):
+    """A post with a lamp that glows and lights what is near it by a point light that the level lends it."""
+    write_json(folder / "lantern.template", {"name": "lantern", "components": [
+        {"type": "MeshFilter", "sharedMesh": "props/lantern"}, {"type": "MeshRenderer", "sharedMaterials": ["painted"]}],
+        "children": [{"name": "Lamp", "position": [0, 2.15, 0], "scale": 0.3, "components": [
+            {"type": "MeshFilter", "sharedMesh": "builtin:Cube"},
+            {"type": "MeshRenderer", "sharedMaterials": ["lamp"], "shadowCastingMode": "Off"},
+            {"type": "NoxaPointLighting", "_lightColor": "#FFB860", "_lightParams": [7, 1.6, 0, 0]}]}]})
 
 
 def drawn(mesh, material, **renderer):
     return [{"type": "MeshFilter", "sharedMesh": mesh}, {"type": "MeshRenderer", "sharedMaterials": [material], **renderer}]
 
 
-def write_template(folder, name, mesh, material, **renderer):
-    write_json(folder / f"{name}.template", {"name": name, "components": drawn(mesh, material, **renderer)})
+def write_template(folder, name, mesh, material, more=(), **renderer):
+    write_json(folder / f"{name}.template", {"name": name, "components": [*drawn(mesh, material, **renderer), *more]})
 
 
 def write_chunk_template(folder, name, mesh):
-    """The ground is drawn by a child, which the baked lighting names by its path."""
+    """The ground is drawn by a child, which the baked lighting names by its path, and which follows the shader tier."""
     write_json(folder / f"{name}.template", {"name": name, "children": [
-        {"name": CHUNK_GROUND, "components": drawn(mesh, "turf", shadowCastingMode="Off")}]})
+        {"name": CHUNK_GROUND,
+         "components": [*drawn(mesh, "turf", shadowCastingMode="Off"), {"type": "AutoChangeMaterial"}]}]})
 
 
 def scatter(chance):
@@ -140,8 +192,9 @@ def scatter(chance):
         while count:
             x, z = round(chance.uniform(4, SIZE - 4), 1), round(chance.uniform(4, SIZE - 4), 1)
             crowded = any(math.hypot(x - other[2], z - other[3]) < 3 + other[5] for other in props)
+            crowded = crowded or any(math.hypot(x - lx, z - lz) < 2 for lx, lz in LANTERNS)
             in_the_glade = layer == 1 and math.hypot(x - 48, z - 38) < 13
-            if off_road(x, z) > 3.5 and not crowded and not in_the_glade:
+            if off_road(x, z) > 3.5 and not crowded and not in_the_glade and not near_the_pond(x, z, 2 + radius):
                 props.append((layer, name, x, z, round(chance.uniform(0.8, 1.35), 2), radius))
                 count -= 1
     return props
@@ -183,7 +236,7 @@ def terrain_component(chance):
                        for i in range(side) for j in range(side))
 
     def density(kind, x, z):
-        if off_road(x, z) < 2 or any(math.hypot(x - cx, z - cz) < 3.4 for cx, cz in COTTAGES):
+        if off_road(x, z) < 2 or near_the_pond(x, z, 0.5) or any(math.hypot(x - cx, z - cz) < 3.4 for cx, cz in COTTAGES):
             return 0
         lush = math.sin(x * 0.31) * math.cos(z * 0.27)
         return int(lush > 0.3 and chance.random() < 0.4) if kind else max(round(1 + 1.6 * lush), 0)
@@ -242,11 +295,12 @@ def write_level(bundles, chance):
     folder, props = bundles / PROPS, scatter(chance)
     write_ground(folder)
     write_props(folder)
+    write_lantern(folder)
     write_lightmap(folder, props)
     write_grass_atlas(folder)
     for chunk in range(CHUNKS * CHUNKS):
         write_chunk_template(folder, f"chunk{chunk}", f"terrain/chunk{chunk}")
-    blocked = [(x, z, radius) for _, _, x, z, _, radius in props if radius] + [WELL]
+    blocked = [(x, z, radius) for _, _, x, z, _, radius in props if radius] + [WELL, POND]
     obstacles = [{"position": [x, round(height_at(x, z), 2), z], "scale": [2 * radius, 5, 2 * radius], "obstacle": True}
                  for x, z, radius in blocked]
     write_json(folder / "paths.nav", {"sources": [{"model": "terrain.gltf"}, *obstacles]})
@@ -256,7 +310,23 @@ def write_level(bundles, chance):
         {"name": "Paths", "components": [{"type": "NavMeshSurface", "data": f"paths@{PROPS}"}]},
         {"name": "Well", "template": f"well@{PROPS}", "position": [WELL[0], round(height_at(*WELL[:2]), 2), WELL[1]]},
         {"name": "Terrain", "components": [terrain_component(chance)]},
+        pond_object(),
+        {"name": "Lanterns", "children": [
+            {"template": f"lantern@{PROPS}", "position": [x, round(height_at(x, z), 2), z], "rotation": [0, 45, 0]}
+            for x, z in LANTERNS]},
         {"name": "Streamer", "components": [streamer_component(props)]}]})
+
+
+def pond_object():
+    """Water a little under the dry ground around it, which hides its square's corners, and mirrors what stands near."""
+    x, z, shore = POND
+    return {"name": "Pond", "position": [x, round(dry_height_at(x, z) - 0.3, 2), z], "scale": [shore / 4, 1, shore / 4],
+            "components": [
+                {"type": "MeshFilter", "sharedMesh": "builtin:Plane"},
+                {"type": "MeshRenderer", "sharedMaterials": [f"pond@{PROPS}"], "shadowCastingMode": "Off"},
+                {"type": "BoxCollider", "size": [10, 0.2, 10]},
+                {"type": "MirrorReflection", "m_BoxCollider": "#Pond:BoxCollider", "m_Renderers": ["#Pond:MeshRenderer"],
+                 "m_ReflectLayers": "Everything, -UI, -Player"}]}
 
 
 def write_stick(folder):
@@ -278,6 +348,9 @@ def main():
         (bundles / name).mkdir(parents=True, exist_ok=True)
     write_level(bundles, chance)
     write_ranger(bundles / "actor/player")
+    # In the game the figure is drawn with the actor shader, by the material asset that stands beside it.
+    settings = bundles / "actor/player/ranger.gltf.json"
+    settings.write_text(json.dumps({"materials": {"ranger": "ranger_skin"}, **json.loads(settings.read_text())}))
     write_footstep(bundles / "actor/player", chance)
     write_stick(bundles / "actor/player")
 

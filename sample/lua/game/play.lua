@@ -8,6 +8,7 @@ local MainPanel = require "ui/main_panel"
 local Map = require "ui/map"
 local Meadow = require "world/meadow"
 local NamePlates = require "ui/name_plates"
+local Quality = require "world/quality"
 local Server = require "net/server"
 
 local Play = {}
@@ -25,6 +26,10 @@ local function CastNova()
         nova.transform.position = Meadow.hero.transform.position + Vector3.New(0, 0.2, 0)
         nova:SetActive(true)
         nova:Destroy(2)
+        -- The air shivers outwards from the hero, and the light turns cold for a moment.
+        local look = SceneObject.Find("Weather"):GetComponent("PostProcessController")
+        look:PlayRipple(0.8, true)
+        look:PlayColorMask(0.15, 0.5, 0.9, Color.New(0.55, 0.9, 1, 0.35), true)
     end)
 end
 
@@ -73,6 +78,7 @@ end
 function Play.Start(role, onLeave)
     local hero = Meadow.hero.transform
     origin = hero.position
+    Quality.Choose(Quality.Chosen())
     local actions = {
         Nova = CastNova,
         Bag = Inventory.Open,

@@ -1,6 +1,7 @@
--- The player's figure, which turns when it is dragged.
+-- The player's figure, which turns when it is dragged, and the choice of how finely the world is drawn.
 
 local Panels = require "ui/panels"
+local Quality = require "world/quality"
 
 local Character = {}
 
@@ -16,6 +17,20 @@ function Character.Open(name)
         window:Find("Figure"):GetComponent("UIModelView"):SetRenderModelByPath(
             "actor/player", "Figure", Vector3.New(0, -0.95, 0), Vector3.New(0, 160, 0), 0.88, nil)
         behaviour:AddClick("Window/Close", Character.Close)
+        local choices = window:Find("Quality")
+        local function Show()
+            for index, level in ipairs(Quality.LEVELS) do
+                local lit = index == Quality.Chosen() and 1 or 0.55
+                choices:Find(level.name):GetComponent("AS_Image").color = Color.New(lit, lit, lit, 1)
+            end
+        end
+        for index, level in ipairs(Quality.LEVELS) do
+            behaviour:AddClick("Window/Quality/" .. level.name, function()
+                Quality.Choose(index)
+                Show()
+            end)
+        end
+        Show()
     end, function() shown = nil end)
 end
 

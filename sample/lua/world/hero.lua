@@ -4,6 +4,8 @@ local Hero = {}
 Hero.__index = Hero
 
 local REACH = 2 -- How far from a point the ground is looked for.
+local figures = setmetatable({}, {__mode = "k"}) -- Every figure's flat shadow, while it lives.
+local flatShadows = true
 
 local function OnGround(point)
     local hit = Engine.NavMesh.SamplePosition(point, REACH)
@@ -17,8 +19,22 @@ function Hero.New(object, start)
         animator = object:GetComponentInChildren("Animator"),
     }, Hero)
     hero.transform.position = OnGround(start) or start
+    -- Each figure lays its flat shadow on the ground at its own feet, so it draws with a material of its own.
+    local skin = object:GetComponentInChildren("SkinnedMeshRenderer")
+    local shadow = object:GetComponent("UpdatePlaneShadowPosY")
+    shadow._matList = {skin.material}
+    shadow:SetMaterialPassEnable("PlanarShadow", flatShadows)
+    figures[shadow] = true
     hero.stopUpdates = Frame.OnLateUpdate(function() hero:Update(Time.deltaTime) end)
     return hero
+end
+
+--- Shows or hides the flat shadows of all figures, also of those still to come.
+function Hero.SetShadows(on)
+    flatShadows = on
+    for shadow in pairs(figures) do
+        if Engine.IsAlive(shadow) then shadow:SetMaterialPassEnable("PlanarShadow", on) else figures[shadow] = nil end
+    end
 end
 
 --- Takes the figure out of the game; its object goes with its scene, or `destroy` takes it at once.

@@ -4,6 +4,7 @@ local Hero = require "world/hero"
 local Meadow = {}
 
 local START = Vector3.New(48, 2, 38)
+Meadow.lanterns = 4
 
 -- Waits for an active clone of one of the player's templates.
 local function Spawn(name)
@@ -32,6 +33,23 @@ local function ListenToControls(hero, rig)
     SoundManager.GetFinalSoundVolume = SoundManager.GetFinalSoundVolume or function() return 0.4 end
 end
 
+--- Lends the level's point lights to the first `count` lanterns; the others only glow.
+function Meadow.LightLanterns(count)
+    Meadow.lanterns = count
+    local lights, lanterns = NoxaPointLightManager.Instance, SceneObject.Find("Lanterns")
+    if not lights or not lanterns then return end
+    lights:SetAllPointLightingDisable(lanterns)
+    lights:SetMaxActorLightNum(count)
+    lights:SetAllPointLightingEnable(lanterns)
+end
+
+--- Switches the sun's shadows and the figures' flat ones.
+function Meadow.SetShadows(on)
+    local sun = SceneObject.Find("Directional light")
+    if sun then sun:GetComponent("Light").shadows = on and Engine.LightShadows.Soft or Engine.LightShadows.None end
+    Hero.SetShadows(on)
+end
+
 --- Loads the level. `onReady` is called once the scenery is up and the player has control.
 function Meadow.Enter(onReady)
     Frame.Run(function()
@@ -40,11 +58,14 @@ function Meadow.Enter(onReady)
         levels:LoadLevelAsync("meadow")
         Frame.Until(function() return levels:GetLevelInfo("meadow").isLoaded end)
 
+        Meadow.LightLanterns(Meadow.lanterns)
         Meadow.rig = Meadow.rig or Spawn("CameraRig"):GetComponent("MainCameraController")
         Meadow.hero = Spawn("Hero")
         local hero = Hero.New(Meadow.hero, START)
         Meadow.figure = hero
         Meadow.rig:SetFocusTarget(Meadow.hero.transform)
+        -- A cottage between the camera and the hero fades while it is in the way.
+        Meadow.rig._mainCamera:GetComponent("CameraOcclusionTrans"):SetPlayerTrans(Meadow.hero.transform)
         ListenToControls(hero, Meadow.rig)
 
         local streamer = SceneObject.Find("Streamer"):GetComponent("DS_SceneManager")

@@ -1,0 +1,152 @@
+#include "engine/gfx/cameras/camera.h"
+#include "support/pixel_test.h"
+#include "support/world/sample_world.h"
+
+namespace noxa {
+namespace {
+
+/// The meadow as the sample's scripts set it up, seen by the world camera held still where a test puts it. Each
+/// feature is judged by a few pixels with it on against the same view with it switched off.
+class MeadowLook : public test::SampleWorld {
+protected:
+    MeadowLook() : SampleWorld(320, 180, {"scene/meadow", "scene/meadow_props", "actor/player", "effect/skills"}) {
+        RunLua(R"(
+            Meadow, Hero, Quality = require "world/meadow", require "world/hero", require "world/quality"
+            Meadow.Enter(function() entered = true end))");
+        StepUntil([&] { return Eval("entered").IsTruthy(); });
+        RunLua("Quality.Choose(3) Meadow.rig.enabled = false");
+    }
+
+    /// Puts the camera at `eye`, looking at `target`, and lets the level stream in and settle around it.
+    void Look(Vector3 eye, Vector3 target) {
+        Transform& camera = Camera::Main()->GetTransform();
+        camera.SetPosition(eye);
+        camera.LookAt(target);
+        StepUntil(
+            [&] { return !Eval("SceneObject.Find('Streamer'):GetComponent('DS_SceneManager').IsLoading").IsTruthy(); });
+        Step(40);
+    }
+
+    /// The pixel where a point of the world is seen, after a frame more.
+    Color32 Seen(Vector3 point, Vector2 shift = {}) {
+        Step(2);
+        const Vector3 screen = Camera::Main()->WorldToScreenPoint(point);
+        const int x = static_cast<int>(screen.x + shift.x), y = static_cast<int>(screen.y + shift.y);
+        EXPECT_TRUE(x >= 0 && y >= 0 && x < Screen::Width() && y < Screen::Height() && screen.z > 0)
+            << "out of view: " << screen.x << " " << screen.y;
+        return test::PixelAt(x, y);
+    }
+
+    static std::string Text(Color32 color) { return testing::PrintToString(color); }
+    static int Brightness(Color32 color) { return color.r + color.g + color.b; }
+    static int Difference(Color32 a, Color32 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
+
+    Vector3 HeroAt(Vector3 place) {
+        SetGlobal("place", place);
+        RunLua("Meadow.hero.transform.position = place");
+        Step(3);
+        return Find<Transform>("Hero").Position();
+    }
+};
+
+TEST_F(MeadowLook, ThePondMirrorsWhatStandsAboveItOnlyWhileReflectionsRender) {
+    const Vector3 pond = Find<Transform>("Pond").Position();
+    Look(pond + Vector3(0, 3, -9), pond);
+    const Color32 mirrored = Seen(pond);
+    RunLua("RenderQuality.RenderReflection = false");
+    const Color32 plain = Seen(pond);
+    EXPECT_GT(Difference(mirrored, plain), 30) << Text(mirrored) << " " << Text(plain);
+}
+
+TEST_F(MeadowLook, TheSunFlaresWhileFlaresRenderAndFadesBehindACottage) {
+    const Vector3 cottage = Find<Transform>("cottage").Position();
+    // Looking towards the sun, low over the hills.
+    const Vector3 eye(48, 4, 30), sunward = -Find<Transform>("Directional light").Forward();
+    Look(eye, eye + sunward);
+    const Vector3 sun = eye + sunward * 150.f;
+    const Vector2 beside(0, -12);  // The flare's glow, below the sun's disc.
+    const Color32 flaring = Seen(sun, beside);
+    RunLua("RenderQuality.RenderLensFlare = false");
+    const Color32 bare = Seen(sun, beside);
+    const int seenGain = Brightness(flaring) - Brightness(bare);
+    EXPECT_GT(seenGain, 20) << Text(flaring) << " " << Text(bare);
+
+    // A cottage right in front of the eye: the flare all but fades out, though the switch is on again. The cottage
+    // stays as it is, though it stands between the camera and the hero.
+    RunLua(R"(
+        RenderQuality.RenderLensFlare = true
+        Meadow.rig._mainCamera:GetComponent("CameraOcclusionTrans"):SetMaskEnable(false))");
+    Look(cottage - sunward * 6.f + Vector3(0, 1.5f, 0), cottage - sunward * 6.f + Vector3(0, 1.5f, 0) + sunward);
+    Step(120);
+    const Color32 hidden = Seen(cottage + Vector3(0, 2, 0));
+    RunLua("RenderQuality.RenderLensFlare = false");
+    const Color32 unflared = Seen(cottage + Vector3(0, 2, 0));
+    EXPECT_LT(Brightness(hidden) - Brightness(unflared), seenGain / 8) << Text(hidden) << " " << Text(unflared);
+}
+
+TEST_F(MeadowLook, ALanternLightsTheGroundAroundItByAPooledLight) {
+    const Vector3 lantern = Find<Transform>("Lanterns").Child(0).Position();
+    const Vector3 lamp = lantern + Vector3(0, 2.15f, 0), ground = lantern + Vector3(1.2f, 0.05f, -1.2f);
+    Look(lamp + Vector3(0, 1, -6), lamp - Vector3(0, 1, 0));
+    const Color32 lit = Seen(ground);
+    RunLua("Meadow.LightLanterns(0)");
+    const Color32 unlit = Seen(ground);
+    EXPECT_GT(lit.r, unlit.r + 8) << Text(lit) << " " << Text(unlit);
+}
+
+TEST_F(MeadowLook, TheHeroIsDrawnByTheActorShaderWithItsGlobalsAndCastsAFlatShadow) {
+    const Vector3 hero = HeroAt({48, 2, 38});
+    Look(hero + Vector3(-3, 2.5f, -4), hero + Vector3(0, 0.8f, 0));
+    const Vector3 chest = hero + Vector3(0, 1.2f, 0);
+    const Color32 usual = Seen(chest);
+    RunLua(R"(
+        ShaderVariableManager.Instance._actorAmbientColor = Color.New(0.1, 0.1, 1, 1)
+        ShaderVariableManager.Instance:UpdateFogInfo())");
+    const Color32 bluish = Seen(chest);
+    EXPECT_GT(bluish.b - bluish.r, usual.b - usual.r + 20) << Text(usual) << " " << Text(bluish);
+
+    // The shadow falls away from the sun, about one and a half times its height for every metre up.
+    const Vector3 shadow = hero + Vector3(0.9f, 0.02f, -1.6f);
+    const Color32 shaded = Seen(shadow);
+    RunLua("Hero.SetShadows(false)");
+    EXPECT_GT(Brightness(Seen(shadow)), Brightness(shaded) + 30);
+}
+
+TEST_F(MeadowLook, ACottageBetweenTheCameraAndTheHeroFadesUntilTheHeroIsSeen) {
+    const Vector3 cottage = Find<Transform>("cottage").Position();
+    const Vector3 hero = HeroAt(cottage + Vector3(0, 0, 5));
+    Look(cottage + Vector3(0, 2.5f, -9), hero + Vector3(0, 1, 0));
+    Step(90);
+    const Color32 faded = Seen(cottage + Vector3(0, 1.5f, -2));
+    RunLua("Meadow.rig._mainCamera:GetComponent('CameraOcclusionTrans'):SetMaskEnable(false)");
+    Step(90);
+    const Color32 solid = Seen(cottage + Vector3(0, 1.5f, -2));
+    EXPECT_GT(Difference(faded, solid), 30) << Text(faded) << " " << Text(solid);
+}
+
+TEST_F(MeadowLook, EachQualityLevelDrawsTheMeadowDifferently) {
+    const Vector3 hero = HeroAt({48, 2, 38});
+    Look(hero + Vector3(0, 3, -8), hero + Vector3(0, 0, 12));
+    std::vector<std::vector<Color32>> pictures;
+    for (const int level : {3, 2, 1}) {
+        SetGlobal("level", level);
+        RunLua("Quality.Choose(level)");
+        Step(5);
+        std::vector<Color32>& picture = pictures.emplace_back();
+        for (int y = 0; y < Screen::Height(); y += 6) {
+            for (int x = 0; x < Screen::Width(); x += 6) picture.push_back(test::PixelAt(x, y));
+        }
+    }
+    const auto changed = [](const std::vector<Color32>& a, const std::vector<Color32>& b) {
+        int count = 0;
+        for (size_t i = 0; i < a.size(); ++i) count += Difference(a[i], b[i]) > 24;
+        return count;
+    };
+    EXPECT_GT(changed(pictures[0], pictures[1]), 20) << "high against middle";
+    EXPECT_GT(changed(pictures[1], pictures[2]), 20) << "middle against low";
+}
+
+}  // namespace
+}  // namespace noxa
