@@ -12,6 +12,9 @@ add_compile_definitions(GLM_FORCE_CTOR_INIT)
 add_compile_options(-Wno-class-memaccess)
 # Some libraries ask for this one, and a precompiled header only serves files that agree with it.
 add_compile_definitions(_REENTRANT)
+# The same inputs give the same numbers on every processor: a multiply and an add are never fused into one step,
+# which arm64 would do and x86-64 would not, each rounding differently.
+add_compile_options(-ffp-contract=off)
 add_link_options(-fuse-ld=mold -Wl,--as-needed)
 
 if(NOXA_SANITIZE)

@@ -11,7 +11,7 @@ file(GLOB_RECURSE content CONFIGURE_DEPENDS ${source}/*)
 add_custom_command(
     OUTPUT ${NOXA_SAMPLE}/package/version.json
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/package.new
-    COMMAND noxa-pack ${source} --package ${NOXA_SAMPLE}/package.new
+    COMMAND $<TARGET_FILE:noxa-pack> ${source} --package ${NOXA_SAMPLE}/package.new
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/package
     COMMAND ${CMAKE_COMMAND} -E rename ${NOXA_SAMPLE}/package.new ${NOXA_SAMPLE}/package
     DEPENDS noxa-pack ${content}
@@ -21,8 +21,8 @@ add_custom_command(
 add_custom_command(
     OUTPUT ${NOXA_SAMPLE}/server/version.json
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/partial.new ${NOXA_SAMPLE}/server.new
-    COMMAND noxa-pack ${source} ${source}/partial --package ${NOXA_SAMPLE}/partial.new --server ${NOXA_SAMPLE}/server.new
-    COMMAND noxa-pack ${source} ${source}/partial ${source}/update --server ${NOXA_SAMPLE}/server.new
+    COMMAND $<TARGET_FILE:noxa-pack> ${source} ${source}/partial --package ${NOXA_SAMPLE}/partial.new --server ${NOXA_SAMPLE}/server.new
+    COMMAND $<TARGET_FILE:noxa-pack> ${source} ${source}/partial ${source}/update --server ${NOXA_SAMPLE}/server.new
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/partial ${NOXA_SAMPLE}/server
     COMMAND ${CMAKE_COMMAND} -E rename ${NOXA_SAMPLE}/partial.new ${NOXA_SAMPLE}/partial
     COMMAND ${CMAKE_COMMAND} -E rename ${NOXA_SAMPLE}/server.new ${NOXA_SAMPLE}/server

@@ -10,10 +10,13 @@ rounds=${1:-100}
 client=${NOXA_CLIENT:-build/release/bin/noxa}
 work=$(mktemp -d)
 source tools/servers/start_server.sh
-trap 'kill "${servers[@]}" 2>/dev/null; rm -rf "$work"' EXIT
-start_server tools/servers/content_server.py build/sample/server
+clients=()
+trap 'kill "${servers[@]}" "${clients[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+# What it starts ends with it, even when it is killed before it can end them.
+with_script=(setpriv --pdeathsig TERM --)
+start_server "${with_script[@]}" tools/servers/content_server.py build/sample/server
 content=$address
-start_server tools/servers/game_server.py sample/settings.json
+start_server "${with_script[@]}" tools/servers/game_server.py sample/settings.json
 export NOXA_GAME_PORT=$address
 
 # A round at 640x360: log in, create a role and enter (the clicks repeat while the loads go on), open and close the
@@ -31,15 +34,22 @@ replay() {
     done
 }
 
+# Starts a client in the background.
 play() {
     replay "$1" > "$work/rounds$1.txt"
-    "$client" --headless --size 640x360 --input "$work/rounds$1.txt" --frames $(($1 * 640 + 300)) \
-        --package build/sample/package --home "$work/home$1" --set "DeployUrls=$content" --set LogLiveCounts=1 |
-        grep "^Alive at the end" | sed "s/^/after $1 rounds: /"
+    "${with_script[@]}" "$client" --headless --size 640x360 --input "$work/rounds$1.txt" --frames $(($1 * 640 + 300)) \
+        --package build/sample/package --home "$work/home$1" --set "DeployUrls=$content" --set LogLiveCounts=1 \
+        > "$work/log$1" &
+    clients+=($!)
+}
+counts() {
+    grep "^Alive at the end" "$work/log$1" | sed "s/^/after $1 rounds: /" || true
 }
 
-play 2 > "$work/first" &
-play $((rounds + 2)) > "$work/last"
-wait $!
+play 2
+play $((rounds + 2))
+wait "${clients[@]}" || true
+counts 2 > "$work/first"
+counts $((rounds + 2)) > "$work/last"
 cat "$work/first" "$work/last"
 [[ -s $work/first && $(cut -d: -f2- "$work/first") == $(cut -d: -f2- "$work/last") ]]

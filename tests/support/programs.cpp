@@ -7,6 +7,11 @@
 
 namespace noxa::test {
 
+const std::chrono::minutes kProgramTimeout = [] {
+    const char* slowdown = getenv("NOXA_TEST_SLOWDOWN");
+    return std::chrono::minutes(5) * std::max(1, text::ParseInt(slowdown ? slowdown : "").value_or(1));
+}();
+
 ProgramCall Supervised(std::vector<std::string> command) {
     command.insert(command.begin(), {"--pdeathsig", "TERM", "--"});
     return {"setpriv", std::move(command)};

@@ -7,8 +7,9 @@
 
 namespace noxa::test {
 
-/// How long a program may take before its test fails; generous, since the machine may be very busy.
-inline constexpr std::chrono::minutes kProgramTimeout{5};
+/// How long a program may take before its test fails; generous, since the machine may be very busy. Where every
+/// instruction is emulated, NOXA_TEST_SLOWDOWN gives how many times as long it may take.
+extern const std::chrono::minutes kProgramTimeout;
 
 /// A program and its arguments, set to be ended should the test crash.
 ProgramCall Supervised(std::vector<std::string> command);

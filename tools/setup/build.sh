@@ -12,7 +12,7 @@ if [[ ${1:-} == --jobs || ${1:-} == -j ]]; then
 fi
 preset=$1
 shift
-tools/setup/install.sh
+tools/setup/install.sh "$preset"
 
 # A build tree copied from another checkout, or one whose cache is gone, would build the other checkout's sources or
 # not at all: it is configured afresh for this one.

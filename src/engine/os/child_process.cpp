@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +76,33 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrid
     return variables;
 }
 
+bool IsRunnable(const std::string& path) {
+    struct stat facts {};
+    return stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+/// The file that will run, looked up here as the C library would. The library may report a program that cannot be
+/// started only by the child's status 127, which a program may also end with, so one that is missing is told here.
+std::string ProgramPath(const ProgramCall& call) {
+    if (call.program.find('/') != std::string::npos) {
+        const std::string path =
+            call.program.starts_with('/') || call.folder.empty() ? call.program : call.folder + "/" + call.program;
+        if (!IsRunnable(path)) ThrowSystemError("start", call.program, ENOENT);
+        return call.program;
+    }
+    const char* variable = getenv("PATH");
+    const std::string_view folders = variable ? variable : "/bin:/usr/bin";
+    for (size_t start = 0; start <= folders.size();) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string_view folder = folders.substr(start, end - start);
+        std::string path = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + call.program;
+        if (!call.folder.empty() && !path.starts_with('/')) path = call.folder + "/" + path;
+        if (IsRunnable(path)) return path;
+        start = end + 1;
+    }
+    ThrowSystemError("start", call.program, ENOENT);
+}
+
 int Spawn(const ProgramCall& call, int output, int errors) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -88,8 +116,9 @@ int Spawn(const ProgramCall& call, int output, int errors) {
     words.insert(words.begin(), call.program);
     std::vector<std::string> variables = EnvironmentWith(call.environment);
     pid_t id = 0;
-    const int failure = posix_spawnp(&id, call.program.c_str(), &actions, nullptr, PointersTo(words).data(),
-                                     PointersTo(variables).data());
+    const std::string path = ProgramPath(call);
+    const int failure =
+        posix_spawn(&id, path.c_str(), &actions, nullptr, PointersTo(words).data(), PointersTo(variables).data());
     if (failure != 0) ThrowSystemError("start", call.program, failure);
     return id;
 }

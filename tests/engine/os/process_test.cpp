@@ -13,7 +13,9 @@ using ProcessTest = test::EngineTest;
 
 TEST_F(ProcessTest, NoShellSeesTheArguments) {
     EXPECT_EQ(RunProgram({"printf", SplitArguments(R"([%s] $HOME "a b;ls" *)")}).output, "[$HOME][a b;ls][*]");
-    EXPECT_THAT([] { RunProgram({"no-such-program"}); }, ThrowsMessage<Error>(HasSubstr("no-such-program")));
+    for (const char* missing : {"no-such-program", "/no-such-folder/program", "./no-such-program"}) {
+        EXPECT_THAT([&] { RunProgram({missing}); }, ThrowsMessage<Error>(HasSubstr(missing)));
+    }
 }
 
 TEST_F(ProcessTest, CapturesBothStreamsHoweverLong) {

@@ -1,5 +1,6 @@
 #include "engine/gfx/pipeline/mesh_batches.h"
 
+#include "engine/core/time.h"
 #include "engine/gfx/resources/mesh.h"
 
 namespace noxa {
@@ -113,6 +114,7 @@ bool MeshBatches::Covers(const Group& group, const Rect& area) const {
 void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::function<bool(const DrawItem&)>& mayJoin,
                          const std::function<bool(const DrawItem& first, const DrawItem& item)>& alike,
                          const std::optional<Matrix4>& worldToClip) {
+    LetGoOfUnused();
     m_Members.clear();
     m_Next.clear();
     m_Groups.clear();
@@ -167,10 +169,22 @@ void MeshBatches::Draw(const std::function<void(const DrawItem& item)>& draw) {
     }
 }
 
+void MeshBatches::LetGoOfUnused() {
+    const int frame = Time::FrameCount();
+    if (frame == m_SweptFrame) return;
+    m_SweptFrame = frame;
+    for (Joined& joined : m_Joined) {
+        if (!joined.mesh || frame - joined.lastUsed <= kKeptFrames) continue;
+        joined.mesh->Destroy();
+        joined = Joined{};
+    }
+}
+
 const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
     if (index >= m_Joined.size()) m_Joined.resize(index + 1);
     Joined& joined = m_Joined[index];
     if (!joined.mesh) joined.mesh = Create<Mesh>();
+    joined.lastUsed = Time::FrameCount();
     const auto members = [&](auto visit) {
         for (uint32_t member = group.first;; member = m_Next[member]) {
             visit(*m_Members[member].item);

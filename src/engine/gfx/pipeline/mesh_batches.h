@@ -54,15 +54,20 @@ private:
     std::vector<Member> m_Members;
     std::vector<uint32_t> m_Next;
     std::vector<Group> m_Groups;
-    /// A joined mesh, and what it was made of: while that stays, so does the mesh.
+    /// A joined mesh, and what it was made of: while that stays, so does the mesh. One that no draw has used for
+    /// `kKeptFrames` frames is let go, so that what a scene left behind does not stay alive after it.
     struct Joined {
         Ref<Mesh> mesh;
+        int lastUsed = 0;  // The frame of its last draw.
         std::vector<std::pair<const Mesh*, uint32_t>> meshes;  // With their revisions.
         std::vector<Matrix4> placements;
         std::vector<int> subMeshes;
     };
 
+    static constexpr int kKeptFrames = 30;
+    void LetGoOfUnused();
     std::vector<Joined> m_Joined;
+    int m_SweptFrame = -1;
     DrawItem m_JoinedItem;
 };
 

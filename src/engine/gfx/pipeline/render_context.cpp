@@ -291,14 +291,14 @@ void RenderContext::DrawShadowCasters(const Frustum& volume) {
     m_CasterOrder.clear();
     for (const DrawItem& caster : m_CasterItems) m_CasterOrder.push_back(&caster);
     // Depth alone comes out the same in any order, so small casters of one material share a draw wherever they lie.
-    m_Batches.Gather(
+    m_CasterBatches.Gather(
         m_CasterOrder, [&](const DrawItem& caster) { return casterPasses(*caster.material) == 1; },
         [](const DrawItem& first, const DrawItem& caster) {
             return first.castsFromBothSides == caster.castsFromBothSides;
         },
         std::nullopt);
     Painter painter;
-    m_Batches.Draw([&](const DrawItem& caster) {
+    m_CasterBatches.Draw([&](const DrawItem& caster) {
         m_Extras.Clear();
         m_Extras.cullsFaces = !caster.castsFromBothSides;
         painter.DrawTagged(caster, casterTag, m_Extras);

@@ -84,6 +84,7 @@ private:
     DrawExtras m_Extras;
     DrawExtras m_OtherExtras;  // For comparing what two draws get.
     MeshBatches m_Batches;
+    MeshBatches m_CasterBatches;  // Apart, so that the casters' joined meshes and the passes' do not take turns.
     std::vector<DrawItem> m_CasterItems;  // Those of a shadow volume, with the material that they cast with.
     std::vector<const DrawItem*> m_CasterOrder;
     Ref<RenderTexture> m_CameraTarget;
