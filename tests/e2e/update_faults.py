@@ -144,8 +144,9 @@ class Client:
             self.lines.put((time.monotonic() - self.started, line.rstrip("\n")))
         self.lines.put(None)
 
-    def run_until_scripts(self, seconds):
-        """Whether the scripts started within so many seconds. The client is killed either way."""
+    def _read_until(self, seconds, settle):
+        """Reads the client's lines for so many seconds, until `settle` gives an answer other than None for one of
+        them; `ended` is the answer when the client's output ends first. The client is killed either way."""
         deadline = time.monotonic() + seconds
         try:
             while (left := deadline - time.monotonic()) > 0:
@@ -154,34 +155,35 @@ class Client:
                 except queue.Empty:
                     break
                 if entry is None:
-                    return False
+                    return self.ended
                 self.log.append(entry)
-                if SCRIPTS_STARTED in entry[1]:
-                    return NEW_NEWS in entry[1]
-            return False
+                answer = settle(entry[1])
+                if answer is not None:
+                    return answer
+            return self.ended
         finally:
             self.kill()
+
+    def run_until_scripts(self, seconds):
+        """Whether the scripts started within so many seconds. The client is killed either way."""
+        self.ended = False
+        return self._read_until(seconds, lambda line: (NEW_NEWS in line) if SCRIPTS_STARTED in line else None)
 
     def run_until_asked(self, seconds):
         """The first question that the client asks within so many seconds, while it still runs; None if it asks
         nothing, quits or reaches the scripts. The client is killed either way."""
-        deadline = time.monotonic() + seconds
-        try:
-            while (left := deadline - time.monotonic()) > 0:
-                try:
-                    entry = self.lines.get(timeout=left)
-                except queue.Empty:
-                    break
-                if entry is None:
-                    return None
-                self.log.append(entry)
-                if SCRIPTS_STARTED in entry[1]:
-                    return None
-                if ASKS in entry[1]:
-                    return entry[1].split(ASKS, 1)[1] if self.process.poll() is None else None
+        self.ended = None
+        unanswered = object()
+
+        def settle(line):
+            if SCRIPTS_STARTED in line:
+                return unanswered
+            if ASKS in line:
+                return line.split(ASKS, 1)[1] if self.process.poll() is None else unanswered
             return None
-        finally:
-            self.kill()
+
+        answer = self._read_until(seconds, settle)
+        return None if answer is unanswered else answer
 
     def kill_at(self, seconds):
         time.sleep(max(0.0, seconds - (time.monotonic() - self.started)))

@@ -1,6 +1,5 @@
 #include "pack/packer.h"
 
-#include <regex>
 
 #include "engine/assets/bundle.h"
 #include "engine/assets/bundle_content.h"
@@ -8,6 +7,7 @@
 #include "engine/core/text.h"
 #include "engine/nav/nav_recipe.h"
 #include "engine/os/files.h"
+#include "engine/os/regex.h"
 #include "engine/scene/scene_object.h"
 #include "pack/scripts.h"
 #include "pack/table_database.h"
@@ -98,7 +98,7 @@ void LoadEverything(Bundle& bundle) {
 /// Each text of the form "Name@uires/atlas" in a content file or a script, which the client takes for a sprite id.
 /// Ids put together at run time, or written in the short form, are not seen.
 void FindSpriteIds(const std::string& folder, const FileSet& files, std::vector<Packer::SpriteUse>& found) {
-    static const std::regex id(R"re("([^"@\s]+@uires/[^"\s]+)")re");
+    static const Regex id(R"re("([^"@\s]+@uires/[^"\s]+)")re");
     for (const auto& [path, content] : files) {
         if (!path.ends_with(".template") && !path.ends_with(".scene") && !path.ends_with(".asset") &&
             !path.ends_with(".lua")) {
@@ -106,9 +106,7 @@ void FindSpriteIds(const std::string& folder, const FileSet& files, std::vector<
         }
         const std::string place = folder.empty() ? path : folder + "/" + path;
         const std::string text(content.begin(), content.end());
-        for (std::sregex_iterator match(text.begin(), text.end(), id), end; match != end; ++match) {
-            found.push_back({place, (*match)[1]});
-        }
+        for (const RegexMatch& match : id.Matches(text)) found.push_back({place, match.groups[1].value});
     }
 }
 
