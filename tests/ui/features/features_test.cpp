@@ -172,7 +172,9 @@ TEST_F(FeaturesTest, CommentsCrossTheirRowAndNoneIsLeftBehind) {
 
     SceneObject& rows = area.GetTransform().Find("Rows")->Owner();
     ASSERT_GT(rows.GetTransform().ChildCount(), 0);
-    rows.GetComponent<BulletScreenDisplayer>()->DestroyAllChildren(rows);
+    BulletScreenDisplayer* screen = area.GetComponent<BulletScreenDisplayer>();
+    ASSERT_TRUE(screen);
+    screen->DestroyAllChildren(rows);
     Step();
     EXPECT_EQ(rows.GetTransform().ChildCount(), 0);
 }
