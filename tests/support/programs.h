@@ -8,7 +8,7 @@
 namespace noxa::test {
 
 /// How long a program may take before its test fails; generous, since the machine may be very busy. Where every
-/// instruction is emulated, NOXA_TEST_SLOWDOWN gives how many times as long it may take.
+/// instruction is emulated or checked, NOXA_TEST_SLOWDOWN gives how many times as long it may take.
 extern const std::chrono::minutes kProgramTimeout;
 
 /// A program and its arguments, set to be ended should the test crash.
