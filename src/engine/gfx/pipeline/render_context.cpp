@@ -264,8 +264,10 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
         return MeshBatches::SameValues(&m_Extras.values, &m_OtherExtras.values) &&
                std::ranges::equal(m_Extras.keywords.Items(), m_OtherExtras.keywords.Items());
     };
-    m_Batches.Gather(items, mayJoin, alike, std::optional(Shader::Globals().GetMatrix(kViewProjection)));
-    m_Batches.Draw(draw);
+    // By reference, so that a steady frame makes no copy of a lambda on the heap.
+    m_Batches.Gather(items, std::cref(mayJoin), std::cref(alike),
+                     std::optional(Shader::Globals().GetMatrix(kViewProjection)));
+    m_Batches.Draw(std::cref(draw));
     m_Extras.Clear();
 }
 
@@ -298,11 +300,12 @@ void RenderContext::DrawShadowCasters(const Frustum& volume) {
         },
         std::nullopt);
     Painter painter;
-    m_CasterBatches.Draw([&](const DrawItem& caster) {
+    const auto drawCaster = [&](const DrawItem& caster) {
         m_Extras.Clear();
         m_Extras.cullsFaces = !caster.castsFromBothSides;
         painter.DrawTagged(caster, casterTag, m_Extras);
-    });
+    };
+    m_CasterBatches.Draw(std::cref(drawCaster));
 }
 
 void RenderContext::DrawProjector(const Projector& projector) {
