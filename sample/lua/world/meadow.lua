@@ -77,7 +77,13 @@ function Meadow.Enter(onReady)
         DS_SceneManager.IsCameraReady = true
         Frame.Until(function() return not streamer.IsLoading end)
 
-        Spawn("JoyStickPanel")
+        -- The stick is drawn by the interface camera, behind every panel, so that an open panel's blurred back
+        -- covers it as it covers the world.
+        local stick = Spawn("JoyStickPanel"):GetComponent("Canvas")
+        stick.worldCamera = SceneObject.Find("UICamera"):GetComponent("Camera")
+        stick.sortingLayerName = "UI"
+        stick.renderMode = Engine.RenderMode.ScreenSpaceCamera
+        stick.planeDistance = stick.worldCamera.farClipPlane
         print("Entered the meadow")
         if onReady then onReady() end
     end)

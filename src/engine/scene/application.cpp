@@ -36,7 +36,8 @@ void Application::Describe(TypeBuilder<Application>& type) {
     type.StaticProperty("isPlaying", &IsPlaying, Scripted)
         .StaticProperty("isFocused", &IsFocused, Scripted)
         .StaticProperty("targetFrameRate", &TargetFrameRate, &SetTargetFrameRate, Scripted)
-        .StaticProperty("persistentDataPath", [] { return Environment::Get().DataFolder(); }, Scripted)
+        .StaticProperty(
+            "persistentDataPath", [] { return Environment::Get().DataFolder(); }, Scripted)
         .Static("Quit", &Quit, Scripted)
         .Defaults(0);
 }
@@ -82,6 +83,8 @@ void Application::Run(std::optional<int> frameLimit) {
     Clock::time_point previous = Clock::now() - frameTime();
     for (int frames = 0; !QuitRequested() && frames != frameLimit; ++frames) {
         if (m_FixedStep) {
+            // What the last frame left to the pool lands in this one, as on a machine that keeps up.
+            detail::AwaitIdlePool(std::chrono::seconds(2));
             Step(FrameSeconds());
             continue;
         }
