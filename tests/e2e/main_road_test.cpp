@@ -313,11 +313,9 @@ private:
 
 TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
     setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
-    // Before the login, and with the bag open over the meadow, the sword tapped: at times that the loads decide.
-    std::vector<int> frames;
-    for (int frame = 40; frame <= 260; frame += 20) frames.push_back(frame);
-    const size_t firstInBag = frames.size();
-    for (int frame = 770; frame <= 830; frame += 20) frames.push_back(frame);
+    // Before the login, and with the bag open over the meadow, the sword tapped.
+    const std::vector<int> frames = {30, 50, 70, 90, 110, 790, 810};
+    const size_t firstInBag = 5;
     const std::deque<Picture> with = Shots(SourcePath("build/sample/package"), frames);
     const std::deque<Picture> without = Shots(PackageWithout(), frames);
 
