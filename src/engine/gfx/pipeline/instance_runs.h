@@ -6,11 +6,12 @@
 
 namespace noxa {
 
-/// Gathers neighbours in a sorted run of items that one instanced draw can take: the same mesh and sub-mesh,
+/// Gathers neighbours in a sorted run of items that one instanced draw can take: the same band, mesh and sub-mesh,
 /// materials that allow instancing and draw alike but for the values that their shader takes from each instance
-/// (its `#instanced` lines), blocks alike in the same way, bones of one count, and the same side out. Each instance
-/// brings its own placement, bones and instanced values, so that the picture is the one that its own draw gives; the
-/// items keep their order, with a run where its first member stood. It keeps its memory from call to call.
+/// (its `#instanced` lines), blocks alike in the same way, bones of one count, and the same side out. Such a stretch
+/// of neighbours is drawn by state, as their band allows: in lots that the engine adds the same to, each where its
+/// first member stood. Each instance brings its own placement, bones and instanced values. It keeps its memory from
+/// call to call.
 class InstanceRuns {
 public:
     InstanceRuns() = default;
