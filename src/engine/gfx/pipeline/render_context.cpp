@@ -230,13 +230,17 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
         painter.DrawTagged(item, filter.tags, m_Extras);
     };
     // What the engine adds to a draw depends on where the item stands, as its point lights do.
+    // The first item of a group is asked about many others in turn, and keeps what it gets meanwhile.
+    const DrawItem* asked = nullptr;
     const auto alike = [&](const DrawItem& first, const DrawItem& item) {
-        m_Extras.Clear();
-        m_Lights.Illuminate(first, m_Extras);
+        if (std::exchange(asked, &first) != &first) {
+            m_FirstExtras.Clear();
+            m_Lights.Illuminate(first, m_FirstExtras);
+        }
         m_OtherExtras.Clear();
         m_Lights.Illuminate(item, m_OtherExtras);
-        return MeshBatches::SameValues(&m_Extras.values, &m_OtherExtras.values) &&
-               std::ranges::equal(m_Extras.keywords.Items(), m_OtherExtras.keywords.Items());
+        return MeshBatches::SameValues(&m_FirstExtras.values, &m_OtherExtras.values) &&
+               std::ranges::equal(m_FirstExtras.keywords.Items(), m_OtherExtras.keywords.Items());
     };
     // Opaque items keep their order, in which neighbours that differ only in what each instance brings share an
     // instanced draw.

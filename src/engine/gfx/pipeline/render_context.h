@@ -83,7 +83,7 @@ private:
     VisibleSet m_Visible;
     LightSet m_Lights;
     DrawExtras m_Extras;
-    DrawExtras m_OtherExtras;  // For comparing what two draws get.
+    DrawExtras m_FirstExtras, m_OtherExtras;  // For comparing what two draws get.
     MeshBatches m_Batches;
     InstanceRuns m_Instances;
     InstanceRuns m_CasterInstances;
