@@ -58,14 +58,19 @@ private:
     /// `kKeptFrames` frames is let go, so that what a scene left behind does not stay alive after it.
     struct Joined {
         Ref<Mesh> mesh;
-        int lastUsed = 0;  // The frame of its last draw.
+        int lastUsed = 0;                                      // The frame of its last draw.
         std::vector<std::pair<const Mesh*, uint32_t>> meshes;  // With their revisions.
         std::vector<Matrix4> placements;
         std::vector<int> subMeshes;
     };
 
     static constexpr int kKeptFrames = 30;
+    static constexpr size_t kMostJoined = 1024;
     void LetGoOfUnused();
+    /// Whether the joined mesh holds the group's members as they are now.
+    bool Holds(const Joined& joined, const Group& group) const;
+    /// The one that holds the group, with `same` set, or one that no draw of this frame has used yet.
+    Joined& JoinedFor(const Group& group, size_t hint, bool& same);
     std::vector<Joined> m_Joined;
     int m_SweptFrame = -1;
     DrawItem m_JoinedItem;
