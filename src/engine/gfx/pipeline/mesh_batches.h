@@ -30,6 +30,8 @@ public:
     /// member's other parts.
     void Draw(const std::function<void(const DrawItem& item)>& draw);
 
+    /// Whether the item may be joined with others: small, readable, not instanced, bent or mirrored.
+    static bool IsSmall(const DrawItem& item);
     /// Whether two blocks hold the same values; no block is an empty one.
     static bool SameValues(const PropertyBlock* a, const PropertyBlock* b);
 
