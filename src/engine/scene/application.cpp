@@ -36,8 +36,7 @@ void Application::Describe(TypeBuilder<Application>& type) {
     type.StaticProperty("isPlaying", &IsPlaying, Scripted)
         .StaticProperty("isFocused", &IsFocused, Scripted)
         .StaticProperty("targetFrameRate", &TargetFrameRate, &SetTargetFrameRate, Scripted)
-        .StaticProperty(
-            "persistentDataPath", [] { return Environment::Get().DataFolder(); }, Scripted)
+        .StaticProperty("persistentDataPath", [] { return Environment::Get().DataFolder(); }, Scripted)
         .Static("Quit", &Quit, Scripted)
         .Defaults(0);
 }
