@@ -215,6 +215,16 @@ void RenderContext::DrawMesh(const DrawItem& item, int pass) {
     if (m_Active) Painter(invertCulling).DrawPasses(item, pass, m_Extras);
 }
 
+const DrawExtras& RenderContext::LightingOf(const DrawItem& item) {
+    const auto [found, added] = m_LightingIndex.try_emplace(&item, static_cast<uint32_t>(m_LightingUsed));
+    if (!added) return m_Lighting[found->second];
+    if (m_LightingUsed == m_Lighting.size()) m_Lighting.emplace_back();
+    DrawExtras& extras = m_Lighting[m_LightingUsed++];
+    extras.Clear();
+    m_Lights.Illuminate(item, extras);
+    return extras;
+}
+
 void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     if (!m_Active) return;
     Painter painter(invertCulling);
@@ -229,18 +239,15 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
         }
         painter.DrawTagged(item, filter.tags, m_Extras);
     };
-    // What the engine adds to a draw depends on where the item stands, as its point lights do.
-    // The first item of a group is asked about many others in turn, and keeps what it gets meanwhile.
-    const DrawItem* asked = nullptr;
+    // What the engine adds to a draw depends on where the item stands, as its point lights do. Each item is asked
+    // once, and what it gets is kept while this grouping lasts.
+    m_LightingIndex.clear();
+    m_LightingUsed = 0;
     const auto alike = [&](const DrawItem& first, const DrawItem& item) {
-        if (std::exchange(asked, &first) != &first) {
-            m_FirstExtras.Clear();
-            m_Lights.Illuminate(first, m_FirstExtras);
-        }
-        m_OtherExtras.Clear();
-        m_Lights.Illuminate(item, m_OtherExtras);
-        return MeshBatches::SameValues(&m_FirstExtras.values, &m_OtherExtras.values) &&
-               std::ranges::equal(m_FirstExtras.keywords.Items(), m_OtherExtras.keywords.Items());
+        const DrawExtras& a = LightingOf(first);
+        const DrawExtras& b = LightingOf(item);
+        return MeshBatches::SameValues(&a.values, &b.values) &&
+               std::ranges::equal(a.keywords.Items(), b.keywords.Items());
     };
     // Opaque items keep their order, in which neighbours that differ only in what each instance brings share an
     // instanced draw.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <deque>
+#include <unordered_map>
+
 #include "engine/gfx/lighting/light_set.h"
 #include "engine/gfx/pipeline/command_buffer.h"
 #include "engine/gfx/pipeline/instance_runs.h"
@@ -83,7 +86,11 @@ private:
     VisibleSet m_Visible;
     LightSet m_Lights;
     DrawExtras m_Extras;
-    DrawExtras m_FirstExtras, m_OtherExtras;  // For comparing what two draws get.
+    /// What the engine adds to each item that a grouping compares, asked once per item and kept for that grouping.
+    const DrawExtras& LightingOf(const DrawItem& item);
+    std::unordered_map<const DrawItem*, uint32_t> m_LightingIndex;
+    std::deque<DrawExtras> m_Lighting;  // Kept from grouping to grouping, so that their memory stays.
+    size_t m_LightingUsed = 0;
     MeshBatches m_Batches;
     InstanceRuns m_Instances;
     InstanceRuns m_CasterInstances;
