@@ -54,6 +54,28 @@ TEST_F(Renderers, SmallMeshesOfOneMaterialShareADrawUnlessWhatIsDrawnBetweenThem
     }
 }
 
+// Two quads that share a draw go on sharing it as either of them moves, and each is drawn where it is now.
+TEST_F(Renderers, JoinedMeshesFollowTheirMembersAsTheyMove) {
+    Material& red = MaterialOf("Particle", kRed);
+    const std::array quads{&AddQuad(red, {-0.5f, 0, 2}, 0.3f), &AddQuad(red, {0.5f, 0, 1}, 0.3f)};
+    Step();
+    ASSERT_EQ(DrawCalls(), 1);
+    for (const float x : {-0.5f, 0.5f}) {
+        MeshRenderer& moved = *quads[x > 0];
+        for (const float y : {0.5f, -0.5f, 0.f}) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            moved.GetTransform().SetPosition({x, y, moved.GetTransform().Position().z});
+            Step();
+            EXPECT_EQ(DrawCalls(), 1);
+            EXPECT_THAT(Seen({x, y}), IsColor(255, 0, 0));
+            if (y != 0) {
+                EXPECT_THAT(Seen({x, 0}), IsColor(0, 0, 0));
+            }
+            EXPECT_THAT(Seen({-x, 0}), IsColor(255, 0, 0));
+        }
+    }
+}
+
 TEST_F(Renderers, ASurplusMaterialDrawsTheMeshAgainAndAnEmptySlotNothing) {
     Material& added = MaterialWith("#blend One One", "vec4(0, 1, 0, 1)");
     AddQuad(added).SetSharedMaterials({MaterialOf("Unlit", kRed), nullptr, added});

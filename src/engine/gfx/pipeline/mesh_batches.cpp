@@ -72,18 +72,29 @@ bool MeshBatches::IsSmall(const DrawItem& item) {
 
 namespace {
 
+/// Writes the item's vertices, placed in the world, over those of `joined` from `base` on.
+void Place(const DrawItem& item, MeshData& joined, size_t base) {
+    const MeshData& data = item.mesh->Data();
+    const glm::mat3 turn(item.toWorld);
+    const glm::mat3 turnNormal = glm::transpose(glm::inverse(turn));
+    for (size_t vertex = 0; vertex < data.positions.size(); ++vertex)
+        joined.positions[base + vertex] = Vector3(item.toWorld * Vector4(data.positions[vertex], 1));
+    for (size_t vertex = 0; vertex < data.normals.size(); ++vertex)
+        joined.normals[base + vertex] = glm::normalize(turnNormal * data.normals[vertex]);
+    for (size_t vertex = 0; vertex < data.tangents.size(); ++vertex) {
+        const Vector4& tangent = data.tangents[vertex];
+        joined.tangents[base + vertex] = Vector4(glm::normalize(turn * Vector3(tangent)), tangent.w);
+    }
+}
+
 /// Adds the item's sub-mesh, placed in the world, to `joined`.
 void Append(const DrawItem& item, MeshData& joined) {
     const MeshData& data = item.mesh->Data();
     const auto base = static_cast<uint32_t>(joined.positions.size());
-    const glm::mat3 turn(item.toWorld);
-    const glm::mat3 turnNormal = glm::transpose(glm::inverse(turn));
-    for (const Vector3& position : data.positions)
-        joined.positions.push_back(Vector3(item.toWorld * Vector4(position, 1)));
-    for (const Vector3& normal : data.normals) joined.normals.push_back(glm::normalize(turnNormal * normal));
-    for (const Vector4& tangent : data.tangents) {
-        joined.tangents.push_back(Vector4(glm::normalize(turn * Vector3(tangent)), tangent.w));
-    }
+    joined.positions.resize(base + data.positions.size());
+    joined.normals.resize(joined.normals.size() + data.normals.size());
+    joined.tangents.resize(joined.tangents.size() + data.tangents.size());
+    Place(item, joined, base);
     joined.colors.insert(joined.colors.end(), data.colors.begin(), data.colors.end());
     for (size_t channel = 0; channel < data.uvs.size(); ++channel) {
         joined.uvs[channel].insert(joined.uvs[channel].end(), data.uvs[channel].begin(), data.uvs[channel].end());
@@ -184,13 +195,13 @@ void MeshBatches::LetGoOfUnused() {
     }
 }
 
-bool MeshBatches::Holds(const Joined& joined, const Group& group) const {
+bool MeshBatches::Holds(const Joined& joined, const Group& group, bool placed) const {
     if (!joined.mesh || joined.meshes.size() != group.count) return false;
     size_t position = 0;
     for (uint32_t member = group.first;; member = m_Next[member]) {
         const DrawItem& item = *m_Members[member].item;
         if (joined.meshes[position] != std::pair<const Mesh*, uint32_t>(item.mesh, item.mesh->Revision()) ||
-            joined.placements[position] != item.toWorld || joined.subMeshes[position] != item.subMesh) {
+            joined.subMeshes[position] != item.subMesh || (placed && joined.placements[position] != item.toWorld)) {
             return false;
         }
         ++position;
@@ -198,17 +209,23 @@ bool MeshBatches::Holds(const Joined& joined, const Group& group) const {
     }
 }
 
-MeshBatches::Joined& MeshBatches::JoinedFor(const Group& group, size_t hint, bool& same) {
+MeshBatches::Joined& MeshBatches::JoinedFor(const Group& group, size_t hint, Kept& kept) {
     // The passes of a frame and its cameras, a mirror's among them, each join groups of their own: a joined mesh is
     // found by what it holds, so that theirs do not take each other's place.
-    same = true;
-    if (hint < m_Joined.size() && Holds(m_Joined[hint], group)) return m_Joined[hint];
+    kept = Kept::All;
+    if (hint < m_Joined.size() && Holds(m_Joined[hint], group, true)) return m_Joined[hint];
     for (Joined& joined : m_Joined) {
-        if (Holds(joined, group)) return joined;
+        if (Holds(joined, group, true)) return joined;
     }
-    same = false;
     const int frame = Time::FrameCount();
     const auto free = [&](const Joined& joined) { return !joined.mesh || joined.lastUsed != frame; };
+    // Members that have only moved, as figures and their name plates do, are placed anew where they lie.
+    kept = Kept::Shape;
+    if (hint < m_Joined.size() && free(m_Joined[hint]) && Holds(m_Joined[hint], group, false)) return m_Joined[hint];
+    for (Joined& joined : m_Joined) {
+        if (free(joined) && Holds(joined, group, false)) return joined;
+    }
+    kept = Kept::Nothing;
     if (hint < m_Joined.size() && free(m_Joined[hint])) return m_Joined[hint];
     const auto spare = std::ranges::find_if(m_Joined, free);
     if (spare != m_Joined.end()) return *spare;
@@ -218,8 +235,8 @@ MeshBatches::Joined& MeshBatches::JoinedFor(const Group& group, size_t hint, boo
 }
 
 const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
-    bool same = false;
-    Joined& joined = JoinedFor(group, index, same);
+    Kept kept = Kept::Nothing;
+    Joined& joined = JoinedFor(group, index, kept);
     if (!joined.mesh) joined.mesh = Create<Mesh>();
     joined.lastUsed = Time::FrameCount();
     const auto members = [&](auto visit) {
@@ -231,7 +248,18 @@ const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
     const DrawItem& first = *m_Members[group.first].item;
     Bounds bounds = first.bounds;
     members([&](const DrawItem& item) { bounds.Encapsulate(item.bounds); });
-    if (!same) {
+    if (kept == Kept::Shape) {
+        MeshData& data = joined.mesh->Edit();
+        size_t position = 0, base = 0;
+        members([&](const DrawItem& item) {
+            if (joined.placements[position] != item.toWorld) {
+                Place(item, data, base);
+                joined.placements[position] = item.toWorld;
+            }
+            base += item.mesh->Data().positions.size();
+            ++position;
+        });
+    } else if (kept == Kept::Nothing) {
         joined.meshes.clear();
         joined.placements.clear();
         joined.subMeshes.clear();

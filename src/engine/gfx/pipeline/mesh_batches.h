@@ -69,10 +69,14 @@ private:
     static constexpr int kKeptFrames = 30;
     static constexpr size_t kMostJoined = 1024;
     void LetGoOfUnused();
-    /// Whether the joined mesh holds the group's members as they are now.
-    bool Holds(const Joined& joined, const Group& group) const;
-    /// The one that holds the group, with `same` set, or one that no draw of this frame has used yet.
-    Joined& JoinedFor(const Group& group, size_t hint, bool& same);
+    /// Whether the joined mesh holds the group's members as they are now, or, without `placed`, as they are but
+    /// for where they lie.
+    bool Holds(const Joined& joined, const Group& group, bool placed) const;
+    /// What of a joined mesh still holds for a group.
+    enum class Kept { All, Shape, Nothing };
+    /// The one that holds the group, or failing that one that no draw of this frame has used yet, which holds as
+    /// much of it as can be found; `kept` says how much.
+    Joined& JoinedFor(const Group& group, size_t hint, Kept& kept);
     std::vector<Joined> m_Joined;
     int m_SweptFrame = -1;
     DrawItem m_JoinedItem;
