@@ -281,7 +281,10 @@ TEST_F(Launching, AnUpdateDuringTheBackgroundDownloadFetchesTheNewVersionsFiles)
 
     Publish(game("1.0.1", server.Url()));
     RunLua("GP_Launcher.CheckVersion()");
-    StepUntil([&] { return GP_Prefs::ResVersion() == "1.0.1"; });
+    // Only before the hand-over does a check update rather than ask for a restart, and no script runs then: the update
+    // ends before the base resources can arrive, as the hand-over never meets a running update in the game.
+    StepUntil([&] { return log.Count("RunAsync: UpdateApplication <<") == 2; });
+    EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.1");
     mirror.Release();
     AwaitHandOver();
     StepUntil([&] { return IsInstalled("res/02/0002.chs") && Installed("res/02/0002.chs") == "rest 1.0.1"; });
