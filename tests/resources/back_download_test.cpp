@@ -230,5 +230,31 @@ TEST_F(BackDownload, AnInstanceOfAMissingBundleAppearsOnceItsFileHasArrived) {
     EXPECT_NE(Finish(house)->GetSceneObject(), nullptr);
 }
 
+TEST_F(BackDownload, ABundleMadeWhileANewListIsPlannedWaitsForTheNewPlansDownload) {
+    const test::Nginx content;
+    test::PackRelease({{"town", {{"House.template", "{}"}}}}, {{"town", Delivery::Background}})
+        .Write(package.Path(), content.files.Path());
+    Await(list->LoadAsync(GP_Define::L().FileListPath, GP_Define::C().FileListPath));
+    // Taken first, and held in flight, so that the new list is not planned until it has arrived.
+    const std::string first = "res/ff/00ff.chs";
+    Offer(first, 16, Item::kInBaseResource);
+    server.Serve("1/" + first, {.body = first, .stallAfter = 1});
+    test::StartLoader(*this);
+    Initialize({server.Url(), content.Url()});
+    Start(2, 1);
+    StepUntil([&] { return !server.Requests().empty(); });
+
+    // As an update replaces the list with one of the same content.
+    GP_FileListHandle next;
+    next.LoadFromBytes(list->SaveToBytes());
+    list->Assign(next.Content, next.ContentBytes);
+    GP_BackDownload::ForgetPlan();
+    const auto house = GP_Instance::DoInstance("House@town", true);
+    Step(20);
+    server.Release();
+    EXPECT_NE(Finish(house)->GetSceneObject(), nullptr);
+    EXPECT_TRUE(log.Contains("planned again from the new file list: 1 files"));
+}
+
 }  // namespace
 }  // namespace noxa
