@@ -291,6 +291,23 @@ TEST_F(Launching, AnUpdateDuringTheBackgroundDownloadFetchesTheNewVersionsFiles)
     EXPECT_EQ(Installed("res/01/0001.chs"), "base");
 }
 
+TEST_F(Launching, ARepairInAPartialBuildHasTheBackgroundDownloadFetchADamagedFileAgain) {
+    Release game = Game("1.0.0", {{"BuildType", "MicroApp"}});
+    game.AddFile("res/01/0001.chs", {ToBytes("base"), Delivery::BaseResource});
+    game.AddFile("res/02/0002.chs", {ToBytes("rest"), Delivery::Background});
+    Ship(std::move(game));
+    Launch();
+    AwaitHandOver();
+    StepUntil([&] { return Eval<float>("GP_Launcher.GetDownloadProgress().x") == 8 && points.back() == 19; });
+
+    home.Write("data/res/02/0002.chs", "damaged");
+    RunLua("GP_Launcher.FixApplication()");
+    Answer(Prompt_FixApplication, true);
+    StepUntil([&] { return log.Contains("RunAsync: OnFixApplication <<"); });
+    StepUntil([&] { return Installed("res/02/0002.chs") == "rest"; });
+    EXPECT_EQ(Installed("res/01/0001.chs"), "base");
+}
+
 TEST_F(Launching, TheSizeQuestionDoesNotPinTheBackgroundDownloadToTheOldList) {
     const auto game = [&](const std::string& version) {
         Release release = Game(version, {{"BuildType", "MicroApp"}, {"ChannelId", "50103"}});

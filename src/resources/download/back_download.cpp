@@ -236,7 +236,9 @@ Task<> Downloader::Replan() {
     for (const FileTask& task : old->tasks) task->Abandoned = true;
     queue.Clear();
     {
+        // No transfer of theirs runs, and nobody takes them again.
         const std::lock_guard lock(heldMutex);
+        for (const DownloadQueue::Claim& claim : held) claim.task->ThreadIndex = GP_BackDownloadRequest::kNoWorker;
         held.clear();
     }
     // Until the transfers of the old plan have ended, a new one for the same path would write the same file.
@@ -326,9 +328,9 @@ std::optional<DownloadQueue::Claim> Downloader::GetNextRequest(uint32_t index) {
 
 Task<> Downloader::Download(DownloadQueue::Claim claim) {
     const bool present = co_await fetcher.DownloadSingleFile(claim.task);
-    if (present) co_return;
-    if (claim.task->Abandoned) {
-        // Its plan has been replaced; the new one has its own task for the file.
+    // Its plan has been replaced, and the new one has its own task for the file; or the file has arrived, and a repair
+    // that finds it damaged later may hand it over again. Either way its transfer is over.
+    if (present || claim.task->Abandoned) {
         claim.task->ThreadIndex = GP_BackDownloadRequest::kNoWorker;
         co_return;
     }
