@@ -37,9 +37,10 @@ public:
 
     /// Calls the function that is kept under `reference`, as `ScriptObject::Call` has it.
     Value Call(int reference, Varargs args, std::vector<Value>* results) {
-        // Most calls come from host code outside Lua, with a few arguments, and want the first result only.
+        // Most calls come from host code outside Lua, with a few arguments, and want the first result only. The depth
+        // is read only when no other thread may be in Lua, which the detours tell.
         const bool plain =
-            m_Depth == 0 && m_Detours.load(std::memory_order_relaxed) == 0 && !results && args.size() <= LUA_MINSTACK;
+            m_Detours.load(std::memory_order_relaxed) == 0 && m_Depth == 0 && !results && args.size() <= LUA_MINSTACK;
         return plain ? CallFromOutside(reference, args) : CallWithin(reference, args, results);
     }
     /// Runs `body` on an empty stack. Its Lua error or its exception is thrown as a `ScriptError`.
