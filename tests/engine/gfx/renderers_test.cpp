@@ -54,10 +54,10 @@ TEST_F(Renderers, SmallMeshesOfOneMaterialShareADrawUnlessWhatIsDrawnBetweenThem
     }
 }
 
-// Two quads that share a draw go on sharing it as either of them moves, and each is drawn where it is now.
+// A quad and a cube that share a draw go on sharing it as either of them moves, and each is drawn where it is now.
 TEST_F(Renderers, JoinedMeshesFollowTheirMembersAsTheyMove) {
     Material& red = MaterialOf("Particle", kRed);
-    const std::array quads{&AddQuad(red, {-0.5f, 0, 2}, 0.3f), &AddQuad(red, {0.5f, 0, 1}, 0.3f)};
+    const std::array quads{&AddQuad(red, {-0.5f, 0, 2}, 0.3f), &AddShape(Primitive::Cube, red, {0.5f, 0, 1}, 0.3f)};
     Step();
     ASSERT_EQ(DrawCalls(), 1);
     for (const float x : {-0.5f, 0.5f}) {
@@ -74,6 +74,15 @@ TEST_F(Renderers, JoinedMeshesFollowTheirMembersAsTheyMove) {
             EXPECT_THAT(Seen({-x, 0}), IsColor(255, 0, 0));
         }
     }
+    // From far to near, they now come the other way round.
+    quads[0]->GetTransform().SetPosition({-0.5f, 0.5f, 1});
+    quads[1]->GetTransform().SetPosition({0.5f, -0.5f, 2});
+    Step();
+    EXPECT_EQ(DrawCalls(), 1);
+    EXPECT_THAT(Seen({-0.5f, 0.5f}), IsColor(255, 0, 0));
+    EXPECT_THAT(Seen({0.5f, -0.5f}), IsColor(255, 0, 0));
+    EXPECT_THAT(Seen({-0.5f, 0}), IsColor(0, 0, 0));
+    EXPECT_THAT(Seen({0.5f, 0}), IsColor(0, 0, 0));
 }
 
 TEST_F(Renderers, ASurplusMaterialDrawsTheMeshAgainAndAnEmptySlotNothing) {
