@@ -326,7 +326,7 @@ def pond_object():
                 {"type": "MeshRenderer", "sharedMaterials": [f"pond@{PROPS}"], "shadowCastingMode": "Off"},
                 {"type": "BoxCollider", "size": [10, 0.2, 10]},
                 {"type": "MirrorReflection", "m_BoxCollider": "#Pond:BoxCollider", "m_Renderers": ["#Pond:MeshRenderer"],
-                 "m_ReflectLayers": "Everything, -UI, -Player"}]}
+                 "m_ReflectLayers": "Everything, -UI, -Player, -HUD"}]}
 
 
 def write_stick(folder):

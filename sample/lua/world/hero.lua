@@ -19,6 +19,8 @@ function Hero.New(object, start)
         animator = object:GetComponentInChildren("Animator"),
     }, Hero)
     hero.transform.position = OnGround(start) or start
+    -- The model's own nodes come on the default layer; the whole figure stands on the figure's.
+    object:SetLayerRecursively(object.layer)
     -- Each figure lays its flat shadow on the ground at its own feet, so it draws with a material of its own.
     local skin = object:GetComponentInChildren("SkinnedMeshRenderer")
     local shadow = object:GetComponent("UpdatePlaneShadowPosY")

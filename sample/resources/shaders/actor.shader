@@ -10,6 +10,8 @@
 #property _DstBlend float 0
 #property _SrcBlendAlpha float 1
 #property _DstBlendAlpha float 0
+// Each figure lays its flat shadow at its own feet, so that figures that share a draw bring their own.
+#instanced _shadowMatrix matrix
 
 #pass Lit
 #blend [_SrcBlend] [_DstBlend] [_SrcBlendAlpha] [_DstBlendAlpha]
@@ -23,7 +25,11 @@
 #offset -1 -1
 #stencil 128 NotEqual Replace 128 128
 #include "noxa/core.glsl"
+#if defined(INSTANCING_ON) && defined(VERTEX)
+#define _shadowMatrix noxa_InstanceMatrix(0)
+#else
 uniform mat4 _shadowMatrix;
+#endif
 uniform vec4 _ShadowColor;
 #vertex
 void main() {

@@ -205,5 +205,96 @@ TEST_F(SkinDrawingTest, TheDeviceBendsAsTheProcessorDoes) {
     EXPECT_EQ(DrawStats::Current().meshUploads, 1);
 }
 
+/// Three arms of one mesh, each with a copy of one material that gives it its own tint, which the shader takes from
+/// each instance.
+class SkinInstancingTest : public test::StageTest {
+protected:
+    SkinInstancingTest() {
+        MeshData arm;
+        for (int column = 0; column <= 10; ++column) {
+            for (const float y : {-0.08f, 0.08f}) {
+                arm.positions.push_back({column * 0.16f - 0.8f, y, 0});
+                const float lower = column < 5 ? 0 : column > 5 ? 1 : 0.5f;
+                arm.boneWeights.push_back({{0, 1}, {1 - lower, lower, 0, 0}});
+            }
+        }
+        for (uint32_t first = 0; first + 3 < arm.positions.size(); first += 2)
+            arm.indices.insert(arm.indices.end(), {first, first + 1, first + 3, first, first + 3, first + 2});
+        arm.bindPoses = {Matrix4(1), Matrix4(1)};
+        Mesh& mesh = Create<Mesh>(std::move(arm));
+        Material& tinted = Create<Material>(&Shader::FromText(R"(#shader "Tinted"
+            #instanced _Tint vector
+            #include "noxa/core.glsl"
+            #pass Main
+            #if defined(INSTANCING_ON) && defined(VERTEX)
+            #define _Tint noxa_InstanceVector(0)
+            #else
+            uniform vec4 _Tint;
+            #endif
+            varying vec4 vTint;
+            #vertex
+            void main() { vTint = _Tint; gl_Position = ObjectToClip(aPosition); }
+            #fragment
+            void main() { fragColor = vTint; })"));
+        tinted.enableInstancing = true;
+        for (const float x : {-0.6f, 0.f, 0.6f}) {
+            SkinnedMeshRenderer& skin = SceneObject::Create("skin").AddComponent<SkinnedMeshRenderer>();
+            skin.GetTransform().SetPosition({x, 0, 0});
+            skin.GetTransform().SetLocalScale(Vector3(0.3f));
+            Transform& shoulder = SceneObject::Create("shoulder", &skin.GetTransform()).GetTransform();
+            elbows.push_back(&SceneObject::Create("elbow", &shoulder).GetTransform());
+            skin.sharedMesh = mesh;
+            skin.bones = {shoulder, *elbows.back()};
+            Material& own = tinted.Copy();
+            own.SetColor(PropertyId("_Tint"), std::array{test::kRed, test::kGreen, test::kBlue}[skins.size()]);
+            skin.SetSharedMaterial(own);
+            skins.push_back(&skin);
+        }
+    }
+
+    /// Whether each arm shows its tint where its bend puts its hand: up for the first two, ahead for the last.
+    void ExpectArms() {
+        const std::array<Color32, 3> tints{Color32(255, 0, 0, 255), Color32(0, 255, 0, 255), Color32(0, 0, 255, 255)};
+        for (size_t index = 0; index < skins.size(); ++index) {
+            SCOPED_TRACE(index);
+            const float x = skins[index]->GetTransform().Position().x;
+            const bool bent = index < 2;
+            EXPECT_EQ(Seen({x - 0.15f, 0}), tints[index]);
+            EXPECT_EQ(Seen({x, 0.18f}), bent ? tints[index] : Color32(0, 0, 0, 255));
+            EXPECT_EQ(Seen({x + 0.18f, 0}), bent ? Color32(0, 0, 0, 255) : tints[index]);
+        }
+    }
+
+    std::vector<SkinnedMeshRenderer*> skins;
+    std::vector<Transform*> elbows;
+};
+
+TEST_F(SkinInstancingTest, SkinsOfOneMeshShareADrawWithTheirOwnPosesAndValuesAndLookAsTheyDoAlone) {
+    elbows[0]->SetLocalEulerAngles({0, 0, 90});
+    elbows[1]->SetLocalEulerAngles({0, 0, 90});
+    Step();
+    EXPECT_EQ(DrawCalls(), 1);
+    ExpectArms();
+    const Picture together = Screen::Capture();
+
+    for (SkinnedMeshRenderer* skin : skins) skin->SharedMaterial()->enableInstancing = false;
+    Step();
+    EXPECT_EQ(DrawCalls(), 3);
+    ExpectArms();
+    EXPECT_TRUE(Screen::Capture().pixels == together.pixels);
+
+    // A value that the shader does not take from each instance keeps its copy apart.
+    for (SkinnedMeshRenderer* skin : skins) skin->SharedMaterial()->enableInstancing = true;
+    skins[1]->SharedMaterial()->SetFloat(PropertyId("_Other"), 1);
+    Step();
+    EXPECT_EQ(DrawCalls(), 3);
+    skins[1]->SharedMaterial()->SetFloat(PropertyId("_Other"), 0);
+    skins[2]->SharedMaterial()->SetFloat(PropertyId("_Other"), 0);
+    skins[0]->SharedMaterial()->SetFloat(PropertyId("_Other"), 0);
+    Step();
+    EXPECT_EQ(DrawCalls(), 1);
+    ExpectArms();
+}
+
 }  // namespace
 }  // namespace noxa

@@ -111,6 +111,8 @@ TEST_F(ShadingData, BadDirectivesAreReportedWithTheirLine) {
         {"#shader \"A\"\n#cull Off", "Line 2"},
         {"#shader \"A\"\n#pass A\n#blend One Sideways", "Line 3: \"Sideways\""},
         {"#shader \"A\"\n#property _A color 1 1", "more values"},
+        {"#shader \"A\"\n#instanced _A texture", "Line 2: \"texture\" is not float, vector, color or matrix"},
+        {"#shader \"A\"\n#instanced _A matrix\n#instanced _A vector", "Line 3: \"_A\" is instanced already"},
         {"#shader \"A\"\n#pass A\n#vertex\nx", "#fragment"},
         {"#shader \"A\"\n#include \"gone.glsl\"\n#pass A\n#vertex\nx\n#fragment\nx", "gone.glsl"},
     };

@@ -1,4 +1,9 @@
+#include <ranges>
+
 #include "engine/gfx/cameras/camera.h"
+#include "engine/gfx/device/graphics_info.h"
+#include "engine/gfx/device/screen.h"
+#include "engine/os/settings.h"
 #include "support/pixel_test.h"
 #include "support/world/sample_world.h"
 
@@ -112,6 +117,45 @@ TEST_F(MeadowLook, TheHeroIsDrawnByTheActorShaderWithItsGlobalsAndCastsAFlatShad
     const Color32 shaded = Seen(shadow);
     RunLua("Hero.SetShadows(false)");
     EXPECT_GT(Brightness(Seen(shadow)), Brightness(shaded) + 30);
+}
+
+// Figures near the lanterns, each with its own material for its flat shadow at its feet, and each in its own pose.
+TEST_F(MeadowLook, ACrowdTakesAFewDrawsAndLooksAsItDoesWithEachFigureDrawnAlone) {
+    constexpr int kFigures = 24;
+    const Vector3 hero = HeroAt({47, 2, 40});
+    SetGlobal("home", hero);
+    SetGlobal("figures", kFigures);
+    RunLua(R"(
+        crowd = {}
+        for i = 0, figures - 1 do
+            LuaHelper.GetResManager():CreateSceneObject("actor/player", "Hero", function(object)
+                object:SetActive(true)
+                local figure = Hero.New(object, home + Vector3.New(i % 6 * 1.2 - 3, 0, math.floor(i / 6) * 1.2 + 1))
+                figure.animator.speed = 0.5 + i / figures
+                crowd[#crowd + 1] = figure
+            end)
+        end)");
+    StepUntil([&] { return Eval<int>("#crowd") == kFigures; });
+    Look(hero + Vector3(0, 5, -7), hero + Vector3(0, 0, 3));
+    // Frames that take no time leave every pose as it was.
+    Step(1, 0);
+    const int together = DrawStats::Current().drawCalls;
+    const Picture picture = Screen::Capture();
+    Settings::Set("SupportsInstancing", "false");
+    Step(1, 0);
+    // Alone, each figure draws its body, its flat shadow and its shape in the shadow map.
+    EXPECT_GE(DrawStats::Current().drawCalls - together, 3 * kFigures - 12) << together;
+    // The instanced bodies all come before the instanced flat shadows, so that a foot in a neighbour's shadow is
+    // darkened by it whichever of the two the order of their materials puts first. Nothing else may differ.
+    const Picture alone = Screen::Capture();
+    int darker = 0;
+    for (size_t index = 0; index < picture.pixels.size(); ++index) {
+        const Color32 with = picture.pixels[index], without = alone.pixels[index];
+        if (with == without) continue;
+        ++darker;
+        EXPECT_LT(Brightness(with), Brightness(without)) << index % picture.width << " " << index / picture.width;
+    }
+    EXPECT_LE(darker, int(picture.pixels.size() / 200));
 }
 
 TEST_F(MeadowLook, ACottageBetweenTheCameraAndTheHeroFadesUntilTheHeroIsSeen) {

@@ -56,6 +56,13 @@ Device::Device() : m_Extensions(" " + TextOf(GL_EXTENSIONS) + " ") {
     glDisable(GL_DITHER);
     glFrontFace(GL_CW);
     glGenBuffers(1, &m_InstanceBuffer);
+    glGenTextures(1, &m_InstanceData);
+    glActiveTexture(GL_TEXTURE0 + GpuProgram::kInstanceDataUnit);
+    glBindTexture(GL_TEXTURE_2D, m_InstanceData);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    constexpr std::array<float, 4> kNothing{};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1, 1, 0, GL_RGBA, GL_FLOAT, kNothing.data());
     // What shaders read in place of a stream that a mesh lacks.
     glVertexAttrib4f(attribute::kNormal, 0, 1, 0, 0);
     glVertexAttrib4f(attribute::kTangent, 1, 0, 0, -1);
@@ -67,6 +74,7 @@ Device::Device() : m_Extensions(" " + TextOf(GL_EXTENSIONS) + " ") {
 
 Device::~Device() {
     glDeleteBuffers(1, &m_InstanceBuffer);
+    glDeleteTextures(1, &m_InstanceData);
     s_Current = nullptr;
 }
 
@@ -173,7 +181,7 @@ void Device::Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld, std
 }
 
 void Device::DrawInstances(const GpuMesh& mesh, SubMesh part, std::span<const Matrix4> toWorld,
-                           std::span<const Vector4> lightmapTilings) {
+                           std::span<const Vector4> lightmapTilings, std::span<const Vector4> instanceData, int bones) {
     constexpr GLuint kColumns = attribute::kInstanceLightmap - attribute::kInstanceToWorld + 1;
     ScratchList<Vector4> rows;
     for (size_t index = 0; index < toWorld.size(); ++index) {
@@ -185,6 +193,13 @@ void Device::DrawInstances(const GpuMesh& mesh, SubMesh part, std::span<const Ma
 
     BindMesh(mesh);
     const DriverTime driver;
+    if (!instanceData.empty()) {
+        glActiveTexture(GL_TEXTURE0 + GpuProgram::kInstanceDataUnit);
+        glBindTexture(GL_TEXTURE_2D, m_InstanceData);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(instanceData.size() / toWorld.size()),
+                     GLsizei(toWorld.size()), 0, GL_RGBA, GL_FLOAT, instanceData.data());
+    }
+    m_Program->SetInstanceBones(bones);
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, rows.size() * sizeof(Vector4), rows.data(), GL_STREAM_DRAW);
     for (GLuint column = 0; column < kColumns; ++column) {

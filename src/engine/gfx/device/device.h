@@ -36,9 +36,11 @@ public:
     void SetProgram(GpuProgram& program, const ValueSources& values);
     /// With `bones`, the program bends the mesh by them.
     void Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld, std::span<const Matrix4> bones = {});
-    /// Instances beyond the end of `lightmapTilings` get its last one.
+    /// Instances beyond the end of `lightmapTilings` get its last one. `instanceData` holds a row of texels for each
+    /// instance, `bones` of them first, for the program to read.
     void DrawInstances(const GpuMesh& mesh, SubMesh part, std::span<const Matrix4> toWorld,
-                       std::span<const Vector4> lightmapTilings);
+                       std::span<const Vector4> lightmapTilings, std::span<const Vector4> instanceData = {},
+                       int bones = 0);
 
     /// Opens a group that graphics debuggers show; the empty name closes the latest.
     void Mark(const std::string& name);
@@ -59,6 +61,7 @@ private:
     std::array<uint64_t, ValueSources::kCount> m_Revisions{};
     const GpuMesh* m_Mesh = nullptr;
     unsigned m_InstanceBuffer = 0;
+    unsigned m_InstanceData = 0;  // A float texture, filled again for each draw that has rows.
     bool m_CanMark = false;
     int m_OpenMarks = 0;
 };

@@ -142,6 +142,10 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
             m_ObjectToWorld = location;
         } else if (name == "noxa_Bones") {
             m_Bones = location;
+        } else if (name == "noxa_InstanceBones") {
+            m_InstanceBones = location;
+        } else if (name == "noxa_InstanceData") {
+            glUniform1i(location, kInstanceDataUnit);
         } else if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_2D_SHADOW) {
             const auto property = std::ranges::find(shader.properties, PropertyId(name), &ShaderProperty::id);
             const bool declared = property != shader.properties.end();
@@ -181,6 +185,10 @@ bool GpuProgram::HoldBones(std::span<const Matrix4> bones) {
 void GpuProgram::UploadBones() const {
     CallDriver(glUniformMatrix4fv, m_Bones, GLsizei(std::min(m_HeldBones.size(), shader_ids::kMostBones)), GL_FALSE,
                &m_HeldBones[0][0].x);
+}
+
+void GpuProgram::SetInstanceBones(int bones) const {
+    if (m_InstanceBones >= 0) CallDriver(glUniform1i, m_InstanceBones, bones);
 }
 
 Texture& GpuProgram::TextureOf(const Sampler& sampler, Texture* given) const {

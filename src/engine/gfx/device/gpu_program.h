@@ -45,6 +45,11 @@ public:
     /// At most `shader_ids::kMostBones`. Whether they differ from the last ones, which `UploadBones` then sends.
     bool HoldBones(std::span<const Matrix4> bones);
     void UploadBones() const;
+    /// For an instanced draw: how many bones lead each row of the instance data at `kInstanceDataUnit`.
+    void SetInstanceBones(int bones) const;
+
+    /// The texture unit of the instance data, which no other sampler takes.
+    static constexpr int kInstanceDataUnit = 30;
 
 private:
     struct Uniform {
@@ -95,6 +100,7 @@ private:
     unsigned m_Program = 0;
     int m_ObjectToWorld = -1;
     int m_Bones = -1;
+    int m_InstanceBones = -1;
     std::vector<Matrix4> m_HeldBones;
     std::vector<Uniform> m_Uniforms;
     std::vector<Vector4> m_Held;      // What the device has, for each uniform from its `first` on.

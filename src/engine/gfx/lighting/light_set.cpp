@@ -108,13 +108,24 @@ void LightSet::AddPointLights(const DrawItem& item, DrawExtras& extras) const {
     if (!best[0].second) return;
 
     std::array<Vector4, kSlots> positions, colors;
+    std::array<bool, kSlots> perPixel{};
     int pixelLightsLeft = Quality::PixelLightCount();
-    for (size_t slot = 0; slot < kSlots && best[slot].second; ++slot) {
+    size_t used = 0;
+    for (; used < kSlots && best[used].second; ++used) {
+        const Light& light = *best[used].second->light;
+        perPixel[used] = light.renderMode == LightRenderMode::ForcePixel ||
+                         (light.renderMode == LightRenderMode::Auto && pixelLightsLeft-- > 0);
+    }
+    // The shaders add the lights up, so that their order shows only in which of them are lit per pixel. Where that
+    // is the same for all, they go in the order of the frame's list, and objects lit by the same lights get the same
+    // values, which lets them share a draw.
+    if (std::all_of(perPixel.begin(), perPixel.begin() + used, [&](bool each) { return each == perPixel[0]; }))
+        std::sort(best.begin(), best.begin() + used,
+                  [](const Choice& a, const Choice& b) { return a.second < b.second; });
+    for (size_t slot = 0; slot < used; ++slot) {
         const auto& [light, position] = *best[slot].second;
-        const bool perPixel = light->renderMode == LightRenderMode::ForcePixel ||
-                              (light->renderMode == LightRenderMode::Auto && pixelLightsLeft-- > 0);
         positions[slot] = {position, 1 / (light->range * light->range)};
-        colors[slot] = (light->color * light->intensity).WithAlpha(perPixel).ToVector();
+        colors[slot] = (light->color * light->intensity).WithAlpha(perPixel[slot]).ToVector();
     }
     extras.keywords.Set(kPointLightsOn, true);
     extras.values.SetVectorArray(kPointPositions, positions);

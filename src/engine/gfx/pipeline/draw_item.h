@@ -15,8 +15,14 @@ struct DrawItem {
     std::span<const Matrix4> instances;  ///< If there are any, they take the place of `toWorld`.
     std::span<const Matrix4> bones;      ///< Those of `Renderer::Geometry`, for the device to bend the mesh with.
     Renderer* bentBy = nullptr;          ///< The renderer that gave `bones`.
+    /// For instances, a row of texels each: `instanceBones` bones of four texels, then the values that the shader
+    /// takes from each instance. `InstanceRuns` makes them.
+    std::span<const Vector4> instanceData;
+    int instanceBones = 0;
 
     Bounds bounds;
+    /// Its sorting layer, sorting order and queue, in the order that they give.
+    uint64_t band = 0;
     int layer = 0;
     const Renderer* lightmapped = nullptr;
     const CanvasBatch* canvas = nullptr;
@@ -24,6 +30,7 @@ struct DrawItem {
     /// comes in, which takes the others.
     float lodFade = 0;
     bool surplus = false;     ///< It draws a sub-mesh again, after the material that is meant for that.
+    bool queued = false;      ///< A queued mesh, which is drawn as its caller asked: instanced or alone.
     bool occludable = false;  ///< Left out if the camera culls occluded objects and others hide it.
     bool receivesShadows = false;
     bool usesLightProbes = false;  ///< Lit by the scene's ambient probe; otherwise by its flat ambient colour.

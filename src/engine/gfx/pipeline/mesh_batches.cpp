@@ -63,10 +63,14 @@ bool SameStreams(const MeshData& a, const MeshData& b) {
            same(a.uvs[0], b.uvs[0]) && same(a.uvs[1], b.uvs[1]) && same(a.uvs[2], b.uvs[2]) && same(a.uvs[3], b.uvs[3]);
 }
 
-bool IsSmall(const DrawItem& item) {
+}  // namespace
+
+bool MeshBatches::IsSmall(const DrawItem& item) {
     return item.mesh && item.mesh->IsReadable() && item.mesh->VertexCount() <= MeshBatches::kSmallMesh &&
            item.instances.empty() && item.bones.empty() && glm::determinant(glm::mat3(item.toWorld)) > 0;
 }
+
+namespace {
 
 /// Adds the item's sub-mesh, placed in the world, to `joined`.
 void Append(const DrawItem& item, MeshData& joined) {

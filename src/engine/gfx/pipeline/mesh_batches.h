@@ -30,6 +30,8 @@ public:
     /// member's other parts.
     void Draw(const std::function<void(const DrawItem& item)>& draw);
 
+    /// Whether the item may be joined with others: small, readable, not instanced, bent or mirrored.
+    static bool IsSmall(const DrawItem& item);
     /// Whether two blocks hold the same values; no block is an empty one.
     static bool SameValues(const PropertyBlock* a, const PropertyBlock* b);
 
@@ -58,7 +60,7 @@ private:
     /// `kKeptFrames` frames is let go, so that what a scene left behind does not stay alive after it.
     struct Joined {
         Ref<Mesh> mesh;
-        int lastUsed = 0;  // The frame of its last draw.
+        int lastUsed = 0;                                      // The frame of its last draw.
         std::vector<std::pair<const Mesh*, uint32_t>> meshes;  // With their revisions.
         std::vector<Matrix4> placements;
         std::vector<int> subMeshes;

@@ -129,7 +129,8 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
     const bool addedValues = std::exchange(m_AddedValues, !extras.values.IsEmpty());
     if (!repeats || addedValues || m_AddedValues) m_Device->SetProgram(*m_Choice.program, values);
     if (instanced) {
-        m_Device->DrawInstances(*mesh, part, item.instances, values.Numbers(shader_ids::kLightmapScaleOffset));
+        m_Device->DrawInstances(*mesh, part, item.instances, values.Numbers(shader_ids::kLightmapScaleOffset),
+                                item.instanceData, item.instanceBones);
     } else {
         m_Device->Draw(*mesh, part, item.toWorld, bending ? item.bones : std::span<const Matrix4>());
     }

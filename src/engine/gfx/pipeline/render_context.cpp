@@ -229,14 +229,29 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
         }
         painter.DrawTagged(item, filter.tags, m_Extras);
     };
-    // Opaque runs keep one draw for each, as instancing is what joins them.
+    // What the engine adds to a draw depends on where the item stands, as its point lights do.
+    // The first item of a group is asked about many others in turn, and keeps what it gets meanwhile.
+    const DrawItem* asked = nullptr;
+    const auto alike = [&](const DrawItem& first, const DrawItem& item) {
+        if (std::exchange(asked, &first) != &first) {
+            m_FirstExtras.Clear();
+            m_Lights.Illuminate(first, m_FirstExtras);
+        }
+        m_OtherExtras.Clear();
+        m_Lights.Illuminate(item, m_OtherExtras);
+        return MeshBatches::SameValues(&m_FirstExtras.values, &m_OtherExtras.values) &&
+               std::ranges::equal(m_FirstExtras.keywords.Items(), m_OtherExtras.keywords.Items());
+    };
+    // Opaque items keep their order, in which neighbours that differ only in what each instance brings share an
+    // instanced draw.
     if (order != DrawOrder::FarToNear) {
-        for (size_t index = 0; index < items.size(); ++index) {
+        const std::span drawn = m_Instances.Gather(items, std::cref(alike));
+        for (size_t index = 0; index < drawn.size(); ++index) {
             // Each draw calls the driver, which sweeps the caches: the next item's mesh is asked for one draw ahead,
             // once the item itself, asked for a draw before, has come.
-            PrefetchAhead(items, index, sizeof(DrawItem), 2);
-            if (index + 1 < items.size() && items[index + 1]->mesh) items[index + 1]->mesh->Prefetch();
-            draw(*items[index]);
+            PrefetchAhead(drawn, index, sizeof(DrawItem), 2);
+            if (index + 1 < drawn.size() && drawn[index + 1]->mesh) drawn[index + 1]->mesh->Prefetch();
+            draw(*drawn[index]);
         }
         m_Extras.Clear();
         return;
@@ -254,15 +269,6 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
             return false;
         }
         return true;
-    };
-    // What the engine adds to a draw depends on where the item stands, as its point lights do.
-    const auto alike = [&](const DrawItem& first, const DrawItem& item) {
-        m_Extras.Clear();
-        m_Lights.Illuminate(first, m_Extras);
-        m_OtherExtras.Clear();
-        m_Lights.Illuminate(item, m_OtherExtras);
-        return MeshBatches::SameValues(&m_Extras.values, &m_OtherExtras.values) &&
-               std::ranges::equal(m_Extras.keywords.Items(), m_OtherExtras.keywords.Items());
     };
     // By reference, so that a steady frame makes no copy of a lambda on the heap.
     m_Batches.Gather(items, std::cref(mayJoin), std::cref(alike),
@@ -292,9 +298,16 @@ void RenderContext::DrawShadowCasters(const Frustum& volume) {
     }
     m_CasterOrder.clear();
     for (const DrawItem& caster : m_CasterItems) m_CasterOrder.push_back(&caster);
-    // Depth alone comes out the same in any order, so small casters of one material share a draw wherever they lie.
+    // Depth alone comes out the same in any order, so casters of one material and mesh are put side by side, to share
+    // an instanced draw, and small casters of one material share a joined one wherever they lie.
+    std::ranges::stable_sort(m_CasterOrder, [](const DrawItem* a, const DrawItem* b) {
+        return std::tie(a->material, a->mesh, a->subMesh) < std::tie(b->material, b->mesh, b->subMesh);
+    });
+    const auto casters = m_CasterInstances.Gather(
+        m_CasterOrder, [](const DrawItem&, const DrawItem&) { return true; },
+        [](const DrawItem& caster) { return !MeshBatches::IsSmall(caster); });
     m_CasterBatches.Gather(
-        m_CasterOrder, [&](const DrawItem& caster) { return casterPasses(*caster.material) == 1; },
+        casters, [&](const DrawItem& caster) { return casterPasses(*caster.material) == 1; },
         [](const DrawItem& first, const DrawItem& caster) {
             return first.castsFromBothSides == caster.castsFromBothSides;
         },

@@ -2,6 +2,7 @@
 
 #include "engine/gfx/lighting/light_set.h"
 #include "engine/gfx/pipeline/command_buffer.h"
+#include "engine/gfx/pipeline/instance_runs.h"
 #include "engine/gfx/pipeline/mesh_batches.h"
 #include "engine/gfx/pipeline/visible_set.h"
 
@@ -82,8 +83,10 @@ private:
     VisibleSet m_Visible;
     LightSet m_Lights;
     DrawExtras m_Extras;
-    DrawExtras m_OtherExtras;  // For comparing what two draws get.
+    DrawExtras m_FirstExtras, m_OtherExtras;  // For comparing what two draws get.
     MeshBatches m_Batches;
+    InstanceRuns m_Instances;
+    InstanceRuns m_CasterInstances;
     MeshBatches m_CasterBatches;  // Apart, so that the casters' joined meshes and the passes' do not take turns.
     std::vector<DrawItem> m_CasterItems;  // Those of a shadow volume, with the material that they cast with.
     std::vector<const DrawItem*> m_CasterOrder;

@@ -242,6 +242,7 @@ void VisibleSet::AddQueuedMeshes() {
                             .instances = std::span(entry->toWorld).first(entry->instanced ? entry->toWorld.size() : 0),
                             .bounds = entry->bounds,
                             .layer = options.layer,
+                            .queued = true,
                             .receivesShadows = options.receiveShadows,
                             .usesLightProbes = options.useProbes,
                             .usesReflectionProbes = options.useProbes,
@@ -283,6 +284,7 @@ void VisibleSet::Add(const DrawItem& item, Verdict verdict, Placement placement,
                           OrderBits(placement.sortingOrder) << 32 | uint64_t(queue) << 1 |
                           (item.surplus && queue <= render_queue::kLastOpaque);
     m_Items.push_back(item);
+    m_Items.back().band = band;
     m_Rankings.push_back({band, distance, queue});
 }
 

@@ -6,10 +6,31 @@ namespace {
 constexpr std::string_view kCoreInclude = R"glsl(
 #if defined(INSTANCING_ON) && defined(VERTEX)
 #define noxa_ObjectToWorld aInstanceToWorld
+// A row of texels for each instance: its bones, four texels each, then the values of the shader's #instanced lines.
+uniform highp sampler2D noxa_InstanceData;
+uniform int noxa_InstanceBones;
+vec4 noxa_InstanceTexel(int texel) { return texelFetch(noxa_InstanceData, ivec2(texel, gl_InstanceID), 0); }
+mat4 noxa_InstanceMatrixAt(int texel) {
+    return mat4(noxa_InstanceTexel(texel), noxa_InstanceTexel(texel + 1), noxa_InstanceTexel(texel + 2),
+                noxa_InstanceTexel(texel + 3));
+}
+// By the texel at which an #instanced value starts, counted from the first of them.
+vec4 noxa_InstanceVector(int texel) { return noxa_InstanceTexel(noxa_InstanceBones * 4 + texel); }
+mat4 noxa_InstanceMatrix(int texel) { return noxa_InstanceMatrixAt(noxa_InstanceBones * 4 + texel); }
 #else
 uniform mat4 noxa_ObjectToWorld;
 #endif
-#if defined(SKINNING_ON) && defined(VERTEX) && !defined(INSTANCING_ON)
+#if defined(SKINNING_ON) && defined(VERTEX)
+#if defined(INSTANCING_ON)
+mat4 noxa_BentToWorld() {
+    ivec4 bone = ivec4(aBoneIndices) * 4;
+    return aInstanceToWorld * (noxa_InstanceMatrixAt(bone.x) * aBoneWeights.x +
+                               noxa_InstanceMatrixAt(bone.y) * aBoneWeights.y +
+                               noxa_InstanceMatrixAt(bone.z) * aBoneWeights.z +
+                               noxa_InstanceMatrixAt(bone.w) * aBoneWeights.w);
+}
+#undef noxa_ObjectToWorld
+#else
 // From the mesh's space to the object's, for each bone and then for the vertices that no bone moves.
 uniform mat4 noxa_Bones[64];
 mat4 noxa_BentToWorld() {
@@ -17,6 +38,7 @@ mat4 noxa_BentToWorld() {
     return noxa_ObjectToWorld * (noxa_Bones[bone.x] * aBoneWeights.x + noxa_Bones[bone.y] * aBoneWeights.y +
                                  noxa_Bones[bone.z] * aBoneWeights.z + noxa_Bones[bone.w] * aBoneWeights.w);
 }
+#endif
 // Every use below, the shader's own included, bends the vertex.
 #define noxa_ObjectToWorld noxa_BentToWorld()
 #endif

@@ -116,6 +116,38 @@ void Material::CopyPropertiesFrom(const Material& other) {
     enableInstancing = other.enableInstancing;
 }
 
+namespace {
+
+bool SameKeywords(const KeywordSet& a, const KeywordSet& b) {
+    return a.Items().size() == b.Items().size() &&
+           std::ranges::all_of(a.Items(), [&](PropertyId keyword) { return b.Contains(keyword); });
+}
+
+}  // namespace
+
+bool Material::DrawsAlike(const Material& other, std::span<const InstancedValue> except) const {
+    if (this == &other) return true;
+    if (m_Shader != other.m_Shader || RenderQueue() != other.RenderQueue() ||
+        enableInstancing != other.enableInstancing || !SameKeywords(m_Keywords, other.m_Keywords) ||
+        !SameKeywords(m_DisabledPasses, other.m_DisabledPasses)) {
+        return false;
+    }
+    const auto entries = m_Values.Entries(), otherEntries = other.m_Values.Entries();
+    if (entries.size() != otherEntries.size()) return false;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const PropertyBlock::Entry& left = entries[index];
+        const PropertyBlock::Entry& right = otherEntries[index];
+        if (left.id != right.id || left.kind != right.kind || left.count != right.count) return false;
+        if (std::ranges::find(except, left.id, &InstancedValue::id) != except.end()) continue;
+        const bool same =
+            left.kind == PropertyBlock::Kind::Texture
+                ? m_Values.GetTexture(left.id) == other.m_Values.GetTexture(left.id)
+                : std::ranges::equal(m_Values.GetVectorArray(left.id), other.m_Values.GetVectorArray(left.id));
+        if (!same) return false;
+    }
+    return true;
+}
+
 bool Material::HasProperty(PropertyId id) const {
     return m_Shader && m_Shader->FindProperty(id);
 }

@@ -75,6 +75,10 @@ public:
     int RenderQueue() const;
     void SetRenderQueue(int queue) { m_Queue = Clamp(queue, -1, render_queue::kLast); }
 
+    /// Whether the two give a draw the same shader, queue, keywords, passes and values, but for the values of
+    /// `except`: a copy that differs only in those may share an instanced draw with its original.
+    bool DrawsAlike(const Material& other, std::span<const InstancedValue> except) const;
+
     /// Whether a single handle is all that refers to it.
     bool HasOneHolder() const { return HolderCount() == 1; }
 

@@ -138,6 +138,8 @@ private:
             m_Source.fallback = line[0];
         } else if (name == "property") {
             AddProperty(line);
+        } else if (name == "instanced") {
+            AddInstanced(line);
         } else if (name == "pass") {
             FinishPass();
             m_Source.passes.push_back({line.Count() > 0 ? line[0] : "", shader_ids::kForwardTag});
@@ -228,6 +230,15 @@ private:
         } else {
             throw Error(Format("\"{0}\" is not float, vector, color or texture", line[1]));
         }
+    }
+
+    void AddInstanced(const Directive& line) {
+        const std::string_view kind = line[1];
+        if (kind != "float" && kind != "vector" && kind != "color" && kind != "matrix")
+            throw Error(Format("\"{0}\" is not float, vector, color or matrix", kind));
+        if (std::ranges::find(m_Source.instanced, PropertyId(line[0]), &InstancedValue::id) != m_Source.instanced.end())
+            throw Error(Format("\"{0}\" is instanced already", line[0]));
+        m_Source.instanced.push_back({PropertyId(line[0]), kind == "matrix" ? 4 : 1});
     }
 
     ShaderPass& Pass() {

@@ -20,6 +20,12 @@ struct ShaderProperty {
     DefaultTexture texture = DefaultTexture::White;
 };
 
+/// A value that an instanced draw takes from each instance's own material and block, rather than from the first one's.
+struct InstancedValue {
+    PropertyId id;
+    int texels = 1;  ///< Four for a matrix.
+};
+
 struct ShaderPass {
     /// A part of the state that a material's property decides.
     struct StateBinding {
@@ -48,6 +54,8 @@ struct ShaderSource {
     int detail = 0;
     std::string fallback;
     std::vector<ShaderProperty> properties;
+    /// In the order of the texels that hold them, after an instance's bones.
+    std::vector<InstancedValue> instanced;
     /// The names that its conditions test, which are the keywords that it heeds; at most 64.
     std::vector<PropertyId> keywords;
     std::vector<ShaderPass> passes;

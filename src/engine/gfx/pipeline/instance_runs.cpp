@@ -1,0 +1,152 @@
+#include "engine/gfx/pipeline/instance_runs.h"
+
+#include <ranges>
+
+#include "engine/gfx/device/gpu_program.h"
+#include "engine/gfx/device/graphics_info.h"
+#include "engine/gfx/resources/mesh.h"
+
+namespace noxa {
+namespace {
+
+const PropertyId kInstancingOn("INSTANCING_ON");
+
+Shader* ShaderOf(const DrawItem& item) {
+    Shader* shader = item.material ? item.material->GetShader() : nullptr;
+    return shader ? &shader->Effective() : nullptr;
+}
+
+/// Whether two blocks hold the same values but for those of `except`; no block is an empty one.
+bool SameValuesBut(const PropertyBlock* a, const PropertyBlock* b, std::span<const InstancedValue> except) {
+    if (a == b) return true;
+    static const PropertyBlock kEmpty;
+    const PropertyBlock& left = a ? *a : kEmpty;
+    const PropertyBlock& right = b ? *b : kEmpty;
+    const auto counted = [&](const PropertyBlock::Entry& entry) {
+        return std::ranges::find(except, entry.id, &InstancedValue::id) == except.end();
+    };
+    auto leftEntries = left.Entries() | std::views::filter(counted);
+    auto rightEntries = right.Entries() | std::views::filter(counted);
+    auto other = rightEntries.begin();
+    for (const PropertyBlock::Entry& entry : leftEntries) {
+        if (other == rightEntries.end()) return false;
+        const PropertyBlock::Entry& match = *other++;
+        if (entry.id != match.id || entry.kind != match.kind || entry.count != match.count) return false;
+        const bool same = entry.kind == PropertyBlock::Kind::Texture
+                              ? left.GetTexture(entry.id) == right.GetTexture(entry.id)
+                              : std::ranges::equal(left.GetVectorArray(entry.id), right.GetVectorArray(entry.id));
+        if (!same) return false;
+    }
+    return other == rightEntries.end();
+}
+
+bool IsMirrored(const Matrix4& matrix) {
+    return glm::determinant(glm::mat3(matrix)) < 0;
+}
+
+}  // namespace
+
+bool InstanceRuns::MayInstance(const DrawItem& item) {
+    const Shader* shader = ShaderOf(item);
+    return shader && item.mesh && item.material->enableInstancing && item.instances.empty() && !item.queued &&
+           !item.canvas && item.lodFade == 0 && !item.lightmapped && !item.surplus &&
+           item.bones.size() <= shader_ids::kMostBones && shader->VariantOf(kInstancingOn) &&
+           (item.bones.empty() || shader->VariantOf(shader_ids::kSkinningKeyword));
+}
+
+bool InstanceRuns::Fits(const DrawItem& first, const DrawItem& item) {
+    const std::span instanced = ShaderOf(first)->Source().instanced;
+    return item.band == first.band && item.mesh == first.mesh && item.subMesh == first.subMesh &&
+           item.bones.size() == first.bones.size() && IsMirrored(item.toWorld) == IsMirrored(first.toWorld) &&
+           item.receivesShadows == first.receivesShadows && item.usesLightProbes == first.usesLightProbes &&
+           item.usesReflectionProbes == first.usesReflectionProbes &&
+           item.castsFromBothSides == first.castsFromBothSides &&
+           item.material->DrawsAlike(*first.material, instanced) &&
+           SameValuesBut(first.properties, item.properties, instanced);
+}
+
+void InstanceRuns::AddRow(const DrawItem& item, std::span<const InstancedValue> values) {
+    m_Placements.push_back(item.toWorld);
+    for (const Matrix4& bone : item.bones) m_Rows.insert(m_Rows.end(), {bone[0], bone[1], bone[2], bone[3]});
+    const ValueSources sources(
+        {item.properties, nullptr, &item.material->Values(), &ShaderOf(item)->Defaults(), &Shader::Globals()});
+    for (const InstancedValue& value : values) {
+        const std::span<const Vector4> given = sources.Numbers(value.id);
+        for (int texel = 0; texel < value.texels; ++texel)
+            m_Rows.push_back(texel < std::ssize(given) ? given[texel] : Vector4(0));
+    }
+}
+
+std::span<const DrawItem* const> InstanceRuns::Gather(
+    std::span<const DrawItem* const> items,
+    const std::function<bool(const DrawItem& first, const DrawItem& item)>& alike,
+    const std::function<bool(const DrawItem& item)>& mayInstance) {
+    m_Drawn.clear();
+    m_Runs.clear();
+    m_Placements.clear();
+    m_Rows.clear();
+    const bool supported = GraphicsInfo::SupportsInstancing();
+    const auto allowed = [&](const DrawItem& item) { return MayInstance(item) && (!mayInstance || mayInstance(item)); };
+    for (size_t index = 0; index < items.size();) {
+        const DrawItem& first = *items[index];
+        size_t end = index + 1;
+        if (supported && allowed(first)) {
+            while (end < items.size() && allowed(*items[end]) && Fits(first, *items[end])) ++end;
+        }
+        if (end - index == 1) {
+            m_Drawn.push_back(&first);
+            index = end;
+            continue;
+        }
+        // Neighbours that differ only in what the engine adds, such as the lights near them, draw by state, as
+        // their order within the band allows: each lot where its first member stood.
+        m_Waiting.assign(items.begin() + index, items.begin() + end);
+        index = end;
+        while (!m_Waiting.empty()) {
+            const DrawItem& lead = *m_Waiting.front();
+            m_Members.clear();
+            m_Members.push_back(&lead);
+            size_t kept = 0;
+            for (size_t other = 1; other < m_Waiting.size(); ++other) {
+                const DrawItem* item = m_Waiting[other];
+                if (m_Members.size() < kMostInstances && alike(lead, *item)) {
+                    m_Members.push_back(item);
+                } else {
+                    m_Waiting[kept++] = item;
+                }
+            }
+            m_Waiting.resize(kept);
+            if (m_Members.size() == 1) {
+                m_Drawn.push_back(&lead);
+                continue;
+            }
+            const std::span instanced = ShaderOf(lead)->Source().instanced;
+            const size_t rows = m_Rows.size();
+            Run& run =
+                m_Runs.emplace_back(Run{&lead, m_Drawn.size(), m_Placements.size(), m_Members.size(), 0, lead.bounds});
+            for (const DrawItem* member : m_Members) {
+                AddRow(*member, instanced);
+                run.bounds.Encapsulate(member->bounds);
+            }
+            run.texels = (m_Rows.size() - rows) / run.count;
+            m_Drawn.push_back(nullptr);
+        }
+    }
+    // The spans are taken once the lists have stopped growing.
+    m_RunItems.resize(m_Runs.size());
+    size_t row = 0;
+    for (size_t index = 0; index < m_Runs.size(); ++index) {
+        const Run& run = m_Runs[index];
+        DrawItem& drawn = m_RunItems[index];
+        drawn = *run.firstItem;
+        drawn.bounds = run.bounds;
+        drawn.instances = std::span(m_Placements).subspan(run.first, run.count);
+        drawn.instanceData = std::span(m_Rows).subspan(row, run.count * run.texels);
+        drawn.instanceBones = static_cast<int>(run.firstItem->bones.size());
+        row += run.count * run.texels;
+        m_Drawn[run.drawn] = &drawn;
+    }
+    return m_Drawn;
+}
+
+}  // namespace noxa
