@@ -55,7 +55,8 @@ const char* const CommandLine::kUsage = R"(Usage: noxa --package DIR [options]
   --headless         draw without a window
   --size WxH         the screen's size (default: 1280x720)
   --frames N         quit after N frames
-  --fixed-step       advance the clock by one frame's time each frame, and never sleep
+  --fixed-step       advance the clock by one frame's time each frame, never sleep, and let each frame's
+                     background work end before the next
   --input FILE       replay pointer and key events from a text file
   --screenshot FILE  save the last frame as PNG
   --set KEY=VALUE    a deployment or device setting, over the package's settings.json

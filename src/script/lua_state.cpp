@@ -41,6 +41,17 @@ constexpr std::string_view kCallerFactory = R"(
 local rawget, type, globals = rawget, type, getfenv(1)
 return function(first, ...)
     local rest, count = {...}, select("#", ...)
+    if count == 1 then
+        -- A name of two parts, the usual event handler's, without the walk, which makes for a shorter trace.
+        local second = rest[1]
+        return function(argument)
+            local owner = rawget(globals, first)
+            if type(owner) ~= "table" then return false end
+            local value = owner[second]
+            if type(value) ~= "function" then return false end
+            value(argument)
+        end
+    end
     return function(argument)
         local value = rawget(globals, first)
         for step = 1, count do

@@ -160,33 +160,44 @@ TEST_F(Tour, EndsWellWhateverFrameItIsQuitIn) {
     }
 }
 
-/// The tour without the game's content server, so that its package is what it plays, in a copy of the sample whose
-/// launch view, blurred panel backs and item previews are taken out.
+/// The tour without the game's content server, so that its package is what it plays, at a fixed step, so that each
+/// frame of it shows the same from run to run, against copies of the sample with features taken out.
 class TourWithAndWithout : public MainRoad {
 protected:
+    /// A copy of the sample whose launch view, blurred panel backs and item previews are taken out.
     static std::string PackageWithout() {
-        const TempFolder& source = Without();
-        static const bool packed = [&] {
-            const ProgramResult pack =
-                test::Run({ProgramPath("noxa-pack"), source / "sample", "--package", source / "package"});
-            EXPECT_EQ(pack.status, 0) << pack.output << pack.errors;
-            return true;
-        }();
-        return packed ? source / "package" : "";
+        return Packed("plain", [](const std::string& sample) {
+            RemoveFrom(sample + "/bundles/scene/login/login.scene", ",\n    {\"template\": \"LaunchView\"}");
+            for (const char* panel : {"inventory/InventoryPanel", "journal/JournalPanel"})
+                RemoveObject(sample + Format("/bundles/ui/{0}.template", panel), "Blur");
+            RemoveObject(sample + "/bundles/ui/inventory/InventoryPanel.template", "Preview");
+        });
     }
 
-    /// The last frame of the tour played for so many frames, from the built sample or the one without the features.
+    /// The last frame of the tour played for so many frames, from the built sample or a copy. Played at a fixed step,
+    /// the loads that a frame leaves to other threads land in the next, so the tour is the same from run to run.
+    struct Run {
+        std::string package;
+        int frames;
+        std::string tour = SourcePath("tests/e2e/tour.txt");
+    };
     std::deque<Picture> Shots(const std::string& package, const std::vector<int>& frames) const {
-        std::deque<TempFolder> folders(frames.size());
+        std::vector<Run> runs;
+        for (const int count : frames) runs.push_back({package, count});
+        return Shots(runs);
+    }
+    /// The runs play side by side.
+    std::deque<Picture> Shots(const std::vector<Run>& runs) const {
+        std::deque<TempFolder> folders(runs.size());
         std::deque<ChildProcess> clients;
-        for (size_t i = 0; i < frames.size(); ++i) {
-            clients.emplace_back(Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--input",
-                                             SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames[i]),
-                                             "--screenshot", folders[i] / "shot.png", "--package", package, "--home",
-                                             folders[i].Path(), "--set", "DeployUrls="}));
+        for (size_t i = 0; i < runs.size(); ++i) {
+            clients.emplace_back(Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--fixed-step",
+                                             "--input", runs[i].tour, "--frames", std::to_string(runs[i].frames),
+                                             "--screenshot", folders[i] / "shot.png", "--package", runs[i].package,
+                                             "--home", folders[i].Path(), "--set", "DeployUrls="}));
         }
         std::deque<Picture> shots;
-        for (size_t i = 0; i < frames.size(); ++i) {
+        for (size_t i = 0; i < runs.size(); ++i) {
             const ProgramResult run = clients[i].Wait(kProgramTimeout);
             EXPECT_EQ(run.status, 0) << run.output << run.errors;
             shots.push_back(Picture::Decode(ReadFile(folders[i] / "shot.png")));
@@ -234,21 +245,54 @@ protected:
     ChildProcess gameServer{Supervised(
         {"/usr/bin/python3", SourcePath("tools/servers/game_server.py"), SourcePath("sample/settings.json")})};
 
-private:
-    static const TempFolder& Without() {
-        static const TempFolder folder;
-        static const bool copied = [] {
+    /// The package of a copy of the sample that `edit` changes, made once a process under that name.
+    static std::string Packed(const std::string& name, const std::function<void(const std::string&)>& edit) {
+        static std::map<std::string, TempFolder> copies;
+        const auto [at, isNew] = copies.try_emplace(name);
+        const TempFolder& folder = at->second;
+        if (isNew) {
             std::filesystem::copy(SourcePath("sample"), folder / "sample", std::filesystem::copy_options::recursive);
-            RemoveFrom(folder / "sample/bundles/scene/login/login.scene", ",\n    {\"template\": \"LaunchView\"}");
-            for (const char* panel : {"inventory/InventoryPanel", "journal/JournalPanel"})
-                RemoveObject(folder / Format("sample/bundles/ui/{0}.template", panel), "Blur");
-            RemoveObject(folder / "sample/bundles/ui/inventory/InventoryPanel.template", "Preview");
-            return true;
-        }();
-        (void)copied;
-        return folder;
+            edit(folder / "sample");
+            const ProgramResult pack =
+                test::Run({ProgramPath("noxa-pack"), folder / "sample", "--package", folder / "package"});
+            EXPECT_EQ(pack.status, 0) << pack.output << pack.errors;
+        }
+        return folder / "package";
     }
 
+    /// The tour with one of its lines put in place of another.
+    std::string TourWith(const std::string& line, const std::string& instead) const {
+        std::string tour(AsText(ReadFile(SourcePath("tests/e2e/tour.txt"))));
+        const size_t at = tour.find(line + "\n");
+        EXPECT_NE(at, std::string::npos) << line;
+        return home.Write(Format("tour{0}.txt", StableHash128(instead)), tour.replace(at, line.size(), instead));
+    }
+
+    /// How bright a rectangle is, on average, over the three colours.
+    static double Brightness(const Picture& shot, int left, int bottom, int right, int top) {
+        double sum = 0;
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                sum += pixel.r + pixel.g + pixel.b;
+            }
+        }
+        return sum / ((right - left) * (top - bottom));
+    }
+
+    /// How many points of a grid over the screen differ clearly between two pictures.
+    static int Changed(const Picture& a, const Picture& b) {
+        int count = 0;
+        for (int y = 0; y < a.height; y += 6) {
+            for (int x = 0; x < a.width; x += 6) {
+                const Color32 p = a.At(x, y), q = b.At(x, y);
+                count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+            }
+        }
+        return count;
+    }
+
+private:
     static void RemoveFrom(const std::string& path, std::string_view part) {
         std::string content(AsText(ReadFile(path)));
         const size_t at = content.find(part);
@@ -269,11 +313,9 @@ private:
 
 TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
     setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
-    // Before the login, and with the bag open over the meadow, the sword tapped: at times that the loads decide.
-    std::vector<int> frames;
-    for (int frame = 40; frame <= 260; frame += 20) frames.push_back(frame);
-    const size_t firstInBag = frames.size();
-    for (int frame = 770; frame <= 830; frame += 20) frames.push_back(frame);
+    // Before the login, and with the bag open over the meadow, the sword tapped.
+    const std::vector<int> frames = {30, 50, 70, 90, 110, 790, 810};
+    const size_t firstInBag = 5;
     const std::deque<Picture> with = Shots(SourcePath("build/sample/package"), frames);
     const std::deque<Picture> without = Shots(PackageWithout(), frames);
 
@@ -289,6 +331,37 @@ TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
     EXPECT_LT(Detail(*bag, 200, 150, 380, 330) * 3, Detail(*plainBag, 200, 150, 380, 330))
         << "the world behind is blurred";
     EXPECT_GT(SilverInPreview(*bag), SilverInPreview(*plainBag) + 15);
+}
+
+TEST_F(TourWithAndWithout, TheSunBloomsInTheMeadow) {
+    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    const std::string withoutBloom = Packed("without bloom", [](const std::string& sample) {
+        const std::string weather = sample + "/bundles/scene/meadow_props/Weather.template";
+        const std::string content(AsText(ReadFile(weather)));
+        const size_t begin = content.find("{\"type\": \"Bloom\"");
+        ASSERT_NE(begin, std::string::npos);
+        WriteFileAtomically(weather, content.substr(0, begin) + content.substr(content.find('}', begin) + 3));
+    });
+    // After the Hero panel has closed, the sun stands in the sky at the top left.
+    const std::deque<Picture> shots = Shots({{SourcePath("build/sample/package"), 1000}, {withoutBloom, 1000}});
+    EXPECT_GT(Brightness(shots[0], 60, 260, 260, 360), Brightness(shots[1], 60, 260, 260, 360) + 15);
+}
+
+TEST_F(TourWithAndWithout, EachQualityLevelOfTheHeroPanelDrawsTheMeadowItsOwnWay) {
+    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    // The tour chooses Low and then High; these stay at Low, or go on to Middle. Seen after the panel has closed.
+    const std::string package = SourcePath("build/sample/package");
+    const std::deque<Picture> shots = Shots({{package, 1000},
+                                             {package, 1000, TourWith("972 click 377 94", "972 click 320 94")},
+                                             {package, 1000, TourWith("972 click 377 94", "972 move 377 94")}});
+    const Picture &high = shots[0], &middle = shots[1], &low = shots[2];
+
+    // Below High the world is drawn at a smaller scale, and each level changes more than that.
+    const auto sharpness = [](const Picture& shot) { return Detail(shot, 150, 60, 540, 250); };
+    EXPECT_GT(sharpness(high), sharpness(middle) * 6 / 5) << sharpness(high) << " " << sharpness(middle);
+    EXPECT_GT(sharpness(high), sharpness(low) * 6 / 5) << sharpness(high) << " " << sharpness(low);
+    EXPECT_GT(Changed(high, middle), 300);
+    EXPECT_GT(Changed(middle, low), 600);
 }
 
 TEST_F(Tour, TheBackButtonClosesTheBagAndAsksBeforeLeaving) {
@@ -308,6 +381,9 @@ TEST_F(Tour, TheBackButtonClosesTheBagAndAsksBeforeLeaving) {
     const Picture after = Picture::Decode(ReadFile(closed / "tour.png"));
     EXPECT_TRUE(buttonsShown(question));
     EXPECT_FALSE(buttonsShown(after));
+    // The joystick's white knob lies under the question's dimmed back, like the world.
+    const auto brightness = [](Color32 pixel) { return pixel.r + pixel.g + pixel.b; };
+    EXPECT_LT(brightness(question.At(110, 110)) + 150, brightness(after.At(110, 110)));
 }
 
 // A short pass of the long run, which takes the number of rounds.

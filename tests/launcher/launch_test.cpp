@@ -281,10 +281,30 @@ TEST_F(Launching, AnUpdateDuringTheBackgroundDownloadFetchesTheNewVersionsFiles)
 
     Publish(game("1.0.1", server.Url()));
     RunLua("GP_Launcher.CheckVersion()");
-    StepUntil([&] { return GP_Prefs::ResVersion() == "1.0.1"; });
+    // Only before the hand-over does a check update rather than ask for a restart, and no script runs then: the update
+    // ends before the base resources can arrive, as the hand-over never meets a running update in the game.
+    StepUntil([&] { return log.Count("RunAsync: UpdateApplication <<") == 2; });
+    EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.1");
     mirror.Release();
     AwaitHandOver();
     StepUntil([&] { return IsInstalled("res/02/0002.chs") && Installed("res/02/0002.chs") == "rest 1.0.1"; });
+    EXPECT_EQ(Installed("res/01/0001.chs"), "base");
+}
+
+TEST_F(Launching, ARepairInAPartialBuildHasTheBackgroundDownloadFetchADamagedFileAgain) {
+    Release game = Game("1.0.0", {{"BuildType", "MicroApp"}});
+    game.AddFile("res/01/0001.chs", {ToBytes("base"), Delivery::BaseResource});
+    game.AddFile("res/02/0002.chs", {ToBytes("rest"), Delivery::Background});
+    Ship(std::move(game));
+    Launch();
+    AwaitHandOver();
+    StepUntil([&] { return Eval<float>("GP_Launcher.GetDownloadProgress().x") == 8 && points.back() == 19; });
+
+    home.Write("data/res/02/0002.chs", "damaged");
+    RunLua("GP_Launcher.FixApplication()");
+    Answer(Prompt_FixApplication, true);
+    StepUntil([&] { return log.Contains("RunAsync: OnFixApplication <<"); });
+    StepUntil([&] { return Installed("res/02/0002.chs") == "rest"; });
     EXPECT_EQ(Installed("res/01/0001.chs"), "base");
 }
 

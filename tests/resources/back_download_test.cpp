@@ -131,6 +131,35 @@ TEST_F(BackDownload, AFileIsFetchedAgainUntilItsLengthAndContentAreRight) {
     EXPECT_THAT(log.TakeErrors(), Each(HasSubstr("File download ")));
 }
 
+TEST_F(BackDownload, ANewListAfterEverythingHasArrivedIsFetchedByNewWorkersAndToldOfAgain) {
+    Offer("res/01/0001.chs");
+    Initialize({server.Url()});
+    int completions = 0;
+    GP_BackDownload::allCompletedHandler().Connect([&] { ++completions; });
+    Start(2, 4);
+    StepUntil([&] { return completions == 1 && log.Contains("BackDownload 1>>Thread Finish!"); });
+
+    // As an update or a repair replaces the list once the download has ended.
+    GP_FileListHandle::Items items = list->Content;
+    const std::string added = "res/02/0002.chs";
+    Offer(added);
+    items[added] = list->Find(added);
+    list->Assign(std::move(items), {});
+    GP_BackDownload::ForgetPlan();
+    StepUntil([&] { return completions == 2 && log.Count("BackDownload 1>>Thread Finish!") == 2; });
+
+    EXPECT_THAT(Fetched(), ElementsAre("res/01/0001.chs", added));
+    EXPECT_EQ(home.Read("data/" + added), added);
+    EXPECT_TRUE(GP_BackDownload::IsDone());
+    EXPECT_TRUE(log.Contains("planned again from the new file list: 1 files"));
+    // The first round's worker has ended before the second one's starts, so that no two take the same work.
+    std::vector<std::string> worker;
+    for (const std::string& line : log.Lines()) {
+        if (line.find("BackDownload 1>>") != std::string::npos) worker.push_back(line.substr(line.find(">>") + 2));
+    }
+    EXPECT_THAT(worker, ElementsAre("Thread Start!", "Thread Finish!", "Thread Start!", "Thread Finish!"));
+}
+
 TEST_F(BackDownload, AShutDownInMidTransferSavesWhatHasArrived) {
     const Item& first = Offer("res/01/0001.chs");
     Offer("res/02/0002.chs");
@@ -199,6 +228,32 @@ TEST_F(BackDownload, AnInstanceOfAMissingBundleAppearsOnceItsFileHasArrived) {
     EXPECT_EQ(house->curState, LoadState::Doloading);
     Start(2, 4);
     EXPECT_NE(Finish(house)->GetSceneObject(), nullptr);
+}
+
+TEST_F(BackDownload, ABundleMadeWhileANewListIsPlannedWaitsForTheNewPlansDownload) {
+    const test::Nginx content;
+    test::PackRelease({{"town", {{"House.template", "{}"}}}}, {{"town", Delivery::Background}})
+        .Write(package.Path(), content.files.Path());
+    Await(list->LoadAsync(GP_Define::L().FileListPath, GP_Define::C().FileListPath));
+    // Taken first, and held in flight, so that the new list is not planned until it has arrived.
+    const std::string first = "res/ff/00ff.chs";
+    Offer(first, 16, Item::kInBaseResource);
+    server.Serve("1/" + first, {.body = first, .stallAfter = 1});
+    test::StartLoader(*this);
+    Initialize({server.Url(), content.Url()});
+    Start(2, 1);
+    StepUntil([&] { return !server.Requests().empty(); });
+
+    // As an update replaces the list with one of the same content.
+    GP_FileListHandle next;
+    next.LoadFromBytes(list->SaveToBytes());
+    list->Assign(next.Content, next.ContentBytes);
+    GP_BackDownload::ForgetPlan();
+    const auto house = GP_Instance::DoInstance("House@town", true);
+    Step(20);
+    server.Release();
+    EXPECT_NE(Finish(house)->GetSceneObject(), nullptr);
+    EXPECT_TRUE(log.Contains("planned again from the new file list: 1 files"));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "engine/core/text.h"
 #include "engine/os/files.h"
 #include "resources/base/loader_settings.h"
@@ -143,6 +145,26 @@ TEST_F(DataFiles, TheFileListKeepsItsOrderAndSavesOnlyFlags) {
     EXPECT_EQ(Json::Parse(tools.SaveToString()).Dump(), R"({"b":{"L":4,"R":"b"}})");
     tools.Find("b")->R.assign(256, 'x');
     EXPECT_THROW(tools.SaveToBytes(), Error);
+}
+
+TEST_F(DataFiles, AListReplacedWhileAnotherThreadSavesItIsSavedWholeEitherWay) {
+    const std::string before = Record("1.0.0", "res/ab/01ab.chs") + Record("2", "a");
+    const std::string after = Record("3", "b") + Record("3", "c") + Record("3", "d");
+    GP_FileListHandle first, second;
+    first.LoadFromBytes(AsBytes(before));
+    second.LoadFromBytes(AsBytes(after));
+    ASSERT_TRUE(list.LoadFromFile(home.Write("list", before)));
+
+    // As the background download saves the list from its thread while an update or a repair replaces it.
+    std::jthread saver([&](const std::stop_token& stop) {
+        while (!stop.stop_requested()) list.UpdateStateAndSave();
+    });
+    for (int round = 0; round < 50; ++round) {
+        const GP_FileListHandle& next = round % 2 == 0 ? second : first;
+        list.Assign(next.Content, next.ContentBytes);
+        const std::string saved = home.Read("list");
+        ASSERT_TRUE(saved == before || saved == after) << saved.size() << " bytes";
+    }
 }
 
 TEST_F(DataFiles, AHostileFileListDoesNotLoad) {

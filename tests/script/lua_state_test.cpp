@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "engine/reflect/registry.h"
+#include "script/script_error.h"
 #include "support/script/lua_fixture.h"
 
 namespace noxa {
@@ -66,6 +67,22 @@ TEST_F(LuaStateTest, DottedNamesFindFunctionsAndAMissWarns) {
 
     for (const char* name : {"A.n.Run", "A.s.len", "A.B", "Z.B.Run", "Z", ""}) EXPECT_FALSE(Lua().GetFunction(name));
     EXPECT_TRUE(log.Contains("Lua function A.n.Run not exists"));
+}
+
+TEST_F(LuaStateTest, AHeldFunctionThatFailsThrowsWithItsTracebackAndLeavesLuaAsItWas) {
+    const Function check = Eval<Function>("function(n) if n > 1 then error('too many: ' .. n) end return n, 'ok' end");
+    // Enough rounds that what a failed call left on Lua's stack would overflow it.
+    for (int round = 0; round < 40'000; ++round) {
+        try {
+            check(2);
+            ADD_FAILURE() << "the error was lost";
+        } catch (const ScriptError& error) {
+            if (round % 10'000 == 0) {
+                EXPECT_THAT(error.what(), testing::AllOf(HasSubstr("too many: 2"), HasSubstr("stack traceback:")));
+            }
+        }
+        ASSERT_EQ(check(1), Value(1));
+    }
 }
 
 TEST_F(LuaStateTest, TheHostReadsAndWritesTables) {

@@ -19,21 +19,18 @@ function Back.Closed(close)
     end
 end
 
-local asking -- The question's panel, once it is open; true while it opens.
+local asking -- The opening of the question's panel, from when it is asked for until it is closed.
 
 local function StopAsking()
     Back.Closed(StopAsking)
-    if asking and asking ~= true then Panels.Close(asking) end
+    if asking then Panels.Close(asking) end
     asking = nil
 end
 
 local function AskBeforeLeaving()
     if asking then return end
-    asking = true
     Back.Opened(StopAsking)
-    Panels.Open("Leave", Panels.Dialogs, function(panel, behaviour)
-        if not asking then return panel:Destroy() end -- Answered by the button meanwhile.
-        asking = panel
+    asking = Panels.Open("Leave", Panels.Dialogs, function(panel, behaviour)
         behaviour:AddClick("Window/Stay", StopAsking)
         behaviour:AddClick("Window/Leave", function()
             print("The player leaves the game")

@@ -6,14 +6,12 @@ local Quality = require "world/quality"
 
 local Character = {}
 
-local shown -- The panel, once it is open; true while it opens.
+local shown -- The opening of the panel, from when it is asked for until it is closed.
 
 function Character.Open(name)
     if shown then return end
-    shown = true
     Back.Opened(Character.Close)
-    Panels.Open("Character", Panels.Windows, function(panel, behaviour)
-        shown = panel
+    shown = Panels.Open("Character", Panels.Windows, function(panel, behaviour)
         local window = panel.transform:Find("Window")
         window:Find("Title"):GetComponent("SimpleSdfText").text = name
         window:Find("Figure"):GetComponent("UIModelView"):SetRenderModelByPath(
@@ -38,10 +36,8 @@ end
 
 function Character.Close()
     Back.Closed(Character.Close)
-    if shown and shown ~= true then
-        Panels.Close(shown)
-        shown = nil
-    end
+    if shown then Panels.Close(shown) end
+    shown = nil
 end
 
 return Character

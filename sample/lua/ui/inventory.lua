@@ -84,21 +84,28 @@ local function Show()
     TweenHelper.SetEase(TweenHelper.DoScale(window, 0.8, 1, 0.25), OUT_BACK)
 end
 
+local wanted, creating -- Whether the bag is to be seen, and whether its panel is still being made.
+
 local function OnCreated(panel)
+    creating = false
     window = panel.transform:Find("Window")
     slots = window:Find("View/Slots"):GetComponent("UIWidgetList")
     panel:GetComponent("LuaBehaviour"):AddClick("Window/Close", Inventory.Close)
-    Show()
+    if wanted then Show() else window.parent.gameObject:SetActive(false) end
 end
 
 function Inventory.Open()
     Back.Opened(Inventory.Close)
+    wanted = true
     if window and Engine.IsAlive(window) then return Show() end
+    if creating then return end
+    creating = true
     LuaHelper.GetPanelManager():CreatePanel("Inventory", LAYER, true, OnCreated)
 end
 
 function Inventory.Close()
     Back.Closed(Inventory.Close)
+    wanted = false
     if window and Engine.IsAlive(window) then window.parent.gameObject:SetActive(false) end
 end
 

@@ -12,14 +12,12 @@ function HyperlinkManager.OnLinkClick(command)
     print("Link followed: " .. command)
 end
 
-local shown
+local shown -- The opening of the panel, from when it is asked for until it is closed.
 
 function Journal.Open(onAccepted)
     if shown then return end
-    shown = true
     Back.Opened(Journal.Close)
-    Panels.Open("Journal", Panels.Windows, function(panel, behaviour)
-        shown = panel
+    shown = Panels.Open("Journal", Panels.Windows, function(panel, behaviour)
         behaviour:AddClick("Window/Accept", function()
             Journal.Close()
             if onAccepted then onAccepted() end
@@ -29,10 +27,8 @@ end
 
 function Journal.Close()
     Back.Closed(Journal.Close)
-    if shown and shown ~= true then
-        Panels.Close(shown)
-        shown = nil
-    end
+    if shown then Panels.Close(shown) end
+    shown = nil
 end
 
 return Journal

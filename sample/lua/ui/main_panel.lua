@@ -11,8 +11,7 @@ local map, chat, shown, stopFollowing
 
 --- `actions` holds what each button does, by its name.
 function MainPanel.Open(hero, actions, onShown)
-    Panels.Open("Main", Panels.Hud, function(panel, behaviour)
-        shown = panel
+    shown = Panels.Open("Main", Panels.Hud, function(panel, behaviour)
         for name, action in pairs(actions) do behaviour:AddClick(name, action) end
 
         local parts = panel.transform
@@ -38,9 +37,9 @@ function MainPanel.Mark(figure)
 end
 
 function MainPanel.Close()
-    stopFollowing()
-    Panels.Close(shown)
-    shown, map, chat = nil, nil, nil
+    if stopFollowing then stopFollowing() end
+    if shown then Panels.Close(shown) end
+    shown, map, chat, stopFollowing = nil, nil, nil, nil
 end
 
 function MainPanel.Say(text)

@@ -7,15 +7,13 @@ local Map = {}
 
 local MEADOW_SIZE = 96 -- Metres along each side, from 0.
 
-local shown -- The panel, once it is open; true while it opens.
+local shown -- The opening of the panel, from when it is asked for until it is closed.
 
 --- `hero` is the hero's object, whose place the mark shows.
 function Map.Open(hero)
     if shown then return end
-    shown = true
     Back.Opened(Map.Close)
-    Panels.Open("Map", Panels.Windows, function(panel, behaviour)
-        shown = panel
+    shown = Panels.Open("Map", Panels.Windows, function(panel, behaviour)
         local ground = panel.transform:Find("Window/Ground")
         local side, place = ground.sizeDelta.x, hero.transform.position
         ground:Find("Hero").anchoredPosition =
@@ -26,10 +24,8 @@ end
 
 function Map.Close()
     Back.Closed(Map.Close)
-    if shown and shown ~= true then
-        Panels.Close(shown)
-        shown = nil
-    end
+    if shown then Panels.Close(shown) end
+    shown = nil
 end
 
 return Map

@@ -77,7 +77,15 @@ function Meadow.Enter(onReady)
         DS_SceneManager.IsCameraReady = true
         Frame.Until(function() return not streamer.IsLoading end)
 
-        Spawn("JoyStickPanel")
+        -- The stick is drawn by the interface's camera, where there is one, behind every panel, so that an open
+        -- panel's blurred back covers it as it covers the world.
+        local stick, interface = Spawn("JoyStickPanel"):GetComponent("Canvas"), SceneObject.Find("UICamera")
+        if interface then
+            stick.worldCamera = interface:GetComponent("Camera")
+            stick.sortingLayerName = "UI"
+            stick.renderMode = Engine.RenderMode.ScreenSpaceCamera
+            stick.planeDistance = stick.worldCamera.farClipPlane
+        end
         print("Entered the meadow")
         if onReady then onReady() end
     end)

@@ -30,6 +30,12 @@ public:
         m_Stopped = false;
     }
 
+    void AwaitIdle(std::chrono::milliseconds longest) {
+        std::unique_lock lock(m_Mutex);
+        m_Settled.wait_for(lock, longest,
+                           [this] { return m_Stopped || (m_Jobs.empty() && m_Idle == m_Workers.size()); });
+    }
+
     void Stop() {
         std::deque<Job> dropped;
         std::vector<std::jthread> workers;
@@ -58,11 +64,13 @@ private:
             job = nullptr;
             lock.lock();
             ++m_Idle;
+            if (m_Jobs.empty() && m_Idle == m_Workers.size()) m_Settled.notify_all();
         }
     }
 
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
+    std::condition_variable m_Settled;
     std::deque<Job> m_Jobs;
     std::vector<std::jthread> m_Workers;
     size_t m_Idle = 0;
@@ -168,6 +176,10 @@ void detail::RunMainThreadJobs() {
 
 void detail::RequestShutdown() {
     State().shutdown.request_stop();
+}
+
+void detail::AwaitIdlePool(std::chrono::milliseconds longest) {
+    State().pool.AwaitIdle(longest);
 }
 
 void detail::StopThreads() {

@@ -51,6 +51,9 @@ void StartThreads();
 void RunMainThreadJobs();
 void RequestShutdown();
 void StopThreads();
+/// Returns once the pool has no job queued or running, or after `longest`: so that a run at a fixed step sees the work
+/// that a frame started end by the next one, however busy the machine is.
+void AwaitIdlePool(std::chrono::milliseconds longest);
 }  // namespace detail
 
 }  // namespace noxa

@@ -82,6 +82,8 @@ void Application::Run(std::optional<int> frameLimit) {
     Clock::time_point previous = Clock::now() - frameTime();
     for (int frames = 0; !QuitRequested() && frames != frameLimit; ++frames) {
         if (m_FixedStep) {
+            // What the last frame left to the pool lands in this one, as on a machine that keeps up.
+            detail::AwaitIdlePool(std::chrono::seconds(2));
             Step(FrameSeconds());
             continue;
         }

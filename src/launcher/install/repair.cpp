@@ -5,6 +5,7 @@
 #include "launcher/screen/launcher_ui.h"
 #include "launcher/update/downloaded_file.h"
 #include "resources/base/patcher_util.h"
+#include "resources/download/back_download.h"
 #include "resources/download/request.h"
 
 namespace noxa {
@@ -68,6 +69,7 @@ Task<> GP_Launcher::OnFixApplication() {
     GP_LauncherUI::ProgressData().Reset(GP_CODE::Outer_FixApplication, 1, static_cast<float>(files.size() + 1));
 
     Stopwatch slice;
+    bool leftToTheDownload = false;
     for (const File& file : files) {
         if (slice.Seconds() > kSliceSeconds) {
             co_await NextFrame();
@@ -88,9 +90,12 @@ Task<> GP_Launcher::OnFixApplication() {
             if (!fetched) co_return Platform().QuitApplication();
         }
         item.SetExisted(fetchNow);
+        leftToTheDownload = leftToTheDownload || !fetchNow;
         m_CacheFileList->UpdateStateAndSave();
     }
     m_CacheFileList->UpdateStateAndSave();
+    // Its plan was made while these files were present, and would leave them missing until the next start.
+    if (leftToTheDownload) GP_BackDownload::ForgetPlan();
     co_await GP_Util::DeleteDirectoryAsync(GP_Util::PersistentCachePath());
 }
 

@@ -102,12 +102,15 @@ struct Downloader {
     /// False for a table in the data folder that cannot be read; throws for the package's.
     bool ReadsPackageTable(DownloadPlan& next, std::string_view table) const;
     Plan CurrentPlan() const;
-    /// Queues its tasks. Answers whether the download had been done, so that its workers have ended.
+    /// Queues its tasks. Answers whether the download had been done, so that its workers end and new ones are needed.
     bool SetPlan(Plan next);
+    /// Whether the workers of `workerRound` are to end: once everything of their plan is present, they all end, and
+    /// only the next round's workers take a later plan.
+    bool RoundHasEnded(uint64_t workerRound) const;
     void MakeBundleFolders() const;
     void StartDownloadTask();
     void DispatchThread();
-    void DownloadThread(uint32_t index);
+    void DownloadThread(uint32_t index, uint64_t workerRound);
     std::optional<DownloadQueue::Claim> GetNextRequest(uint32_t index);
     Task<> Download(DownloadQueue::Claim claim);
 
@@ -123,8 +126,12 @@ struct Downloader {
     Variants variants;
 
     // Shared with the workers.
+    /// Guards the plan, and ties a new plan to the workers' decision to end: either they take it, or they have ended
+    /// and `SetPlan` says so.
     mutable std::mutex planMutex;
     Plan plan = std::make_shared<DownloadPlan>();
+    /// The workers that run belong to this round. The main thread moves it on under the lock.
+    uint64_t round = 0;
     FileFetcher fetcher;
     DownloadQueue queue;
     std::shared_ptr<GP_FileListHandle> fileList;
@@ -200,6 +207,8 @@ bool Downloader::SetPlan(Plan next) {
         const std::lock_guard lock(planMutex);
         plan = next;
         wasDone = isDone.exchange(false);
+        // The workers that saw the download done end, and so do the others of their round once they look.
+        if (wasDone) ++round;
     }
     MeasureDownloads(next->tasks, progressData);
     for (const FileTask& task : next->tasks) {
@@ -227,7 +236,9 @@ Task<> Downloader::Replan() {
     for (const FileTask& task : old->tasks) task->Abandoned = true;
     queue.Clear();
     {
+        // No transfer of theirs runs, and nobody takes them again.
         const std::lock_guard lock(heldMutex);
+        for (const DownloadQueue::Claim& claim : held) claim.task->ThreadIndex = GP_BackDownloadRequest::kNoWorker;
         held.clear();
     }
     // Until the transfers of the old plan have ended, a new one for the same path would write the same file.
@@ -256,27 +267,37 @@ void Downloader::MakeBundleFolders() const {
     }
 }
 
+bool Downloader::RoundHasEnded(uint64_t workerRound) const {
+    const std::lock_guard lock(planMutex);
+    return isDone || workerRound != round;
+}
+
 void Downloader::StartDownloadTask() {
     for (; workersStarted < parallelNum1; ++workersStarted) {
-        ThreadPool().Post([this, index = workersStarted] { index == 0 ? DispatchThread() : DownloadThread(index); });
+        ThreadPool().Post([this, index = workersStarted, workerRound = round] {
+            index == 0 ? DispatchThread() : DownloadThread(index, workerRound);
+        });
     }
 }
 
 void Downloader::DispatchThread() {
-    for (bool running = true; running && !isDone;) {
+    bool complete = false;
+    for (bool running = true; running && !complete;) {
         // A shut-down cuts the sleep short, and what has arrived is still saved.
         running = SleepFor(kDispatchInterval);
         const Plan current = CurrentPlan();
-        const bool complete = std::ranges::all_of(current->tasks, &GP_BackDownloadRequest::IsDone);
+        complete = std::ranges::all_of(current->tasks, &GP_BackDownloadRequest::IsDone);
         RunLogged([this] { fileList->UpdateStateAndSave(); }, "GP_BackDownload");
+        // With `SetPlan`: a plan that came meanwhile is the next look's, and once this says done the round is over.
         const std::lock_guard lock(planMutex);
-        if (current == plan) isDone = complete;
+        complete = complete && current == plan;
+        isDone = complete;
     }
     queue.Notify();
-    if (isDone) MainThreadQueue::QueueOnMainThread([this] { allCompletedHandler.Fire(); });
+    if (complete) MainThreadQueue::QueueOnMainThread([this] { allCompletedHandler.Fire(); });
 }
 
-void Downloader::DownloadThread(uint32_t index) {
+void Downloader::DownloadThread(uint32_t index, uint64_t workerRound) {
     GP_Debug::Log("BackDownload {0}>>Thread Start!", index);
     const CancelToken shutdown = ShutdownToken();
     std::vector<Task<>> inFlight;
@@ -284,7 +305,7 @@ void Downloader::DownloadThread(uint32_t index) {
         const uint64_t seen = queue.Changes();
         std::erase_if(inFlight, [](const Task<>& file) { return file.IsDone(); });
         const bool wanted = index < parallelNum1;
-        if (isDone || (!wanted && inFlight.empty())) break;
+        if (RoundHasEnded(workerRound) || (!wanted && inFlight.empty())) break;
 
         while (wanted && inFlight.size() < parallelNum2) {
             const auto claim = GetNextRequest(index);
@@ -307,9 +328,9 @@ std::optional<DownloadQueue::Claim> Downloader::GetNextRequest(uint32_t index) {
 
 Task<> Downloader::Download(DownloadQueue::Claim claim) {
     const bool present = co_await fetcher.DownloadSingleFile(claim.task);
-    if (present) co_return;
-    if (claim.task->Abandoned) {
-        // Its plan has been replaced; the new one has its own task for the file.
+    // Its plan has been replaced, and the new one has its own task for the file; or the file has arrived, and a repair
+    // that finds it damaged later may hand it over again. Either way its transfer is over.
+    if (present || claim.task->Abandoned) {
         claim.task->ThreadIndex = GP_BackDownloadRequest::kNoWorker;
         co_return;
     }

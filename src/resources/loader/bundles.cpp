@@ -96,6 +96,10 @@ void GP_Bundle::Reset() {
 bool GP_Bundle::IsManaged() const { return !LoaderSettings::Get().SimulateMode && !IsError(); }
 
 bool GP_Bundle::IsWaitingForDownload() {
+    // A new file list has been planned since; until its plan is made, the old one answers with the same task again.
+    if (backDownloadRequest && backDownloadRequest->Abandoned) {
+        backDownloadRequest = GP_BackDownload::GetDownloadRequest(fullName);
+    }
     if (backDownloadRequest && backDownloadRequest->IsDone()) backDownloadRequest = nullptr;
     return backDownloadRequest != nullptr;
 }

@@ -9,10 +9,6 @@ namespace {
 
 // Lua does not watch the machine's stack, which each round through the host uses up.
 constexpr int kDeepestNesting = 100;
-// The bottom of the main stack always holds the error handler, so an outermost call need not push it, and the
-// table of kept values, so that an outermost call reaches the function that it calls in one step.
-constexpr int kResidentHandler = 1;
-constexpr int kResidentKept = 2;
 // Kept values are numbered densely from 1, so they stay in the table's array part, where a look-up is an index.
 constexpr int kKeptSlots = 256;
 
@@ -106,6 +102,7 @@ void Interpreter::PushFunction(lua_State* lua, lua_CFunction function) {
 void Interpreter::Close() {
     std::unique_lock turn(m_Turn);
     m_Open = false;
+    m_Detours.fetch_or(kClosedDetour);
     m_ClosingSelf = shared_from_this();
     if (m_Depth > 0) return;
     turn.unlock();
@@ -121,7 +118,7 @@ void Interpreter::CloseNow() {
     DestroyRetired();
 }
 
-Value Interpreter::Call(int reference, Varargs args, std::vector<Value>* results) {
+Value Interpreter::CallWithin(int reference, Varargs args, std::vector<Value>* results) {
     if (!IsOpen()) return {};
     Visit visit(*this);
     if (args.size() > LUA_MINSTACK && !lua_checkstack(m_Lua, static_cast<int>(args.size()))) {
@@ -180,6 +177,7 @@ void Interpreter::Release(int reference) {
     const std::lock_guard lock(m_PendingMutex);
     m_Pending.push_back(reference);
     m_HasPending = true;
+    m_Detours.fetch_or(kPendingDetour);
 }
 
 void Interpreter::Unkeep(int reference) {
@@ -193,6 +191,7 @@ void Interpreter::ReleasePending() {
     for (const int reference : m_Pending) Unkeep(reference);
     m_Pending.clear();
     m_HasPending = false;
+    m_Detours.fetch_and(~kPendingDetour);
 }
 
 void Interpreter::DestroyRetiredNow() {

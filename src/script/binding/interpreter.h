@@ -10,6 +10,7 @@
 #include "engine/reflect/value.h"
 #include "script/binding/class_binder.h"
 #include "script/binding/lua_api.h"
+#include "script/binding/stack_values.h"
 #include "script/script_finder.h"
 
 namespace noxa {
@@ -35,7 +36,13 @@ public:
     ClassBinder& Classes() { return m_Classes; }
 
     /// Calls the function that is kept under `reference`, as `ScriptObject::Call` has it.
-    Value Call(int reference, Varargs args, std::vector<Value>* results);
+    Value Call(int reference, Varargs args, std::vector<Value>* results) {
+        // Most calls come from host code outside Lua, with a few arguments, and want the first result only. The depth
+        // is read only when no other thread may be in Lua, which the detours tell.
+        const bool plain =
+            m_Detours.load(std::memory_order_relaxed) == 0 && m_Depth == 0 && !results && args.size() <= LUA_MINSTACK;
+        return plain ? CallFromOutside(reference, args) : CallWithin(reference, args, results);
+    }
     /// Runs `body` on an empty stack. Its Lua error or its exception is thrown as a `ScriptError`.
     void Protect(const std::function<void(lua_State*)>& body);
 
@@ -62,7 +69,13 @@ public:
     }
 
     /// A call that is running has not taken its turn, so the first time must be outside all calls.
-    bool AllowCollectorThread() { return m_Shared || (m_Shared = m_Depth == 0); }
+    bool AllowCollectorThread() {
+        if (!m_Shared && m_Depth == 0) {
+            m_Shared = true;
+            m_Detours.fetch_or(kSharedDetour);
+        }
+        return m_Shared;
+    }
     /// `Protect`, but another thread does nothing while the owner is in Lua: the owner may be waiting for it.
     void ProtectUnlessBusy(const std::function<void(lua_State*)>& body) {
         std::unique_lock turn(m_Turn, std::defer_lock);
@@ -71,6 +84,48 @@ public:
 
 private:
     class Visit;
+
+    // The bottom of the main stack always holds the error handler, so an outermost call need not push it, and the
+    // table of kept values, so that an outermost call reaches the function that it calls in one step.
+    static constexpr int kResidentHandler = 1;
+    static constexpr int kResidentKept = 2;
+
+    /// Ends the outermost stay in Lua, however the call went.
+    class OutermostStay {
+    public:
+        explicit OutermostStay(Interpreter& interpreter) : m_Host(interpreter) { m_Host.m_Depth = 1; }
+        ~OutermostStay() {
+            if (!m_AtBottom) lua_settop(m_Host.m_Lua, kResidentKept);
+            m_Host.DestroyRetired();
+            m_Host.m_Depth = 0;
+            if (m_Host.m_ClosingSelf) m_Host.CloseNow();
+        }
+        OutermostStay(const OutermostStay&) = delete;
+        OutermostStay& operator=(const OutermostStay&) = delete;
+
+        /// Spares resetting the stack when the call left nothing on it.
+        void NoteTop(int top) { m_AtBottom = top == kResidentKept; }
+
+    private:
+        Interpreter& m_Host;
+        bool m_AtBottom = false;
+    };
+
+    /// `Call` from host code that no Lua call is under, while nothing waits to be released. Inline, as nearly every
+    /// call from the host goes this way.
+    Value CallFromOutside(int reference, Varargs args) {
+        // Nobody else is in Lua, so there is no turn to take, and the handler and the kept values lie at the bottom.
+        lua_State* const lua = m_Lua;
+        OutermostStay stay(*this);
+        lua_rawgeti(lua, kResidentKept, reference);
+        for (const Value& argument : args) PushValue(*this, lua, argument);
+        if (lua_pcall(lua, static_cast<int>(args.size()), LUA_MULTRET, kResidentHandler) != 0) ThrowTop();
+        const int top = lua_gettop(lua);
+        if (top > kResidentKept) return ValueAt(*this, lua, kResidentKept + 1);
+        stay.NoteTop(top);
+        return {};
+    }
+    Value CallWithin(int reference, Varargs args, std::vector<Value>* results);
 
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_Owner; }
     void Unkeep(int reference);
@@ -93,6 +148,9 @@ private:
     std::atomic<bool> m_Open = true;
     std::shared_ptr<Interpreter> m_ClosingSelf;  // Set while a close waits for the running call.
     int m_Depth = 0;
+    // What sends a call off the short way, in one word so that the short way tests it once.
+    static constexpr uint8_t kClosedDetour = 1, kSharedDetour = 2, kPendingDetour = 4;
+    std::atomic<uint8_t> m_Detours = 0;
     std::vector<Value> m_Retired;
 
     std::atomic<bool> m_Shared = false;

@@ -61,13 +61,20 @@ TEST_F(DragAndDropTest, AnObjectIconDiesWithoutBeingHitAndNoIconStillEnds) {
     EXPECT_EQ(Notes(), "end source source p");
 }
 
-TEST_F(DragAndDropTest, TheSamplesInventoryDescribesAndSwapsItems) {
-    Spawn(R"({"name": "UIRoot", "children": [{"name": "Back"}, {"name": "Windows"}]})");
-    Spawn(R"({"name": "UICamera", "components": [{"type": "Camera", "orthographic": true, "farClipPlane": 20000}]})");
-    AppFacade::Instance().AddManager(ManagerName::Panel, SceneObject::Create().AddComponent<PanelManager>());
-    AppFacade::Instance().AddManager(ManagerName::Resource, *ResourceManager::Instance());
-    Application::SetTargetFrameRate(30);
-    LoadScript("inventory.lua", "Inventory");
+class SampleInventory : public DragAndDropTest {
+protected:
+    SampleInventory() {
+        Spawn(R"({"name": "UIRoot", "children": [{"name": "Back"}, {"name": "Windows"}]})");
+        Spawn(
+            R"({"name": "UICamera", "components": [{"type": "Camera", "orthographic": true, "farClipPlane": 20000}]})");
+        AppFacade::Instance().AddManager(ManagerName::Panel, SceneObject::Create().AddComponent<PanelManager>());
+        AppFacade::Instance().AddManager(ManagerName::Resource, *ResourceManager::Instance());
+        Application::SetTargetFrameRate(30);
+        LoadScript("inventory.lua", "Inventory");
+    }
+};
+
+TEST_F(SampleInventory, DescribesAndSwapsItems) {
     RunLua("Inventory.Open()");
     WaitForItems();
     Step(10);
@@ -82,6 +89,21 @@ TEST_F(DragAndDropTest, TheSamplesInventoryDescribesAndSwapsItems) {
     EXPECT_FALSE(slot(0).GetTransform().Find("Icon")->Owner().ActiveSelf());
     finger.Click(*SceneObject::Find("Close"));
     EXPECT_FALSE(slots.Owner().ActiveInHierarchy());
+}
+
+TEST_F(SampleInventory, ClosedWhileItIsMadeStaysClosedAndOpensOnceWhenAskedTwice) {
+    const auto bags = [] {
+        return SceneObject::Find("UIRoot")->GetComponentsInChildren<UIWidgetList>(Inactive::Include);
+    };
+    RunLua("Inventory.Open() Inventory.Close()");
+    StepUntil([&] { return !bags().empty(); });
+    Step(10);
+    EXPECT_FALSE(bags().front()->Owner().ActiveInHierarchy());
+
+    RunLua("Inventory.Close() Inventory.Open() Inventory.Open()");
+    Step(10);
+    ASSERT_EQ(bags().size(), 1u);
+    EXPECT_TRUE(bags().front()->Owner().ActiveInHierarchy());
 }
 
 }  // namespace

@@ -184,9 +184,42 @@ void MeshBatches::LetGoOfUnused() {
     }
 }
 
+bool MeshBatches::Holds(const Joined& joined, const Group& group) const {
+    if (!joined.mesh || joined.meshes.size() != group.count) return false;
+    size_t position = 0;
+    for (uint32_t member = group.first;; member = m_Next[member]) {
+        const DrawItem& item = *m_Members[member].item;
+        if (joined.meshes[position] != std::pair<const Mesh*, uint32_t>(item.mesh, item.mesh->Revision()) ||
+            joined.placements[position] != item.toWorld || joined.subMeshes[position] != item.subMesh) {
+            return false;
+        }
+        ++position;
+        if (member == group.last) return true;
+    }
+}
+
+MeshBatches::Joined& MeshBatches::JoinedFor(const Group& group, size_t hint, bool& same) {
+    // The passes of a frame and its cameras, a mirror's among them, each join groups of their own: a joined mesh is
+    // found by what it holds, so that theirs do not take each other's place.
+    same = true;
+    if (hint < m_Joined.size() && Holds(m_Joined[hint], group)) return m_Joined[hint];
+    for (Joined& joined : m_Joined) {
+        if (Holds(joined, group)) return joined;
+    }
+    same = false;
+    const int frame = Time::FrameCount();
+    const auto free = [&](const Joined& joined) { return !joined.mesh || joined.lastUsed != frame; };
+    if (hint < m_Joined.size() && free(m_Joined[hint])) return m_Joined[hint];
+    const auto spare = std::ranges::find_if(m_Joined, free);
+    if (spare != m_Joined.end()) return *spare;
+    // Only a frame drawn very many times over without moving on fills them all; it then joins in place.
+    if (m_Joined.size() >= kMostJoined) return m_Joined[hint % m_Joined.size()];
+    return m_Joined.emplace_back();
+}
+
 const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
-    if (index >= m_Joined.size()) m_Joined.resize(index + 1);
-    Joined& joined = m_Joined[index];
+    bool same = false;
+    Joined& joined = JoinedFor(group, index, same);
     if (!joined.mesh) joined.mesh = Create<Mesh>();
     joined.lastUsed = Time::FrameCount();
     const auto members = [&](auto visit) {
@@ -195,17 +228,6 @@ const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
             if (member == group.last) break;
         }
     };
-    // Still or seldom moving meshes, such as a scene's props, are joined again only when one of them changes.
-    bool same = joined.meshes.size() == group.count;
-    if (same) {
-        size_t position = 0;
-        members([&](const DrawItem& item) {
-            same = same &&
-                   joined.meshes[position] == std::pair<const Mesh*, uint32_t>(item.mesh, item.mesh->Revision()) &&
-                   joined.placements[position] == item.toWorld && joined.subMeshes[position] == item.subMesh;
-            ++position;
-        });
-    }
     const DrawItem& first = *m_Members[group.first].item;
     Bounds bounds = first.bounds;
     members([&](const DrawItem& item) { bounds.Encapsulate(item.bounds); });

@@ -67,7 +67,12 @@ private:
     };
 
     static constexpr int kKeptFrames = 30;
+    static constexpr size_t kMostJoined = 1024;
     void LetGoOfUnused();
+    /// Whether the joined mesh holds the group's members as they are now.
+    bool Holds(const Joined& joined, const Group& group) const;
+    /// The one that holds the group, with `same` set, or one that no draw of this frame has used yet.
+    Joined& JoinedFor(const Group& group, size_t hint, bool& same);
     std::vector<Joined> m_Joined;
     int m_SweptFrame = -1;
     DrawItem m_JoinedItem;

@@ -211,17 +211,25 @@ void VisibleSet::LeaveOutHidden(bool invertCulling) {
     m_Stamps.clear();
     for (const Occluder& occluder : m_Occluders)
         m_Stamps.push_back({occluder.mesh->InstanceId(), occluder.mesh->Revision(), occluder.toWorld});
-    if (worldToClip != m_OccludedView || invertCulling != m_OccludedMirrored || m_Stamps != m_OccludedBy) {
-        m_Occlusion.Begin(worldToClip, invertCulling);
-        for (const Occluder& occluder : m_Occluders) m_Occlusion.AddOccluder(occluder.mesh->Data(), occluder.toWorld);
-        m_OccludedView = worldToClip;
-        m_OccludedMirrored = invertCulling;
-        std::swap(m_OccludedBy, m_Stamps);
+    const auto same = [&](const OcclusionPicture& picture) {
+        return picture.view == worldToClip && picture.mirrored == invertCulling && picture.by == m_Stamps;
+    };
+    auto picture = std::ranges::find_if(m_Pictures, same);
+    if (picture == m_Pictures.end()) {
+        picture = m_Pictures.begin() + m_NextPicture;
+        m_NextPicture = (m_NextPicture + 1) % m_Pictures.size();
+        picture->buffer.Begin(worldToClip, invertCulling);
+        for (const Occluder& occluder : m_Occluders)
+            picture->buffer.AddOccluder(occluder.mesh->Data(), occluder.toWorld);
+        picture->view = worldToClip;
+        picture->mirrored = invertCulling;
+        std::swap(picture->by, m_Stamps);
     }
+    const OcclusionBuffer& occlusion = picture->buffer;
 
     size_t kept = 0;
     for (size_t index = 0; index < m_Items.size(); ++index) {
-        if (m_Items[index].occludable && m_Occlusion.Hides(m_Items[index].bounds)) continue;
+        if (m_Items[index].occludable && occlusion.Hides(m_Items[index].bounds)) continue;
         m_Items[kept] = m_Items[index];
         m_Rankings[kept++] = m_Rankings[index];
     }

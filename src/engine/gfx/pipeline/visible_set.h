@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/gfx/cameras/occlusion_buffer.h"
@@ -99,12 +100,19 @@ private:
     float m_TanHalfView = 1;
     bool m_UsesOcclusion = false;
     std::vector<Occluder> m_Occluders;
-    OcclusionBuffer m_Occlusion;
-    // What `m_Occlusion` was filled with. It is filled again when the view, its side, or any occluder's mesh, revision
-    // or placement differs, or when the occluders are others.
-    Matrix4 m_OccludedView{0};
-    bool m_OccludedMirrored = false;
-    std::vector<OccluderStamp> m_OccludedBy, m_Stamps;
+    /// A picture and what it was filled with. It serves again while the view, its side, and every occluder's mesh,
+    /// revision and placement stay the same.
+    struct OcclusionPicture {
+        OcclusionBuffer buffer;
+        Matrix4 view{0};
+        bool mirrored = false;
+        std::vector<OccluderStamp> by;
+    };
+    /// One for each of the views that a frame draws, as a mirror's beside the main camera's, so that they do not take
+    /// each other's place every frame.
+    std::array<OcclusionPicture, 4> m_Pictures;
+    size_t m_NextPicture = 0;
+    std::vector<OccluderStamp> m_Stamps;
     uint64_t m_CullCount = 0;
     int m_Frame = 0;
 
