@@ -3,6 +3,9 @@
 # the tests through the emulator, which the kernel starts for each arm64 program. --no-drawing runs only the tests
 # that draw nothing. The tests that the emulator cannot judge are named, with the reason, and left out.
 # Ends with 77 if this machine cannot have the kernel run arm64 programs.
+# The emulator makes everything fifteen to twenty-five times as slow, and the software renderer's drawing most of all:
+# the tests that draw nothing take a few minutes at most, the whole suite an hour or more, for the tours play the
+# client for thousands of frames. The time limits of the arm64 preset (and of the tours in a cross build) allow for that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -67,9 +67,11 @@ void LogLiveCountsAtQuit() {
     if (!Settings::Flag("LogLiveCounts", false)) return;
     Application::Quitting().Connect([] {
         const LuaState* lua = LuaScriptMgr::Instance().GetLuaState();
-        Log::Info(Format("Alive at the end: {0} objects, {1} bundles, {2} graphics resources, {3} Lua references",
-                         ObjectTable::LiveCount(), Bundle::AllOpen().size(), DeviceResources::live,
-                         lua ? lua->HostReferenceCount() : 0));
+        Log::Info(
+            Format("Alive at the end: {0} objects, {1} bundles, {2} graphics resources, {3} Lua references, {4} "
+                   "shader programs",
+                   ObjectTable::LiveCount(), Bundle::AllOpen().size(), DeviceResources::live,
+                   lua ? lua->HostReferenceCount() : 0, DeviceResources::programs));
     });
 }
 

@@ -52,4 +52,9 @@ wait "${clients[@]}" || true
 counts 2 > "$work/first"
 counts $((rounds + 2)) > "$work/last"
 cat "$work/first" "$work/last"
-[[ -s $work/first && $(cut -d: -f2- "$work/first") == $(cut -d: -f2- "$work/last") ]]
+# Shader programs are compiled for the variants that the frames happened to draw, so their count may differ by a few
+# from run to run; one made again and again grows with the rounds, past that margin.
+alive() { cut -d: -f3- "$1" | sed 's/, [0-9]* shader programs$//'; }
+programs() { grep -o '[0-9]* shader programs$' "$1" | cut -d' ' -f1; }
+[[ -s $work/first && -s $work/last && $(alive "$work/first") == $(alive "$work/last") ]]
+(($(programs "$work/last") <= $(programs "$work/first") + 4))

@@ -7,10 +7,11 @@
 
 namespace noxa::test {
 
-const std::chrono::minutes kProgramTimeout = [] {
+const int kSlowdown = [] {
     const char* slowdown = getenv("NOXA_TEST_SLOWDOWN");
-    return std::chrono::minutes(5) * std::max(1, text::ParseInt(slowdown ? slowdown : "").value_or(1));
+    return std::max(1, text::ParseInt(slowdown ? slowdown : "").value_or(1));
 }();
+const std::chrono::minutes kProgramTimeout = std::chrono::minutes(5) * kSlowdown;
 
 ProgramCall Supervised(std::vector<std::string> command) {
     command.insert(command.begin(), {"--pdeathsig", "TERM", "--"});

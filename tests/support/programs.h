@@ -7,8 +7,10 @@
 
 namespace noxa::test {
 
-/// How long a program may take before its test fails; generous, since the machine may be very busy. Where every
-/// instruction is emulated or checked, NOXA_TEST_SLOWDOWN gives how many times as long it may take.
+/// Where every instruction is emulated or checked, NOXA_TEST_SLOWDOWN gives how many times as long anything that a
+/// test waits for on the wall clock may take; 1 elsewhere.
+extern const int kSlowdown;
+/// How long a program may take before its test fails; generous, since the machine may be very busy.
 extern const std::chrono::minutes kProgramTimeout;
 
 /// A program and its arguments, set to be ended should the test crash.

@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/os/environment.h"
 #include "engine/types.h"
+#include "support/programs.h"
 
 namespace noxa::test {
 
@@ -19,7 +20,7 @@ void TestEngine::Step(int frames, double secondsEach) {
 void TestEngine::StepUntil(const std::function<bool()>& condition) {
     const Stopwatch watch;
     while (!condition()) {
-        if (watch.Seconds() > 60) throw Error("The awaited condition never came true");
+        if (watch.Seconds() > 60 * kSlowdown) throw Error("The awaited condition never came true");
         Step();
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

@@ -21,7 +21,7 @@ public:
 
     void Step(int frames = 1, double secondsEach = kFrameSeconds);
     /// Steps frames, yielding to other threads between them, until the condition holds. Throws if a minute of wall
-    /// time passes first.
+    /// time (times the slowdown, see kSlowdown) passes first.
     void StepUntil(const std::function<bool()>& condition);
     template <class T>
     T Await(const Task<T>& task) {

@@ -118,11 +118,11 @@ GpuProgram::GpuProgram(const ShaderSource& shader, int pass, uint64_t variant) :
     ListUniforms(shader);
     // One that was deleted while in use has gone for good by now.
     if (glIsProgram(inUse)) glUseProgram(inUse);
-    ++DeviceResources::live;
+    ++DeviceResources::programs;
 }
 
 GpuProgram::~GpuProgram() {
-    --DeviceResources::live;
+    --DeviceResources::programs;
     glDeleteProgram(m_Program);
 }
 

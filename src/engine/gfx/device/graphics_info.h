@@ -26,9 +26,12 @@ struct DrawStats {
     static inline bool timeDriver = false;
 };
 
-/// How many textures, meshes and programs live on the device; a leak shows as a count that keeps growing.
+/// How many textures and meshes live on the device; a leak shows as a count that keeps growing. Programs are counted
+/// apart: they are compiled once for each variant that something draws, so how many there are depends on what the
+/// frames happened to show, while a program made again and again still shows as a count that keeps growing.
 struct DeviceResources {
     static inline int live = 0;
+    static inline int programs = 0;
 };
 
 /// Adds the time from its making to its end to `DrawStats::driverSeconds`, if that is asked for. It spans calls into
