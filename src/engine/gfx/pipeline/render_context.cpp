@@ -215,9 +215,26 @@ void RenderContext::DrawMesh(const DrawItem& item, int pass) {
     if (m_Active) Painter(invertCulling).DrawPasses(item, pass, m_Extras);
 }
 
+size_t RenderContext::LightingSlot(const DrawItem* item) const {
+    const size_t mask = m_LightingSlots.size() - 1;
+    size_t slot = static_cast<size_t>(((reinterpret_cast<uintptr_t>(item) >> 4) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (m_LightingSlots[slot].first && m_LightingSlots[slot].first != item) slot = (slot + 1) & mask;
+    return slot;
+}
+
 const DrawExtras& RenderContext::LightingOf(const DrawItem& item) {
-    const auto [found, added] = m_LightingIndex.try_emplace(&item, static_cast<uint32_t>(m_LightingUsed));
-    if (!added) return m_Lighting[found->second];
+    // The table is at most half full; it grows only when a grouping compares more items than any before it.
+    if (2 * (m_LightingUsed + 1) > m_LightingSlots.size()) {
+        const auto kept =
+            std::exchange(m_LightingSlots, decltype(m_LightingSlots)(std::max<size_t>(64, 2 * m_LightingSlots.size())));
+        for (const auto& entry : kept) {
+            if (entry.first) m_LightingSlots[LightingSlot(entry.first)] = entry;
+        }
+    }
+    auto& [key, index] = m_LightingSlots[LightingSlot(&item)];
+    if (key) return m_Lighting[index];
+    key = &item;
+    index = static_cast<uint32_t>(m_LightingUsed);
     if (m_LightingUsed == m_Lighting.size()) m_Lighting.emplace_back();
     DrawExtras& extras = m_Lighting[m_LightingUsed++];
     extras.Clear();
@@ -241,7 +258,7 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     };
     // What the engine adds to a draw depends on where the item stands, as its point lights do. Each item is asked
     // once, and what it gets is kept while this grouping lasts.
-    m_LightingIndex.clear();
+    std::ranges::fill(m_LightingSlots, std::pair<const DrawItem*, uint32_t>());
     m_LightingUsed = 0;
     const auto alike = [&](const DrawItem& first, const DrawItem& item) {
         const DrawExtras& a = LightingOf(first);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <deque>
-#include <unordered_map>
 
 #include "engine/gfx/lighting/light_set.h"
 #include "engine/gfx/pipeline/command_buffer.h"
@@ -88,7 +87,10 @@ private:
     DrawExtras m_Extras;
     /// What the engine adds to each item that a grouping compares, asked once per item and kept for that grouping.
     const DrawExtras& LightingOf(const DrawItem& item);
-    std::unordered_map<const DrawItem*, uint32_t> m_LightingIndex;
+    /// Where an item's answer lies in `m_Lighting`: a table of open addresses, kept from grouping to grouping so that
+    /// a steady frame allocates nothing.
+    size_t LightingSlot(const DrawItem* item) const;
+    std::vector<std::pair<const DrawItem*, uint32_t>> m_LightingSlots;
     std::deque<DrawExtras> m_Lighting;  // Kept from grouping to grouping, so that their memory stays.
     size_t m_LightingUsed = 0;
     MeshBatches m_Batches;
