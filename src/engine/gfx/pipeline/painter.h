@@ -19,6 +19,8 @@ public:
     bool DrawTagged(const DrawItem& item, std::span<const PropertyId> tags, const DrawExtras& extras);
     /// One pass by its index, or with -1 each in turn.
     void DrawPasses(const DrawItem& item, int pass, const DrawExtras& extras);
+    /// Whether `DrawTagged` would draw anything of the material at all.
+    static bool DrawsTagged(const Material& material, std::span<const PropertyId> tags);
 
 private:
     static Shader& ShaderOf(const Material& material);

@@ -245,7 +245,13 @@ const DrawExtras& RenderContext::LightingOf(const DrawItem& item) {
 void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     if (!m_Active) return;
     Painter painter(invertCulling);
-    const std::span items = m_Visible.Sorted(filter.queues, filter.layers, order);
+    // A pass of the post-processing takes the few objects that glow or bend the light out of all those in view: the
+    // others draw nothing, and are left out before anything is asked of them. They do not part the ones drawn either.
+    m_Drawn.clear();
+    for (const DrawItem* item : m_Visible.Sorted(filter.queues, filter.layers, order)) {
+        if (Painter::DrawsTagged(*item->material, filter.tags)) m_Drawn.push_back(item);
+    }
+    const std::span<const DrawItem* const> items = m_Drawn;
     const auto draw = [&](const DrawItem& item) {
         m_Extras.Clear();
         if (item.canvas) {

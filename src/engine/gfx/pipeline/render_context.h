@@ -92,6 +92,8 @@ private:
     size_t LightingSlot(const DrawItem* item) const;
     std::vector<std::pair<const DrawItem*, uint32_t>> m_LightingSlots;
     std::deque<DrawExtras> m_Lighting;  // Kept from grouping to grouping, so that their memory stays.
+    /// The items of a grouping that have a pass to draw.
+    std::vector<const DrawItem*> m_Drawn;
     size_t m_LightingUsed = 0;
     MeshBatches m_Batches;
     InstanceRuns m_Instances;
