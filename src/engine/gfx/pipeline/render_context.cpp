@@ -242,6 +242,12 @@ const DrawExtras& RenderContext::LightingOf(const DrawItem& item) {
     return extras;
 }
 
+const DrawExtras* RenderContext::KeptLightingOf(const DrawItem& item) const {
+    if (m_LightingSlots.empty()) return nullptr;
+    const auto& [key, index] = m_LightingSlots[LightingSlot(&item)];
+    return key ? &m_Lighting[index] : nullptr;
+}
+
 void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     if (!m_Active) return;
     Painter painter(invertCulling);
@@ -253,6 +259,10 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     }
     const std::span<const DrawItem* const> items = m_Drawn;
     const auto draw = [&](const DrawItem& item) {
+        // An item that the grouping compared with others has been lit already. One that stands for a group, or for
+        // a run of instances, is lit where all of its members lie.
+        const DrawExtras* lit = item.canvas || item.lodFade != 0 ? nullptr : KeptLightingOf(item);
+        if (lit) return void(painter.DrawTagged(item, filter.tags, *lit));
         m_Extras.Clear();
         if (item.canvas) {
             AddCanvasState(*item.canvas, m_Extras);
