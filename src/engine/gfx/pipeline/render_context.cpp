@@ -339,9 +339,10 @@ void RenderContext::DrawShadowCasters(const Frustum& volume) {
     m_CasterOrder.clear();
     for (const DrawItem& caster : m_CasterItems) m_CasterOrder.push_back(&caster);
     // Depth alone comes out the same in any order, so casters of one material and mesh are put side by side, to share
-    // an instanced draw, and small casters of one material share a joined one wherever they lie.
-    std::ranges::stable_sort(m_CasterOrder, [](const DrawItem* a, const DrawItem* b) {
-        return std::tie(a->material, a->mesh, a->subMesh) < std::tie(b->material, b->mesh, b->subMesh);
+    // an instanced draw, and small casters of one material share a joined one wherever they lie. Those of one kind
+    // keep their order, which their places in the list tell: a stable sort would take memory for it on every frame.
+    std::ranges::sort(m_CasterOrder, [](const DrawItem* a, const DrawItem* b) {
+        return std::tie(a->material, a->mesh, a->subMesh, a) < std::tie(b->material, b->mesh, b->subMesh, b);
     });
     const auto casters = m_CasterInstances.Gather(
         m_CasterOrder, [](const DrawItem&, const DrawItem&) { return true; },
