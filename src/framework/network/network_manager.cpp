@@ -192,7 +192,7 @@ void NetworkManager::Deliver(const Handler& handler, const SharedBuffer& message
 
 void NetworkManager::DeliverSlice(const Handler& handler, QueuedEvent& event, BufferPool& pool) {
     SharedBuffer carrier = TakeCarrier(pool);
-    carrier->WriteRawBuffer(event.byteBuffer->Slice(event.offset, event.length));
+    carrier->WriteRawBuffer(event.slices->Slice(event.offset, event.length));
     carrier->SeekFromBegin(0);
     if (CallKeeping(handler, carrier)) KeepCarrier(std::move(carrier));
 }
