@@ -281,9 +281,25 @@ void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
     shared.serial = ++latestSerial;
     constexpr size_t kFirst = ValueSources::kPerDraw;
     shared.values.resize(m_Held.size());
+    // The first block that gives a uniform decides it. Readers and entries are both in the order of their ids, so that
+    // one walk through each block finds them all.
+    ScratchList<std::span<const Vector4>> found;
+    found.resize(m_Uniforms.size());
+    for (size_t source = kFirst; source < ValueSources::kCount; ++source) {
+        const PropertyBlock* block = sources.Block(source);
+        if (!block) continue;
+        const std::span entries = block->Entries();
+        auto entry = entries.begin();
+        for (const Reader& reader : m_Readers) {
+            if (reader.index < 0 || !found[reader.index].empty()) continue;
+            while (entry != entries.end() && entry->id < reader.id) ++entry;
+            if (entry == entries.end()) break;
+            if (entry->id == reader.id) found[reader.index] = block->VectorsOf(*entry);
+        }
+    }
     for (uint32_t index = 0; index < m_Uniforms.size(); ++index) {
         const Uniform& uniform = m_Uniforms[index];
-        const std::span<const Vector4> given = sources.Numbers(uniform.id, kFirst);
+        const std::span<const Vector4> given = found[index];
         if (uniform.sizeOf && given.empty()) shared.texelSizes.push_back(index);
         for (uint32_t element = 0; element < uniform.count; ++element)
             shared.values[uniform.first + element] = element < given.size() ? given[element] : uniform.fallback;

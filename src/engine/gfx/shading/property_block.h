@@ -47,6 +47,11 @@ public:
     void Clear();
 
     std::span<const Entry> Entries() const { return m_Entries; }
+    /// What `GetVectorArray` gives for the id of one of `Entries`, without looking for it again.
+    std::span<const Vector4> VectorsOf(const Entry& entry) const {
+        if (entry.kind == Kind::Texture) return {};
+        return std::span(m_Vectors).subspan(entry.first, entry.count);
+    }
     /// Two blocks, or one block at two times, with the same revision have the same content.
     uint64_t Revision() const { return m_Revision; }
 
