@@ -98,6 +98,9 @@ TEST_F(Renderers, AJoinedMeshDrawsItsMembersInTheirOrderAndSendsOnlyWhatChanged)
     MeshRenderer& red = addQuad(kRed, {-0.1f, 0, 2});
     addQuad(kGreen, {0.1f, 0, 1});
     MeshRenderer& blue = addQuad(kBlue, {0.6f, 0.6f, 3});
+    // A second renderer of the red quad's mesh, which stays where it is.
+    AddQuad(tinted, {-0.6f, -0.6f, 2.5f}, 0.5f).Owner().GetComponent<MeshFilter>()->sharedMesh =
+        red.Owner().GetComponent<MeshFilter>()->sharedMesh;
     EXPECT_THAT(Draw(), IsColor(0, 255, 0));
     ASSERT_EQ(DrawCalls(), 1);
     struct Case {
@@ -115,6 +118,7 @@ TEST_F(Renderers, AJoinedMeshDrawsItsMembersInTheirOrderAndSendsOnlyWhatChanged)
         EXPECT_THAT(Seen({-0.3f, 0}), IsColor(255, 0, 0));
         EXPECT_THAT(Seen({0.3f, 0}), IsColor(0, 255, 0));
         EXPECT_THAT(Seen({0.7f, 0.7f}), blueShown ? IsColor(0, 0, 255) : IsColor(0, 0, 0));
+        EXPECT_THAT(Seen({-0.6f, -0.6f}), IsColor(255, 0, 0));
         EXPECT_EQ(DrawCalls(), 1);
         EXPECT_EQ(DrawStats::Current().meshUploads, 0);
     }

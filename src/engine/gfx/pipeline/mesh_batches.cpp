@@ -15,10 +15,14 @@ constexpr Rect kEverywhere{-1e30f, -1e30f, 2e30f, 2e30f};
 
 /// The screen's share that the box may cover, in clip space, or everywhere if part of it lies behind the eye.
 Rect AreaOf(const Bounds& bounds, const Matrix4& worldToClip) {
+    // The corners are the centre's image plus or minus those of the three half edges.
+    const Vector4 center = worldToClip * Vector4(bounds.center, 1);
+    const std::array<Vector4, 3> edges{worldToClip[0] * bounds.extents.x, worldToClip[1] * bounds.extents.y,
+                                       worldToClip[2] * bounds.extents.z};
     Vector2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
     for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 sign{corner & 1 ? 1.f : -1.f, corner & 2 ? 1.f : -1.f, corner & 4 ? 1.f : -1.f};
-        const Vector4 clip = worldToClip * Vector4(bounds.center + bounds.extents * sign, 1);
+        const Vector4 clip = center + (corner & 1 ? edges[0] : -edges[0]) + (corner & 2 ? edges[1] : -edges[1]) +
+                             (corner & 4 ? edges[2] : -edges[2]);
         if (!(clip.w > 1e-6f)) return kEverywhere;
         const Vector2 point = Vector2(clip) / clip.w;
         low = glm::min(low, point);
@@ -140,6 +144,8 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
                          const std::function<bool(const DrawItem& first, const DrawItem& item)>& alike,
                          const std::optional<Matrix4>& worldToClip) {
     LetGoOfUnused();
+    m_Pass = std::exchange(m_PassFrame, Time::FrameCount()) == Time::FrameCount() ? m_Pass + 1 : 0;
+    if (m_Homes.size() <= m_Pass) m_Homes.resize(m_Pass + 1);
     m_Members.clear();
     m_Next.clear();
     m_Groups.clear();
@@ -204,7 +210,9 @@ void MeshBatches::LetGoOfUnused() {
         joined = Joined{};
     }
     // What it says of members that are gone is only ever a guess that fails; it is not let grow without end.
-    if (m_Home.size() > kMostHomes) m_Home.clear();
+    for (auto& homes : m_Homes) {
+        if (homes.size() > kMostHomes) homes.clear();
+    }
 }
 
 bool MeshBatches::Holds(const Joined& joined, const Group& group) const {
@@ -228,11 +236,13 @@ MeshBatches::Joined& MeshBatches::JoinedFor(const Group& group, size_t hint) {
     // theirs do not take each other's place.
     if (hint < m_Joined.size() && Holds(m_Joined[hint], group)) return m_Joined[hint];
     const int frame = Time::FrameCount();
-    const auto free = [&](const Joined& joined) { return !joined.mesh || joined.lastUsed != frame; };
+    const auto free = [&](const Joined& joined) {
+        return !joined.mesh || (joined.lastUsed != frame && joined.pass == m_Pass);
+    };
     m_Votes.assign(m_Joined.size(), 0);
     for (uint32_t member = group.first;; member = m_Next[member]) {
-        const auto home = m_Home.find(m_Members[member].item->mesh);
-        if (home != m_Home.end() && home->second < m_Votes.size()) ++m_Votes[home->second];
+        const auto home = m_Homes[m_Pass].find(m_Members[member].item->mesh);
+        if (home != m_Homes[m_Pass].end() && home->second < m_Votes.size()) ++m_Votes[home->second];
         if (member == group.last) break;
     }
     for (int tries = 0; tries < 4; ++tries) {
@@ -281,16 +291,19 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
     for (Slot& slot : joined.slots) slot.taken = false;
     m_Order.clear();
     members([&](const DrawItem& item) {
+        // A mesh that several renderers share has a slot for each; the one where it lies already is best.
         uint32_t found = kNoSlot;
-        const auto at = joined.slotOf.find(item.mesh);
-        if (at != joined.slotOf.end()) {
-            Slot& slot = joined.slots[at->second];
-            if (!slot.taken && slot.mesh == item.mesh && slot.meshId == item.mesh->InstanceId() &&
-                slot.subMesh == item.subMesh && slot.vertexCount == static_cast<uint32_t>(item.mesh->VertexCount())) {
-                slot.taken = true;
-                found = at->second;
+        const auto [from, to] = joined.slotOf.equal_range(item.mesh);
+        for (auto at = from; at != to; ++at) {
+            const Slot& slot = joined.slots[at->second];
+            if (slot.taken || slot.meshId != item.mesh->InstanceId() || slot.subMesh != item.subMesh ||
+                slot.vertexCount != static_cast<uint32_t>(item.mesh->VertexCount())) {
+                continue;
             }
+            found = at->second;
+            if (slot.placement == item.toWorld) break;
         }
+        if (found != kNoSlot) joined.slots[found].taken = true;
         m_Order.push_back(found);
     });
     // The others take a slot of the same size that no member uses, or one added at the end, and are written whole.
@@ -308,8 +321,10 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
             }
             if (spare < joined.slots.size()) {
                 slotIndex = static_cast<uint32_t>(spare);
-                const auto previous = joined.slotOf.find(joined.slots[spare].mesh);
-                if (previous != joined.slotOf.end() && previous->second == slotIndex) joined.slotOf.erase(previous);
+                const auto [from, to] = joined.slotOf.equal_range(joined.slots[spare].mesh);
+                const auto previous =
+                    std::find_if(from, to, [&](const auto& entry) { return entry.second == slotIndex; });
+                if (previous != to) joined.slotOf.erase(previous);
             } else {
                 slotIndex = static_cast<uint32_t>(joined.slots.size());
                 const auto base = static_cast<uint32_t>(mesh.Data().positions.size());
@@ -321,7 +336,7 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
             slot.taken = true;
             slot.mesh = item.mesh;
             slot.meshId = item.mesh->InstanceId();
-            joined.slotOf[item.mesh] = slotIndex;
+            joined.slotOf.emplace(item.mesh, slotIndex);
             whole = true;
         }
         Slot& slot = joined.slots[slotIndex];
@@ -339,7 +354,7 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
         slot.revision = item.mesh->Revision();
         slot.subMesh = item.subMesh;
         slot.placement = item.toWorld;
-        m_Home[item.mesh] = index;
+        m_Homes[m_Pass][item.mesh] = index;
     });
     // The indices give the order of the draw; only those that differ are sent.
     if (indicesDue) {
@@ -374,6 +389,7 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
 
 const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
     Joined& joined = JoinedFor(group, index);
+    joined.pass = m_Pass;
     Update(joined, group);
     joined.lastUsed = Time::FrameCount();
     const DrawItem& first = *m_Members[group.first].item;

@@ -75,9 +75,10 @@ private:
     struct Joined {
         Ref<Mesh> mesh;
         int lastUsed = 0;             // The frame of its last draw.
+        size_t pass = 0;              // Of those of a frame that gather, the one that it serves.
         std::vector<Slot> slots;      // In the order of their vertices.
         std::vector<uint32_t> order;  // The slots of the last group that it was joined for, in the order of the draw.
-        std::unordered_map<const Mesh*, uint32_t> slotOf;
+        std::unordered_multimap<const Mesh*, uint32_t> slotOf;
     };
 
     static constexpr int kKeptFrames = 30;
@@ -91,7 +92,11 @@ private:
     /// Brings the joined mesh up to the group, and sends the device only what that changed.
     void Update(Joined& joined, const Group& group);
     std::vector<Joined> m_Joined;
-    std::unordered_map<const Mesh*, uint32_t> m_Home;  // The joined mesh that last took each member.
+    /// The passes of a frame that gather, in their order, which is the same from frame to frame, and for each the
+    /// joined mesh that last took each member.
+    size_t m_Pass = 0;
+    int m_PassFrame = -1;
+    std::vector<std::unordered_map<const Mesh*, uint32_t>> m_Homes;
     std::vector<uint32_t> m_Votes;
     std::vector<uint32_t> m_Order;
     int m_SweptFrame = -1;
