@@ -308,6 +308,8 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
     });
     // The others take a slot of the same size that no member uses, or one added at the end, and are written whole.
     bool indicesDue = m_Order != joined.order;
+    // The members before the first one that is written whole or in another slot keep their indices.
+    size_t settled = std::ranges::mismatch(m_Order, joined.order).in1 - m_Order.begin();
     size_t position = 0;
     size_t spare = 0;
     members([&](const DrawItem& item) {
@@ -345,6 +347,7 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
             change.Add({.firstVertex = slot.firstVertex, .vertexCount = count});
             Fill(item, edit(), slot.firstVertex);
             indicesDue = true;
+            settled = std::min(settled, position - 1);
         } else if (slot.placement != item.toWorld) {
             change.Add({.firstVertex = slot.firstVertex,
                         .vertexCount = count,
@@ -364,6 +367,10 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
         members([&](const DrawItem& item) {
             const uint32_t base = joined.slots[m_Order[position++]].firstVertex;
             const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
+            if (position <= settled) {
+                at += part.indexCount;
+                return;
+            }
             const std::vector<uint32_t>& indices = item.mesh->Data().indices;
             for (uint32_t source = part.firstIndex; source < part.firstIndex + part.indexCount; ++source, ++at) {
                 const uint32_t value = base + indices[source];
