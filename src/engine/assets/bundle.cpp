@@ -3,6 +3,7 @@
 #include "engine/assets/bundle_content.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/core/time.h"
 #include "engine/os/environment.h"
 #include "engine/os/files.h"
 
@@ -36,9 +37,11 @@ Task<Ref<Bundle>> AdmitWhenRead(Task<SharedArchive> reading) {
 }
 
 Task<Ref<Object>> LoadPrepared(Ref<Bundle> bundle, std::string name, const Type* type) {
-    const Task<> preparing = BundleContent::Prepare(bundle->Content().shared_from_this(), name);
-    co_await NextFrame();
-    co_await preparing;
+    const int begun = Time::FrameCount();
+    co_await BundleContent::Prepare(bundle->Content().shared_from_this(), name);
+    // Never done in the frame that asked, but in a later one as soon as the pool has decoded it: a wait for the next
+    // frame there would only end after that frame's updates, which then see the load a frame late.
+    if (Time::FrameCount() == begun) co_await NextFrame();
     co_return bundle ? bundle->Load(name, *type) : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/assets/bundle.h"
 #include "engine/assets/bundle_content.h"
 #include "engine/core/text.h"
+#include "engine/core/time.h"
 #include "engine/os/settings.h"
 
 namespace noxa {
@@ -33,9 +34,11 @@ int BuildIndexOf(std::string_view name) {
 }
 
 Task<> LoadLater(Operation operation, std::string name, LoadSceneMode mode, Task<> preparing) {
-    co_await NextFrame();
-    operation->progress = 0.5f;
+    const int begun = Time::FrameCount();
     co_await preparing;
+    operation->progress = 0.5f;
+    // As with assets: a later frame takes the decoded scene in before its updates.
+    if (Time::FrameCount() == begun) co_await NextFrame();
     operation->scene = SceneLoader::LoadNow(name, mode);
     operation->progress = 1;
     operation->isDone = true;

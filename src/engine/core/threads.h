@@ -27,7 +27,8 @@ CancelToken ShutdownToken();
 class MainThread {
 public:
     static bool IsCurrent();
-    /// Runs `job` in the next "routines and tasks" phase. Any thread may call it.
+    /// Runs `job` at the start of the next frame, or in this frame's "routines and tasks" phase if that is still to
+    /// come. Any thread may call it.
     static void Post(std::function<void()> job);
 };
 

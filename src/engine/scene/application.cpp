@@ -96,6 +96,9 @@ void Application::Run(std::optional<int> frameLimit) {
 void Application::Step(double seconds) {
     ComponentLists& components = ComponentLists::Get();
     Time::BeginFrame(seconds);
+    // What the pool finished while the loop waited for this frame goes on now, not after the updates: a load that
+    // several hops of the pool make up would otherwise lose a frame at each.
+    detail::RunMainThreadJobs();
     On(Phase::Input).Fire();
     On(Phase::PointerEvents).Fire();
     components.RunStarts();

@@ -138,8 +138,8 @@ void NetworkManager::Update() {
     Drain(NetworkQueues::Get().udp);
 }
 
-void NetworkManager::Handler::operator()(const SharedBuffer& buffer) const {
-    if (!caller(buffer).IsNil()) Log::Warning("Lua function {0} not exists", name);
+void NetworkManager::Handler::operator()(const Value& buffer) const {
+    if (!caller.Call({&buffer, 1}).IsNil()) Log::Warning("Lua function {0} not exists", name);
 }
 
 const NetworkManager::Handler& NetworkManager::HandlerOf(int code) {
@@ -182,38 +182,42 @@ void NetworkManager::Drain(EventQueue& queue) {
 // it, so they all travel in one buffer, the carrier.
 
 void NetworkManager::Deliver(const Handler& handler, const SharedBuffer& message, BufferPool& pool) {
-    if (!message) return void(RunLogged([&] { handler(message); }));
-    SharedBuffer carrier = TakeCarrier(pool);
-    carrier->Exchange(*message);
-    if (!CallKeeping(handler, carrier)) return;  // Passed on with the message; `message` has the carrier's stream.
-    carrier->Exchange(*message);
+    if (!message) return void(RunLogged([&] { handler(Value()); }));
+    std::unique_ptr<Carrier> carrier = TakeCarrier(pool);
+    carrier->buffer->Exchange(*message);
+    if (!CallKeeping(handler, *carrier)) return;  // Passed on with the message; `message` has the carrier's stream.
+    carrier->buffer->Exchange(*message);
     KeepCarrier(std::move(carrier));
 }
 
 void NetworkManager::DeliverSlice(const Handler& handler, QueuedEvent& event, BufferPool& pool) {
-    SharedBuffer carrier = TakeCarrier(pool);
-    carrier->WriteRawBuffer(event.byteBuffer->Slice(event.offset, event.length));
-    carrier->SeekFromBegin(0);
-    if (CallKeeping(handler, carrier)) KeepCarrier(std::move(carrier));
+    std::unique_ptr<Carrier> carrier = TakeCarrier(pool);
+    carrier->buffer->WriteRawBuffer(event.slices->Slice(event.offset, event.length));
+    carrier->buffer->SeekFromBegin(0);
+    if (CallKeeping(handler, *carrier)) KeepCarrier(std::move(carrier));
 }
 
-SharedBuffer NetworkManager::TakeCarrier(BufferPool& pool) {
-    SharedBuffer carrier = std::exchange(m_Carrier, nullptr);  // A handler that drains again takes another.
-    if (!carrier) carrier = pool.Alloc();
-    carrier->TakeBack();
+std::unique_ptr<NetworkManager::Carrier> NetworkManager::TakeCarrier(BufferPool& pool) {
+    std::unique_ptr<Carrier> carrier = std::move(m_Carrier);  // A handler that drains again takes another.
+    if (!carrier) {
+        SharedBuffer buffer = pool.Alloc();
+        Value value = ToValue(buffer);
+        carrier = std::make_unique<Carrier>(std::move(buffer), std::move(value));
+    }
+    carrier->buffer->TakeBack();
     return carrier;
 }
 
-bool NetworkManager::CallKeeping(const Handler& handler, const SharedBuffer& carrier) {
-    const uint32_t loan = carrier->Loans();
-    RunLogged([&] { handler(carrier); });
-    return carrier->Loans() == loan;
+bool NetworkManager::CallKeeping(const Handler& handler, const Carrier& carrier) {
+    const uint32_t loan = carrier.buffer->Loans();
+    RunLogged([&] { handler(carrier.value); });
+    return carrier.buffer->Loans() == loan;
 }
 
-void NetworkManager::KeepCarrier(SharedBuffer carrier) {
-    carrier->SendAway();
+void NetworkManager::KeepCarrier(std::unique_ptr<Carrier> carrier) {
+    carrier->buffer->SendAway();
     // Emptied for the next message; one that the script has closed is not kept.
-    if (carrier->PrepareForReuse(INT_MAX)) m_Carrier = std::move(carrier);
+    if (carrier->buffer->PrepareForReuse(INT_MAX)) m_Carrier = std::move(carrier);
 }
 
 void NetworkManager::SendConnect() {

@@ -58,21 +58,28 @@ private:
         std::string_view name;
         Function caller;  // Made for the Lua state of the time.
 
-        void operator()(const SharedBuffer& buffer) const;
+        void operator()(const Value& buffer) const;
+    };
+
+    /// The buffer in which data messages reach the scripts, with the value that hands it to them, made once for it.
+    /// It is held by pointer, so that taking it for a message and keeping it after costs no more than the pointer.
+    struct Carrier {
+        SharedBuffer buffer;
+        Value value;
     };
 
     const Handler& HandlerOf(int code);
     void Drain(EventQueue& queue);
     void Deliver(const Handler& handler, const SharedBuffer& message, BufferPool& pool);
     void DeliverSlice(const Handler& handler, QueuedEvent& event, BufferPool& pool);
-    SharedBuffer TakeCarrier(BufferPool& pool);
+    std::unique_ptr<Carrier> TakeCarrier(BufferPool& pool);
     /// False if the handler has passed the buffer on.
-    static bool CallKeeping(const Handler& handler, const SharedBuffer& carrier);
-    void KeepCarrier(SharedBuffer carrier);
+    static bool CallKeeping(const Handler& handler, const Carrier& carrier);
+    void KeepCarrier(std::unique_ptr<Carrier> carrier);
     void RemoveClient();
 
     std::unique_ptr<SocketClient> m_SocketClient;
-    SharedBuffer m_Carrier;  // Away between messages, like any buffer that the network has back.
+    std::unique_ptr<Carrier> m_Carrier;  // Away between messages, like any buffer that the network has back.
     Handler m_Handlers[2] = {{test}, {UdpNetMessageFuncName}};
     UDPSocketClient m_UdpSocket;
 };

@@ -35,15 +35,20 @@ void EventQueue::PostSlices(int code, ByteSpan run, std::span<const uint32_t> le
     if (lengths.empty()) return;
     SharedBuffer batch = batches.Alloc();
     batch->WriteRawBuffer(run);
+    ByteBuffer* const slices = batch.get();
     uint32_t offset = 0;
-    events.EnqueueEach(lengths.size(), [&](size_t i) {
-        return QueuedEvent{.cmd = code, .byteBuffer = batch, .offset = std::exchange(offset, offset + lengths[i]), .length = lengths[i]};
+    events.EnqueueEach(lengths.size(), [&](size_t i, bool last) {
+        return QueuedEvent{.cmd = code,
+                           .byteBuffer = last ? std::move(batch) : nullptr,
+                           .slices = slices,
+                           .offset = std::exchange(offset, offset + lengths[i]),
+                           .length = lengths[i]};
     });
 }
 
 void EventQueue::ReleaseSlice(SharedBuffer batch) {
     // The last slice: the thread that posted has let go of it, and no other holds it.
-    if (batch.use_count() > 1) return;
+    if (!batch || batch.use_count() > 1) return;
     batch->SendAway();  // A new one was not away yet.
     batches.Recycle(std::move(batch));
 }

@@ -32,11 +32,15 @@ private:
 
 /// An event on its way. The messages of one receive travel as slices of one buffer, so that a burst of them takes one
 /// buffer and one copy, and the main thread reads them in the order in which they lie in memory.
+///
+/// Only the last slice of a buffer holds it, in `byteBuffer`: the others come out of the queue before it, and so need
+/// no count of their own, which two threads would otherwise change for every message.
 struct QueuedEvent {
     bool IsSlice() const { return length > 0; }
 
     int cmd = 0;
     SharedBuffer byteBuffer;
+    ByteBuffer* slices = nullptr;  // The buffer that a slice lies in.
     uint32_t offset = 0;
     uint32_t length = 0;  // 0: the event has the whole buffer.
 };
@@ -50,7 +54,7 @@ struct EventQueue {
     void PostBuffer(int code, SharedBuffer buffer);
     /// Posts one event for each message of `run`, in which they lie one after the other with the given lengths.
     void PostSlices(int code, ByteSpan run, std::span<const uint32_t> lengths);
-    /// For the main thread, done with a slice.
+    /// For the main thread, done with a slice; `batch` is empty but for the last one of its buffer.
     void ReleaseSlice(SharedBuffer batch);
 
     BufferPool buffers;

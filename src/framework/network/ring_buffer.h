@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -31,11 +32,18 @@ public:
     }
 
     /// Stores `make(0)`, `make(1)` and so on, as many of `count` as there is room for, at once. Answers how many.
+    /// `make` may take a second argument, true for the last value stored.
     template <class Make>
     size_t EnqueueEach(size_t count, Make&& make) {
         const std::scoped_lock lock(m_Lock);
         count = std::min(count, m_Slots.size() - m_Count);
-        for (size_t i = 0; i < count; ++i) m_Slots[Wrap(m_Front + m_Count++)] = make(i);
+        for (size_t i = 0; i < count; ++i) {
+            if constexpr (std::is_invocable_v<Make&, size_t, bool>) {
+                m_Slots[Wrap(m_Front + m_Count++)] = make(i, i + 1 == count);
+            } else {
+                m_Slots[Wrap(m_Front + m_Count++)] = make(i);
+            }
+        }
         return count;
     }
 

@@ -36,8 +36,16 @@ public:
         co_await NextFrame();
         co_return 1;
     }
+    Task<> AfterThePool() {
+        co_await RunOnPool([] {});
+        Note("pool done");
+    }
 
     std::function<void()> midway;
+};
+
+class Watcher final : public Component {
+    void Update() override { Note("update"); }
 };
 
 struct Coroutines : EngineTest {
@@ -90,6 +98,16 @@ Task<std::string> WhereItResumes() {
 TEST_F(Coroutines, TasksResumeWhereTheyBegan) {
     EXPECT_EQ(Await(WhereItResumes()), "main");
     EXPECT_EQ(Await(Await(RunOnPool(&WhereItResumes))), "pool");
+}
+
+TEST_F(Coroutines, WhatThePoolEndsBetweenFramesReachesTheUpdatesOfTheNextFrame) {
+    actor.Owner().AddComponent<Watcher>();
+    Step();
+    trace.clear();
+    const Task<> task = actor.AfterThePool();
+    detail::AwaitIdlePool(std::chrono::seconds(10));
+    Step();
+    EXPECT_THAT(trace, ElementsAre("pool done@2", "update@2"));
 }
 
 TEST_F(Coroutines, CancellationAndFailuresReachWhoeverWaits) {

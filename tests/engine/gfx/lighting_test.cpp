@@ -50,6 +50,24 @@ TEST_F(Lighting, PointLightsBeyondThePixelCountOnlyReachVertices) {
     EXPECT_THAT(Draw(), IsColor(51 + 85, 51, 51));
 }
 
+// A red lamp on the left and a green one on the right, each too short to reach the other side, light the wall; the two
+// blue quads before it have a shader that takes no point lights, and share a draw all the same.
+TEST_F(Lighting, PointLightsKeepNoObjectsApartWhoseShaderTakesNone) {
+    Material& blue = MaterialOf("Particle", kBlue);
+    for (const auto& [x, color] : {std::pair(-0.6f, kRed), std::pair(0.6f, kGreen)}) {
+        Light& lamp = AddLight(LightType::Point, color);
+        lamp.GetTransform().SetPosition({x, 0, -0.5f});
+        lamp.range = 1;
+        AddQuad(blue, {x, 0, -0.2f}, 0.3f);
+    }
+    EXPECT_THAT(Draw({-0.6f, 0}), IsColor(0, 0, 255));
+    EXPECT_THAT(Seen({0.6f, 0}), IsColor(0, 0, 255));
+    EXPECT_EQ(DrawCalls(), 2);
+    const Color32 left = Seen({-0.6f, 0.3f}), right = Seen({0.6f, 0.3f});
+    EXPECT_GT(left.r, left.g + 50);
+    EXPECT_GT(right.g, right.r + 50);
+}
+
 TEST_F(Lighting, ShadowsFallWithEveryNumberOfCascades) {
     camera.orthographic = false;
     camera.fieldOfView = 12;

@@ -156,6 +156,22 @@ TEST_F(Pipeline, APassDrawsTaggedObjectsIntoATemporaryAgainstTheCamerasDepth) {
     EXPECT_EQ(RenderTexture::TemporariesOnLoan(), 0);
 }
 
+// From far to near: a marked quad, a plain one over part of it, and a marked one over part of that. The pass draws
+// only the marked ones, which the plain one does not come between: they share one draw, and the depth still tells.
+TEST_F(Pipeline, APassJoinsTheObjectsThatItDrawsAcrossThoseThatItDoesNot) {
+    Material& marked = MaterialWith("#tag Marked", "vec4(0, 1, 0, 1)");
+    AddQuad(marked, {-0.4f, 0, 3}, 0.5f);
+    AddQuad(MaterialOf("Unlit", kRed), {0, 0, 2}, 0.5f);
+    AddQuad(marked, {0.4f, 0, 1}, 0.5f);
+    pass.draw = [](RenderContext& context) { context.DrawRenderers({.tags = {"Marked"}}, DrawOrder::FarToNear); };
+    AddFeature([&](ForwardRenderer& renderer, RenderingData&) { renderer.EnqueuePass(pass); });
+    EXPECT_THAT(Draw({-0.5f, 0}), IsColor(0, 255, 0));
+    EXPECT_EQ(DrawCalls(), 2);
+    EXPECT_THAT(Seen({-0.2f, 0}), IsColor(255, 0, 0));
+    EXPECT_THAT(Seen({0.2f, 0}), IsColor(0, 255, 0));
+    EXPECT_THAT(Seen({0.8f, 0}), IsColor(0, 0, 0));
+}
+
 TEST_F(Pipeline, AFeatureCanSendTheLastOverlayToTheBackBufferAtFullResolution) {
     settings.renderScale = 0.125f;
     camera.backgroundColor = kBlue;

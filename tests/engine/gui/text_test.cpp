@@ -1,8 +1,10 @@
 #include "engine/gui/text/text.h"
 
 #include "engine/core/text.h"
+#include "engine/core/threads.h"
 #include "engine/gui/text/sdf_text.h"
 #include "engine/gui/text/typeface.h"
+#include "engine/os/files.h"
 #include "gui_test.h"
 
 namespace noxa::test {
@@ -23,7 +25,8 @@ protected:
 
     static Rect QuadOf(const Graphic& text, int character) {
         const auto vertices = text.Geometry().Vertices();
-        return Rect::MinMax(Vector2(vertices[4 * character + 3].position), Vector2(vertices[4 * character + 1].position));
+        return Rect::MinMax(Vector2(vertices[4 * character + 3].position),
+                            Vector2(vertices[4 * character + 1].position));
     }
 
     static std::vector<std::string> LinesOf(const TextGraphic& text) {
@@ -58,7 +61,8 @@ TEST_F(Texts, EveryCharacterOwnsFourVerticesClockwiseFromTheTopLeft) {
         EXPECT_THAT(text->Geometry().Indices().first(6), ElementsAre(0, 1, 2, 2, 3, 0));
 
         // Underlines and link boxes find the start of a line by this.
-        for (int i = 1; i < 13; ++i) EXPECT_EQ(QuadOf(*text, i).Max().x < QuadOf(*text, i - 1).Max().x - 0.001f, i == 11) << i;
+        for (int i = 1; i < 13; ++i)
+            EXPECT_EQ(QuadOf(*text, i).Max().x < QuadOf(*text, i - 1).Max().x - 0.001f, i == 11) << i;
     }
 }
 
@@ -167,10 +171,36 @@ TEST_F(Texts, FollowTheirGlyphsWhenTheFontsTextureGrows) {
 }
 
 TEST_F(Texts, TheBuiltInFontKnowsTheGamesLanguagesAndMarksWhatItLacks) {
-    for (const char32_t code : std::u32string_view(U"a剑かカ검ดệ█_")) EXPECT_TRUE(Font::BuiltIn().HasCharacter(code)) << int(code);
+    for (const char32_t code : std::u32string_view(U"a剑かカ검ดệ█_"))
+        EXPECT_TRUE(Font::BuiltIn().HasCharacter(code)) << int(code);
     EXPECT_FALSE(Font::BuiltIn().HasCharacter(0x10FFF0));
     EXPECT_GT(Font::BuiltIn().GetGlyph(0x10FFF0, 20)->box.width, 0);
     EXPECT_THROW(Typeface(ToBytes("not a font")), Error);
+}
+
+TEST_F(Texts, DistanceFieldsAreReadBackByALaterRunAndADamagedStoreIsDrawnAnew) {
+    const Bytes font = ReadFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    const GlyphPicture drawn = Typeface(font).DrawField('A', Font::kFieldSize, Font::kFieldSpread);
+    ASSERT_FALSE(drawn.pixels.empty());
+    detail::AwaitIdlePool(std::chrono::seconds(10));
+    std::vector<std::filesystem::path> stores;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "cache/fonts")) stores.push_back(entry.path());
+    ASSERT_EQ(stores.size(), 1u);
+
+    // The first pixel follows a mark of five bytes, the key and the sizes.
+    Bytes stored = ReadFile(stores[0]);
+    ASSERT_EQ(stored.size(), 33 + drawn.pixels.size());
+    stored[33] ^= 0xFF;
+    WriteFileAtomically(stores[0], stored);
+    const GlyphPicture kept = Typeface(font).DrawField('A', Font::kFieldSize, Font::kFieldSpread);
+    EXPECT_EQ(kept.size, drawn.size);
+    EXPECT_EQ(kept.pixels[0], drawn.pixels[0] ^ 0xFF);
+
+    WriteFileAtomically(stores[0], ByteSpan(stored).first(20));
+    EXPECT_EQ(Typeface(font).DrawField('A', Font::kFieldSize, Font::kFieldSpread).pixels, drawn.pixels);
+    EXPECT_TRUE(log.Contains("cannot be read, so its glyphs are drawn and written anew"));
+    detail::AwaitIdlePool(std::chrono::seconds(10));
+    EXPECT_EQ(ReadFile(stores[0]).size(), stored.size());
 }
 
 TEST_F(Texts, ABitmapFontScalesItsGlyphsAndSkipsTheOthers) {

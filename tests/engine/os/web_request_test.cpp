@@ -37,6 +37,18 @@ TEST_F(WebRequestTest, EveryKindOfAddressReachesMemoryOrAFile) {
     }
 }
 
+TEST_F(WebRequestTest, ASmallLocalFileIsReadWhileItIsSent) {
+    const std::string path = package.Write("game/small.json", std::string(64 * 1024, 'x'));
+    WebRequest request = WebRequest::Get(path);
+    const Task<> sent = request.Send();
+    EXPECT_TRUE(sent.IsDone());
+    EXPECT_EQ(request.Data().size(), 64 * 1024);
+
+    WebRequest missing = WebRequest::Get(package / "game/none.json");
+    Await(missing.Send());
+    EXPECT_EQ(missing.GetResult(), Result::ConnectionError);
+}
+
 TEST_F(WebRequestTest, ALargeDownloadTakesLittleMemory) {
     const test::Nginx nginx;
     constexpr int64_t kSize = 64 << 20;

@@ -130,6 +130,24 @@ TEST(RingBuffer, DropsWhenFullAndKeepsItsOrderAroundTheEnd) {
     for (const int value : {7, 10, 11, 0}) EXPECT_EQ(ring.Dequeue(), value);
 }
 
+TEST(EventQueue, ABurstThatPartlyFitsKeepsItsBufferUntilItsLastStoredSlice) {
+    EventQueue queue;
+    const size_t others = kNetworkRingCapacity - 2;
+    for (size_t i = 0; i < others; ++i) queue.Post(1);
+    queue.PostSlices(2, AsBytes(std::string_view("abcdefghij")), std::array<uint32_t, 4>{1, 2, 3, 4});
+    for (size_t i = 0; i < others; ++i) queue.events.Dequeue();
+
+    QueuedEvent first = *queue.events.Dequeue();
+    QueuedEvent second = *queue.events.Dequeue();
+    EXPECT_FALSE(queue.events.Dequeue());
+    EXPECT_EQ(AsText(first.slices->Slice(first.offset, first.length)), "a");
+    queue.ReleaseSlice(std::move(first.byteBuffer));
+    EXPECT_EQ(AsText(second.slices->Slice(second.offset, second.length)), "bc");
+    const ByteBuffer* const batch = second.slices;
+    queue.ReleaseSlice(std::move(second.byteBuffer));
+    EXPECT_EQ(queue.batches.Alloc().get(), batch);
+}
+
 TEST(FrameCipher, GivesTheServersBytes) {
     const Bytes key{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const std::pair<std::string_view, const char*> cases[] = {{"hello", "aaafb841eb3b7150"},

@@ -138,6 +138,23 @@ TEST_F(Connection, AHandlerMaySendItsMessageBack) {
     EXPECT_EQ(ReceiveAtLeast(peer, expected.size()), expected);
 }
 
+TEST_F(Connection, AHandlersErrorIsLoggedWithItsTracebackAndTheNextMessagesStillArrive) {
+    const LoopbackSocket peer = Connect();
+    RunLua(R"(function Network.OnNetMessage(buffer)
+                  buffer:SeekFromBegin(12)
+                  local body = buffer:ReadRawBuffer(1)
+                  if body == "b" then error("refused " .. body) end
+                  hear(body)
+              end)");
+    peer.Send(Frame("a") + Frame("b") + Frame("c"));
+    ExpectHeard("a c ");
+    const std::vector<std::string> errors = log.TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("refused b"));
+    EXPECT_THAT(errors[0], HasSubstr("stack traceback:"));
+    EXPECT_FALSE(log.Contains("not exists"));
+}
+
 TEST_F(Connection, EachMessageGoesToTheHandlerThatItsNameGivesWhenItArrives) {
     const LoopbackSocket peer = Connect();
     RunLua(R"(function Network.OnNetMessage()

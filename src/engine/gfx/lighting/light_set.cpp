@@ -84,7 +84,7 @@ void LightSet::Illuminate(const DrawItem& item, DrawExtras& extras) const {
         extras.keywords.Set(kShadowsOn, true);
     }
     if (item.lightmapped) AddLightmap(*item.lightmapped, extras);
-    if (!m_Points.empty()) AddPointLights(item, extras);
+    if (!m_Points.empty() && ReadsPointLights(*item.material)) AddPointLights(item, extras);
     if (item.usesReflectionProbes) AddReflection(item, extras);
     // The one light probe is the scene's ambient gradient; without it, the sky's colour lights from every side.
     if (!item.usesLightProbes && !item.lightmapped) {
@@ -92,6 +92,11 @@ void LightSet::Illuminate(const DrawItem& item, DrawExtras& extras) const {
         if (scene.ambientGroundColor && *scene.ambientGroundColor != scene.ambientSkyColor)
             extras.values.SetColor(kAmbientGround, scene.ambientSkyColor);
     }
+}
+
+bool LightSet::ReadsPointLights(const Material& material) {
+    Shader* shader = material.GetShader();
+    return !shader || shader->Effective().VariantOf(kPointLightsOn) != 0;
 }
 
 void LightSet::AddPointLights(const DrawItem& item, DrawExtras& extras) const {

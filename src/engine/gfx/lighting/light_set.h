@@ -29,6 +29,9 @@ private:
         Vector3 position;
     };
 
+    /// Only a shader that tests the keyword of point lights is given them: for the others their values would only
+    /// keep objects that they reach from sharing a draw.
+    static bool ReadsPointLights(const Material& material);
     void AddPointLights(const DrawItem& item, DrawExtras& extras) const;
     void AddReflection(const DrawItem& item, DrawExtras& extras) const;
 

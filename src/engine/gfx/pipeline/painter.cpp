@@ -68,6 +68,13 @@ bool Painter::DrawTagged(const DrawItem& item, std::span<const PropertyId> tags,
     return found;
 }
 
+bool Painter::DrawsTagged(const Material& material, std::span<const PropertyId> tags) {
+    return std::ranges::any_of(ShaderOf(material).Source().passes, [&](const ShaderPass& pass) {
+        return std::ranges::find(tags, pass.tag) != tags.end() && material.IsPassEnabled(pass.name) &&
+               material.IsPassEnabled(pass.tag);
+    });
+}
+
 void Painter::DrawPasses(const DrawItem& item, int pass, const DrawExtras& extras) {
     Shader& shader = ShaderOf(*item.material);
     for (int index = 0; index < std::ssize(shader.Source().passes); ++index) {

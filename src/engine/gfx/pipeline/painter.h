@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/pool.h"
 #include "engine/gfx/device/gpu_program.h"
 #include "engine/gfx/pipeline/draw_item.h"
 
@@ -19,6 +20,8 @@ public:
     bool DrawTagged(const DrawItem& item, std::span<const PropertyId> tags, const DrawExtras& extras);
     /// One pass by its index, or with -1 each in turn.
     void DrawPasses(const DrawItem& item, int pass, const DrawExtras& extras);
+    /// Whether `DrawTagged` would draw anything of the material at all.
+    static bool DrawsTagged(const Material& material, std::span<const PropertyId> tags);
 
 private:
     static Shader& ShaderOf(const Material& material);
@@ -50,8 +53,10 @@ private:
 
     Device* m_Device;
     Choice m_Choice;
-    std::vector<PropertyId> m_ChoiceKeywords;  // Of the extras, which take part in the choice of the variant.
-    bool m_AddedValues = false;                // Whether the extras of the last draw had values.
+    // Of the extras, which take part in the choice of the variant. A painter lives for a run of draws, and its list
+    // borrows the memory of the painters before it.
+    ScratchList<PropertyId> m_ChoiceKeywords;
+    bool m_AddedValues = false;  // Whether the extras of the last draw had values.
     struct BoundKey {
         bool operator==(const BoundKey&) const = default;
 

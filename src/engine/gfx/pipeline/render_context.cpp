@@ -242,11 +242,27 @@ const DrawExtras& RenderContext::LightingOf(const DrawItem& item) {
     return extras;
 }
 
+const DrawExtras* RenderContext::KeptLightingOf(const DrawItem& item) const {
+    if (m_LightingSlots.empty()) return nullptr;
+    const auto& [key, index] = m_LightingSlots[LightingSlot(&item)];
+    return key ? &m_Lighting[index] : nullptr;
+}
+
 void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     if (!m_Active) return;
     Painter painter(invertCulling);
-    const std::span items = m_Visible.Sorted(filter.queues, filter.layers, order);
+    // A pass of the post-processing takes the few objects that glow or bend the light out of all those in view: the
+    // others draw nothing, and are left out before anything is asked of them. They do not part the ones drawn either.
+    m_Drawn.clear();
+    for (const DrawItem* item : m_Visible.Sorted(filter.queues, filter.layers, order)) {
+        if (Painter::DrawsTagged(*item->material, filter.tags)) m_Drawn.push_back(item);
+    }
+    const std::span<const DrawItem* const> items = m_Drawn;
     const auto draw = [&](const DrawItem& item) {
+        // An item that the grouping compared with others has been lit already. One that stands for a group, or for
+        // a run of instances, is lit where all of its members lie.
+        const DrawExtras* lit = item.canvas || item.lodFade != 0 ? nullptr : KeptLightingOf(item);
+        if (lit) return void(painter.DrawTagged(item, filter.tags, *lit));
         m_Extras.Clear();
         if (item.canvas) {
             AddCanvasState(*item.canvas, m_Extras);
@@ -323,9 +339,10 @@ void RenderContext::DrawShadowCasters(const Frustum& volume) {
     m_CasterOrder.clear();
     for (const DrawItem& caster : m_CasterItems) m_CasterOrder.push_back(&caster);
     // Depth alone comes out the same in any order, so casters of one material and mesh are put side by side, to share
-    // an instanced draw, and small casters of one material share a joined one wherever they lie.
-    std::ranges::stable_sort(m_CasterOrder, [](const DrawItem* a, const DrawItem* b) {
-        return std::tie(a->material, a->mesh, a->subMesh) < std::tie(b->material, b->mesh, b->subMesh);
+    // an instanced draw, and small casters of one material share a joined one wherever they lie. Those of one kind
+    // keep their order, which their places in the list tell: a stable sort would take memory for it on every frame.
+    std::ranges::sort(m_CasterOrder, [](const DrawItem* a, const DrawItem* b) {
+        return std::tie(a->material, a->mesh, a->subMesh, a) < std::tie(b->material, b->mesh, b->subMesh, b);
     });
     const auto casters = m_CasterInstances.Gather(
         m_CasterOrder, [](const DrawItem&, const DrawItem&) { return true; },

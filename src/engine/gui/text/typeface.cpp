@@ -6,9 +6,16 @@
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
+#include <map>
+#include <mutex>
+
 #include "engine/core/error.h"
+#include "engine/core/hash.h"
+#include "engine/core/log.h"
 #include "engine/core/service.h"
 #include "engine/core/text.h"
+#include "engine/core/threads.h"
+#include "engine/os/environment.h"
 #include "engine/os/files.h"
 #include "engine/os/settings.h"
 
@@ -24,7 +31,8 @@ struct BuiltInFaces {
     BuiltInFaces() {
         for (const std::string& path : text::SplitNonEmpty(Settings::Text("BuiltInFonts", kInstalledFonts), ';')) {
             // Only the first is indispensable.
-            if (faces.empty() || std::filesystem::exists(path)) faces.push_back(std::make_shared<Typeface>(ReadFile(path)));
+            if (faces.empty() || std::filesystem::exists(path))
+                faces.push_back(std::make_shared<Typeface>(ReadFile(path)));
         }
         if (faces.empty()) throw Error("The setting BuiltInFonts names no font");
     }
@@ -43,6 +51,99 @@ GlyphPicture PictureOf(const FT_GlyphSlotRec& glyph, float advance) {
     return picture;
 }
 
+constexpr std::string_view kFieldsMark = "NXGF1";
+constexpr int kLargestField = 1024;
+
+/// The distance fields that earlier runs drew with one font file, kept in the cache folder under the file's CRC and
+/// length: reading a field back takes a small part of the time that drawing it does, and a launch draws many. New
+/// fields are written on the pool, all of them into one file that is replaced whole.
+class FieldStore : public std::enable_shared_from_this<FieldStore> {
+public:
+    /// None without a home folder.
+    static std::shared_ptr<FieldStore> Open(ByteSpan font) {
+        const Environment& environment = Environment::Get();
+        if (environment.homeFolder.empty()) return nullptr;
+        const uint32_t crc = Crc32(font);
+        auto store = std::make_shared<FieldStore>();
+        store->m_Path = environment.CacheFolder() + "/fonts/" +
+                        ToHex(ByteSpan(reinterpret_cast<const uint8_t*>(&crc), sizeof crc)) + "-" +
+                        std::to_string(font.size()) + ".fields";
+        store->Read();
+        return store;
+    }
+
+    static uint64_t KeyOf(char32_t character, int size, int spread) {
+        return uint64_t{character} << 32 | uint64_t(static_cast<uint16_t>(size)) << 16 | static_cast<uint16_t>(spread);
+    }
+
+    std::optional<GlyphPicture> Find(uint64_t key) const {
+        const std::scoped_lock lock(m_Mutex);
+        const auto found = m_Fields.find(key);
+        if (found == m_Fields.end()) return std::nullopt;
+        return found->second;
+    }
+
+    void Add(uint64_t key, const GlyphPicture& field) {
+        const std::scoped_lock lock(m_Mutex);
+        m_Fields.emplace(key, field);
+        if (std::exchange(m_SavePending, true)) return;
+        ThreadPool().Post([self = shared_from_this()] { self->Save(); });
+    }
+
+private:
+    void Read() {
+        if (!FileExists(m_Path)) return;
+        try {
+            const Bytes file = ReadFile(m_Path);
+            ByteReader reader(file);
+            if (reader.ReadText(kFieldsMark.size()) != kFieldsMark) throw Error("it is not a file of glyph fields");
+            while (!reader.AtEnd()) {
+                const auto key = reader.Read<uint64_t>();
+                GlyphPicture field;
+                field.size = {reader.Read<int32_t>(), reader.Read<int32_t>()};
+                field.offset = {reader.Read<int32_t>(), reader.Read<int32_t>()};
+                field.advance = reader.Read<float>();
+                if (field.size.x < 0 || field.size.y < 0 || field.size.x > kLargestField ||
+                    field.size.y > kLargestField) {
+                    throw Error("a glyph has an impossible size");
+                }
+                const ByteSpan pixels = reader.ReadBytes(static_cast<size_t>(field.size.x) * field.size.y);
+                field.pixels.assign(pixels.begin(), pixels.end());
+                m_Fields.emplace(key, std::move(field));
+            }
+        } catch (const Error& error) {
+            m_Fields.clear();
+            Log::Warning("{0} cannot be read, so its glyphs are drawn and written anew: {1}", m_Path, error.what());
+        }
+    }
+
+    void Save() {
+        const std::scoped_lock writing(m_Writing);
+        ByteWriter writer;
+        {
+            const std::scoped_lock lock(m_Mutex);
+            m_SavePending = false;
+            writer.WriteText(kFieldsMark);
+            for (const auto& [key, field] : m_Fields) {
+                writer.Write(key);
+                for (const int value : {field.size.x, field.size.y, field.offset.x, field.offset.y}) {
+                    writer.Write(static_cast<int32_t>(value));
+                }
+                writer.Write(field.advance);
+                writer.WriteBytes(field.pixels);
+            }
+        }
+        std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path());
+        WriteFileAtomically(m_Path, writer.Take());
+    }
+
+    std::string m_Path;
+    mutable std::mutex m_Mutex;
+    std::mutex m_Writing;  // Held by one save at a time, so that the newest one is written last.
+    std::map<uint64_t, GlyphPicture> m_Fields;
+    bool m_SavePending = false;
+};
+
 }  // namespace
 
 // Each face has a library of its own, which is what lets it be opened on any thread.
@@ -56,6 +157,7 @@ struct Typeface::State {
     Bytes file;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    std::optional<std::shared_ptr<FieldStore>> fields;  // Opened with the first field.
 };
 
 Typeface::Typeface(Bytes file) : m_State(std::make_unique<State>()) {
@@ -94,13 +196,27 @@ GlyphPicture Typeface::Draw(char32_t character, int size, FontStyle style) {
 }
 
 GlyphPicture Typeface::DrawField(char32_t character, int size, int spread) {
+    State& state = *m_State;
+    if (!state.fields) state.fields = FieldStore::Open(state.file);
+    const std::shared_ptr<FieldStore>& store = *state.fields;
+    const uint64_t key = FieldStore::KeyOf(character, size, spread);
+    if (store) {
+        if (auto kept = store->Find(key)) return std::move(*kept);
+    }
+    GlyphPicture field = DrawFieldAnew(character, size, spread);
+    if (store) store->Add(key, field);
+    return field;
+}
+
+GlyphPicture Typeface::DrawFieldAnew(char32_t character, int size, int spread) {
     if (!m_State->Load(character, size, FT_LOAD_NO_HINTING)) return {};
     FT_GlyphSlot glyph = m_State->face->glyph;
     const GlyphPicture blank{.advance = glyph->advance.x / kSubpixels};
 
     // From a bitmap, not from the outline: that is several times as fast, and overlapping contours do no harm.
     FT_Property_Set(m_State->library, "bsdf", "spread", &spread);
-    if (FT_Render_Glyph(glyph, FT_RENDER_MODE_NORMAL) || glyph->bitmap.width == 0 || glyph->bitmap.rows == 0) return blank;
+    if (FT_Render_Glyph(glyph, FT_RENDER_MODE_NORMAL) || glyph->bitmap.width == 0 || glyph->bitmap.rows == 0)
+        return blank;
     if (FT_Render_Glyph(glyph, FT_RENDER_MODE_SDF)) return blank;
     return PictureOf(*glyph, blank.advance);
 }

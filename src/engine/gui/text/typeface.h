@@ -31,11 +31,14 @@ public:
 
     /// A character that it lacks is drawn as its sign for a missing one.
     GlyphPicture Draw(char32_t character, int size, FontStyle style);
-    /// The signed distance field, which is `spread` pixels larger than the glyph on every side.
+    /// The signed distance field, which is `spread` pixels larger than the glyph on every side. Fields are kept in
+    /// the cache folder, so that a later run of the client reads back what an earlier one drew.
     GlyphPicture DrawField(char32_t character, int size, int spread);
 
 private:
     struct State;
+
+    GlyphPicture DrawFieldAnew(char32_t character, int size, int spread);
 
     std::unique_ptr<State> m_State;
 };

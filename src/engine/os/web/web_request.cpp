@@ -1,6 +1,7 @@
 #include "engine/os/web/web_request.h"
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 
 #include "engine/core/format.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr std::string_view kFileScheme = "file://";
 constexpr const char* kAborted = "Request aborted";
+/// Local files up to this size are read inside `Send`.
+constexpr uintmax_t kReadAtOnce = 64 * 1024;
 
 /// The body came, but could not be kept.
 class StoreError : public Error {
@@ -57,6 +60,13 @@ public:
     }
 
     void Read(std::string path) {
+        // A small file is read sooner than the pool could hand it back, so whoever awaits it goes on at once.
+        std::error_code unknown;
+        const auto length = std::filesystem::file_size(path, unknown);
+        if (m_SavePath.empty() && !unknown && length <= kReadAtOnce) {
+            Conclude([&] { return ReadLocal(path); });
+            return;
+        }
         ThreadPool().Post([self = shared_from_this(), path = std::move(path)] {
             self->Conclude([&] { return self->ReadLocal(path); });
         });

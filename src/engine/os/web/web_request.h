@@ -15,7 +15,8 @@ namespace noxa {
 ///     if (request.Succeeded()) Use(request.Text());
 ///
 /// The address is "http(s)://...", or for a GET also "file://" and a path, or a bare path (a relative one lies in
-/// the package). A path is taken as it stands, with no escapes. The work goes on whether or not frames run.
+/// the package). A path is taken as it stands, with no escapes. The work goes on whether or not frames run; a local
+/// file of up to 64 KiB that is kept in memory is read inside `Send`, so that request is done when `Send` returns.
 /// Destroying a request aborts it.
 class WebRequest {
 public:
