@@ -85,6 +85,45 @@ TEST_F(Renderers, JoinedMeshesFollowTheirMembersAsTheyMove) {
     EXPECT_THAT(Seen({0.5f, 0}), IsColor(0, 0, 0));
 }
 
+// Members of a joined mesh that overlap are drawn in their order from far to near, however it changes, and members
+// that move, change places, leave or come back send the device only what changed.
+TEST_F(Renderers, AJoinedMeshDrawsItsMembersInTheirOrderAndSendsOnlyWhatChanged) {
+    Material& tinted = MaterialOf("Particle");
+    const auto addQuad = [&](Color color, Vector3 position) -> MeshRenderer& {
+        MeshRenderer& quad = AddQuad(tinted, position, 0.5f);
+        MeshData& data = quad.Owner().GetComponent<MeshFilter>()->OwnMesh().Edit();
+        data.colors.assign(data.positions.size(), Color32::From(color));
+        return quad;
+    };
+    MeshRenderer& red = addQuad(kRed, {-0.1f, 0, 2});
+    addQuad(kGreen, {0.1f, 0, 1});
+    MeshRenderer& blue = addQuad(kBlue, {0.6f, 0.6f, 3});
+    // A second renderer of the red quad's mesh, which stays where it is.
+    AddQuad(tinted, {-0.6f, -0.6f, 2.5f}, 0.5f).Owner().GetComponent<MeshFilter>()->sharedMesh =
+        red.Owner().GetComponent<MeshFilter>()->sharedMesh;
+    EXPECT_THAT(Draw(), IsColor(0, 255, 0));
+    ASSERT_EQ(DrawCalls(), 1);
+    struct Case {
+        float redDepth;
+        bool blueShown;
+        Color32 overlap;
+    };
+    for (const auto& [redDepth, blueShown, overlap] :
+         {Case{0.5f, true, {255, 0, 0}}, Case{2, false, {0, 255, 0}}, Case{0.5f, false, {255, 0, 0}},
+          Case{0.5f, true, {255, 0, 0}}, Case{2, true, {0, 255, 0}}}) {
+        SCOPED_TRACE(testing::Message() << redDepth << (blueShown ? ", with blue" : ""));
+        red.GetTransform().SetPosition({-0.1f, 0, redDepth});
+        blue.Owner().SetActive(blueShown);
+        EXPECT_THAT(Draw(), IsColor(overlap.r, overlap.g, overlap.b));
+        EXPECT_THAT(Seen({-0.3f, 0}), IsColor(255, 0, 0));
+        EXPECT_THAT(Seen({0.3f, 0}), IsColor(0, 255, 0));
+        EXPECT_THAT(Seen({0.7f, 0.7f}), blueShown ? IsColor(0, 0, 255) : IsColor(0, 0, 0));
+        EXPECT_THAT(Seen({-0.6f, -0.6f}), IsColor(255, 0, 0));
+        EXPECT_EQ(DrawCalls(), 1);
+        EXPECT_EQ(DrawStats::Current().meshUploads, 0);
+    }
+}
+
 TEST_F(Renderers, ASurplusMaterialDrawsTheMeshAgainAndAnEmptySlotNothing) {
     Material& added = MaterialWith("#blend One One", "vec4(0, 1, 0, 1)");
     AddQuad(added).SetSharedMaterials({MaterialOf("Unlit", kRed), nullptr, added});

@@ -89,6 +89,58 @@ TEST_F(Resources, AnInvalidMeshLogsOnceAndDrawsAgainWhenMended) {
     EXPECT_EQ(mesh.GetBounds().Size(), Vector3(1, 1, 0));
 }
 
+// Quads of a mesh edited in part go to the device in part while it has room for them, and as a whole once it has not.
+TEST_F(Resources, AMeshEditedInPartSendsOnlyWhatChanged) {
+    Mesh& mesh = AddQuad(MaterialOf("Particle")).Owner().GetComponent<MeshFilter>()->OwnMesh();
+    const auto addQuad = [](MeshData& data, float left, float bottom) {
+        data.AddQuadIndices(static_cast<uint32_t>(data.positions.size()));
+        for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 0.4f), Vector2(0.4f, 0.4f), Vector2(0.4f, 0)}) {
+            data.positions.emplace_back(left + corner.x, bottom + corner.y, 0);
+            data.colors.push_back(Color32::From(Color::white));
+            data.uvs[0].emplace_back(corner, 0, 0);
+        }
+    };
+    MeshData& data = mesh.Edit();
+    data.Clear();
+    addQuad(data, -0.8f, -0.2f);
+    addQuad(data, 0.4f, -0.2f);
+    EXPECT_THAT(Draw({0.6f, 0}), IsColor(255, 255, 255));
+
+    for (Color32& color :
+         std::span(mesh.Edit({.firstVertex = 4, .vertexCount = 4, .streams = MeshChange::kColors}).colors).last(4))
+        color = Color32::From(kRed);
+    EXPECT_THAT(Draw({0.6f, 0}), IsColor(255, 0, 0));
+    EXPECT_THAT(Seen({-0.6f, 0}), IsColor(255, 255, 255));
+    EXPECT_EQ(DrawStats::Current().meshPartUploads, 1);
+    EXPECT_EQ(DrawStats::Current().meshUploads, 0);
+
+    // The first quad moves up, and its triangles are drawn the other way round.
+    MeshData& moved = mesh.Edit(
+        {.firstVertex = 0, .vertexCount = 4, .streams = MeshChange::kPositions, .firstIndex = 0, .indexCount = 6});
+    for (Vector3& position : std::span(moved.positions).first(4)) position.y += 0.5f;
+    std::ranges::reverse(std::span(moved.indices).first(6));
+    EXPECT_THAT(Draw({-0.6f, 0.5f}), IsColor(255, 255, 255));
+    EXPECT_THAT(Seen({-0.6f, 0}), IsColor(0, 0, 0));
+    EXPECT_EQ(DrawStats::Current().meshPartUploads, 1);
+
+    // A third quad finds no room and sends the whole mesh, which then keeps room for a fourth.
+    addQuad(mesh.Edit({}), -0.2f, -0.8f);
+    EXPECT_THAT(Draw({0, -0.6f}), IsColor(255, 255, 255));
+    EXPECT_EQ(DrawStats::Current().meshUploads, 1);
+    addQuad(mesh.Edit({}), -0.2f, 0.4f);
+    EXPECT_THAT(Draw({0, 0.6f}), IsColor(255, 255, 255));
+    EXPECT_THAT(Seen({0.6f, 0}), IsColor(255, 0, 0));
+    EXPECT_EQ(DrawStats::Current().meshPartUploads, 1);
+    EXPECT_EQ(DrawStats::Current().meshUploads, 0);
+
+    // A bad index among those changed is found as it would be in a whole mesh.
+    mesh.Edit({.firstIndex = 6, .indexCount = 1}).indices[6] = 99;
+    EXPECT_THAT(Draw({0.6f, 0}), IsColor(0, 0, 0));
+    EXPECT_EQ(log.TakeErrors().size(), 1u);
+    mesh.Edit({.firstIndex = 6, .indexCount = 1}).indices[6] = 4;
+    EXPECT_THAT(Draw({0.6f, 0}), IsColor(255, 0, 0));
+}
+
 TEST_F(Resources, EveryPrimitiveFacesOutwards) {
     for (const Primitive shape :
          {Primitive::Sphere, Primitive::Capsule, Primitive::Cube, Primitive::Plane, Primitive::Quad}) {

@@ -16,6 +16,7 @@ struct DrawStats {
     int triangles = 0;
 
     int meshUploads = 0;
+    int meshPartUploads = 0;  ///< Uploads of only what had changed; `meshUploads` counts the whole ones.
     int textureUploads = 0;
     int programsCompiled = 0;
 

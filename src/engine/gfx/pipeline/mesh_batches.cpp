@@ -15,10 +15,14 @@ constexpr Rect kEverywhere{-1e30f, -1e30f, 2e30f, 2e30f};
 
 /// The screen's share that the box may cover, in clip space, or everywhere if part of it lies behind the eye.
 Rect AreaOf(const Bounds& bounds, const Matrix4& worldToClip) {
+    // The corners are the centre's image plus or minus those of the three half edges.
+    const Vector4 center = worldToClip * Vector4(bounds.center, 1);
+    const std::array<Vector4, 3> edges{worldToClip[0] * bounds.extents.x, worldToClip[1] * bounds.extents.y,
+                                       worldToClip[2] * bounds.extents.z};
     Vector2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
     for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 sign{corner & 1 ? 1.f : -1.f, corner & 2 ? 1.f : -1.f, corner & 4 ? 1.f : -1.f};
-        const Vector4 clip = worldToClip * Vector4(bounds.center + bounds.extents * sign, 1);
+        const Vector4 clip = center + (corner & 1 ? edges[0] : -edges[0]) + (corner & 2 ? edges[1] : -edges[1]) +
+                             (corner & 4 ? edges[2] : -edges[2]);
         if (!(clip.w > 1e-6f)) return kEverywhere;
         const Vector2 point = Vector2(clip) / clip.w;
         low = glm::min(low, point);
@@ -87,23 +91,33 @@ void Place(const DrawItem& item, MeshData& joined, size_t base) {
     }
 }
 
-/// Adds the item's sub-mesh, placed in the world, to `joined`.
-void Append(const DrawItem& item, MeshData& joined) {
+/// Writes all of the item's vertices, placed in the world, over those of `joined` from `base` on.
+void Fill(const DrawItem& item, MeshData& joined, size_t base) {
     const MeshData& data = item.mesh->Data();
-    const auto base = static_cast<uint32_t>(joined.positions.size());
-    joined.positions.resize(base + data.positions.size());
-    joined.normals.resize(joined.normals.size() + data.normals.size());
-    joined.tangents.resize(joined.tangents.size() + data.tangents.size());
     Place(item, joined, base);
-    joined.colors.insert(joined.colors.end(), data.colors.begin(), data.colors.end());
+    std::ranges::copy(data.colors, joined.colors.begin() + static_cast<ptrdiff_t>(base));
     for (size_t channel = 0; channel < data.uvs.size(); ++channel) {
-        joined.uvs[channel].insert(joined.uvs[channel].end(), data.uvs[channel].begin(), data.uvs[channel].end());
-    }
-    const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
-    for (uint32_t index = part.firstIndex; index < part.firstIndex + part.indexCount; ++index) {
-        joined.indices.push_back(base + data.indices[index]);
+        std::ranges::copy(data.uvs[channel], joined.uvs[channel].begin() + static_cast<ptrdiff_t>(base));
     }
 }
+
+/// Makes room for so many more vertices in the streams that the item has.
+void Grow(const MeshData& like, MeshData& joined, size_t count) {
+    const size_t size = joined.positions.size() + count;
+    joined.positions.resize(size);
+    if (!like.normals.empty()) joined.normals.resize(size);
+    if (!like.tangents.empty()) joined.tangents.resize(size);
+    if (!like.colors.empty()) joined.colors.resize(size);
+    for (size_t channel = 0; channel < like.uvs.size(); ++channel) {
+        if (!like.uvs[channel].empty()) joined.uvs[channel].resize(size);
+    }
+}
+
+constexpr uint32_t kNoSlot = UINT32_MAX;
+// Vertices that no member uses any more, beyond twice those in use and so many, make a joined mesh start afresh.
+constexpr size_t kMostUnused = 1024;
+// Members of joined meshes that are remembered, at most.
+constexpr size_t kMostHomes = 1 << 16;
 
 }  // namespace
 
@@ -130,6 +144,8 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
                          const std::function<bool(const DrawItem& first, const DrawItem& item)>& alike,
                          const std::optional<Matrix4>& worldToClip) {
     LetGoOfUnused();
+    m_Pass = std::exchange(m_PassFrame, Time::FrameCount()) == Time::FrameCount() ? m_Pass + 1 : 0;
+    if (m_Homes.size() <= m_Pass) m_Homes.resize(m_Pass + 1);
     m_Members.clear();
     m_Next.clear();
     m_Groups.clear();
@@ -193,15 +209,20 @@ void MeshBatches::LetGoOfUnused() {
         joined.mesh->Destroy();
         joined = Joined{};
     }
+    // What it says of members that are gone is only ever a guess that fails; it is not let grow without end.
+    for (auto& homes : m_Homes) {
+        if (homes.size() > kMostHomes) homes.clear();
+    }
 }
 
-bool MeshBatches::Holds(const Joined& joined, const Group& group, bool placed) const {
-    if (!joined.mesh || joined.meshes.size() != group.count) return false;
+bool MeshBatches::Holds(const Joined& joined, const Group& group) const {
+    if (!joined.mesh || joined.order.size() != group.count) return false;
     size_t position = 0;
     for (uint32_t member = group.first;; member = m_Next[member]) {
         const DrawItem& item = *m_Members[member].item;
-        if (joined.meshes[position] != std::pair<const Mesh*, uint32_t>(item.mesh, item.mesh->Revision()) ||
-            joined.subMeshes[position] != item.subMesh || (placed && joined.placements[position] != item.toWorld)) {
+        const Slot& slot = joined.slots[joined.order[position]];
+        if (slot.mesh != item.mesh || slot.meshId != item.mesh->InstanceId() ||
+            slot.revision != item.mesh->Revision() || slot.subMesh != item.subMesh || slot.placement != item.toWorld) {
             return false;
         }
         ++position;
@@ -209,23 +230,28 @@ bool MeshBatches::Holds(const Joined& joined, const Group& group, bool placed) c
     }
 }
 
-MeshBatches::Joined& MeshBatches::JoinedFor(const Group& group, size_t hint, Kept& kept) {
-    // The passes of a frame and its cameras, a mirror's among them, each join groups of their own: a joined mesh is
-    // found by what it holds, so that theirs do not take each other's place.
-    kept = Kept::All;
-    if (hint < m_Joined.size() && Holds(m_Joined[hint], group, true)) return m_Joined[hint];
-    for (Joined& joined : m_Joined) {
-        if (Holds(joined, group, true)) return joined;
-    }
+MeshBatches::Joined& MeshBatches::JoinedFor(const Group& group, size_t hint) {
+    // The passes of a frame and its cameras, a mirror's among them, each join groups of their own: one that holds
+    // what another pass joined draws that, and one that holds most of a group's members is given it, so that
+    // theirs do not take each other's place.
+    if (hint < m_Joined.size() && Holds(m_Joined[hint], group)) return m_Joined[hint];
     const int frame = Time::FrameCount();
-    const auto free = [&](const Joined& joined) { return !joined.mesh || joined.lastUsed != frame; };
-    // Members that have only moved, as figures and their name plates do, are placed anew where they lie.
-    kept = Kept::Shape;
-    if (hint < m_Joined.size() && free(m_Joined[hint]) && Holds(m_Joined[hint], group, false)) return m_Joined[hint];
-    for (Joined& joined : m_Joined) {
-        if (free(joined) && Holds(joined, group, false)) return joined;
+    const auto free = [&](const Joined& joined) {
+        return !joined.mesh || (joined.lastUsed != frame && joined.pass == m_Pass);
+    };
+    m_Votes.assign(m_Joined.size(), 0);
+    for (uint32_t member = group.first;; member = m_Next[member]) {
+        const auto home = m_Homes[m_Pass].find(m_Members[member].item->mesh);
+        if (home != m_Homes[m_Pass].end() && home->second < m_Votes.size()) ++m_Votes[home->second];
+        if (member == group.last) break;
     }
-    kept = Kept::Nothing;
+    for (int tries = 0; tries < 4; ++tries) {
+        const auto best = std::ranges::max_element(m_Votes);
+        if (best == m_Votes.end() || *best == 0) break;
+        Joined& joined = m_Joined[best - m_Votes.begin()];
+        if (free(joined) || Holds(joined, group)) return joined;
+        *best = 0;
+    }
     if (hint < m_Joined.size() && free(m_Joined[hint])) return m_Joined[hint];
     const auto spare = std::ranges::find_if(m_Joined, free);
     if (spare != m_Joined.end()) return *spare;
@@ -234,43 +260,150 @@ MeshBatches::Joined& MeshBatches::JoinedFor(const Group& group, size_t hint, Kep
     return m_Joined.emplace_back();
 }
 
-const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
-    Kept kept = Kept::Nothing;
-    Joined& joined = JoinedFor(group, index, kept);
-    if (!joined.mesh) joined.mesh = Create<Mesh>();
-    joined.lastUsed = Time::FrameCount();
+void MeshBatches::Update(Joined& joined, const Group& group) {
     const auto members = [&](auto visit) {
         for (uint32_t member = group.first;; member = m_Next[member]) {
             visit(*m_Members[member].item);
             if (member == group.last) break;
         }
     };
+    const MeshData& like = m_Members[group.first].item->mesh->Data();
+    if (!joined.mesh) joined.mesh = Create<Mesh>();
+    Mesh& mesh = *joined.mesh;
+    MeshData* data = nullptr;
+    MeshChange change;
+    // Starts afresh when its streams differ or too much of it is unused.
+    if (!joined.slots.empty() &&
+        (!SameStreams(mesh.Data(), like) || mesh.Data().positions.size() > 2 * size_t{group.vertices} + kMostUnused)) {
+        data = &mesh.Edit();
+        data->Clear();
+        joined.slots.clear();
+        joined.order.clear();
+        joined.slotOf.clear();
+    }
+    const auto edit = [&]() -> MeshData& {
+        if (!data) data = &mesh.Edit(change);
+        return *data;
+    };
+    const auto index = static_cast<uint32_t>(&joined - m_Joined.data());
+
+    // Members keep their own slots, as long as they have as many vertices.
+    for (Slot& slot : joined.slots) slot.taken = false;
+    m_Order.clear();
+    members([&](const DrawItem& item) {
+        // A mesh that several renderers share has a slot for each; the one where it lies already is best.
+        uint32_t found = kNoSlot;
+        const auto [from, to] = joined.slotOf.equal_range(item.mesh);
+        for (auto at = from; at != to; ++at) {
+            const Slot& slot = joined.slots[at->second];
+            if (slot.taken || slot.meshId != item.mesh->InstanceId() || slot.subMesh != item.subMesh ||
+                slot.vertexCount != static_cast<uint32_t>(item.mesh->VertexCount())) {
+                continue;
+            }
+            found = at->second;
+            if (slot.placement == item.toWorld) break;
+        }
+        if (found != kNoSlot) joined.slots[found].taken = true;
+        m_Order.push_back(found);
+    });
+    // The others take a slot of the same size that no member uses, or one added at the end, and are written whole.
+    bool indicesDue = m_Order != joined.order;
+    // The members before the first one that is written whole or in another slot keep their indices.
+    size_t settled = std::ranges::mismatch(m_Order, joined.order).in1 - m_Order.begin();
+    size_t position = 0;
+    size_t spare = 0;
+    members([&](const DrawItem& item) {
+        uint32_t& slotIndex = m_Order[position++];
+        const auto count = static_cast<uint32_t>(item.mesh->VertexCount());
+        bool whole = false;
+        if (slotIndex == kNoSlot) {
+            while (spare < joined.slots.size() &&
+                   (joined.slots[spare].taken || joined.slots[spare].vertexCount != count)) {
+                ++spare;
+            }
+            if (spare < joined.slots.size()) {
+                slotIndex = static_cast<uint32_t>(spare);
+                const auto [from, to] = joined.slotOf.equal_range(joined.slots[spare].mesh);
+                const auto previous =
+                    std::find_if(from, to, [&](const auto& entry) { return entry.second == slotIndex; });
+                if (previous != to) joined.slotOf.erase(previous);
+            } else {
+                slotIndex = static_cast<uint32_t>(joined.slots.size());
+                const auto base = static_cast<uint32_t>(mesh.Data().positions.size());
+                Grow(like, edit(), count);
+                joined.slots.push_back({.firstVertex = base, .vertexCount = count});
+            }
+            spare = slotIndex + 1;
+            Slot& slot = joined.slots[slotIndex];
+            slot.taken = true;
+            slot.mesh = item.mesh;
+            slot.meshId = item.mesh->InstanceId();
+            joined.slotOf.emplace(item.mesh, slotIndex);
+            whole = true;
+        }
+        Slot& slot = joined.slots[slotIndex];
+        whole = whole || slot.revision != item.mesh->Revision();
+        if (whole) {
+            change.Add({.firstVertex = slot.firstVertex, .vertexCount = count});
+            Fill(item, edit(), slot.firstVertex);
+            indicesDue = true;
+            settled = std::min(settled, position - 1);
+        } else if (slot.placement != item.toWorld) {
+            change.Add({.firstVertex = slot.firstVertex,
+                        .vertexCount = count,
+                        .streams = MeshChange::kPositions | MeshChange::kNormals | MeshChange::kTangents});
+            Place(item, edit(), slot.firstVertex);
+        }
+        slot.revision = item.mesh->Revision();
+        slot.subMesh = item.subMesh;
+        slot.placement = item.toWorld;
+        m_Homes[m_Pass][item.mesh] = index;
+    });
+    // The indices give the order of the draw; only those that differ are sent.
+    if (indicesDue) {
+        MeshData& target = edit();
+        size_t at = 0, firstChanged = SIZE_MAX, lastChanged = 0;
+        position = 0;
+        members([&](const DrawItem& item) {
+            const uint32_t base = joined.slots[m_Order[position++]].firstVertex;
+            const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
+            if (position <= settled) {
+                at += part.indexCount;
+                return;
+            }
+            const std::vector<uint32_t>& indices = item.mesh->Data().indices;
+            for (uint32_t source = part.firstIndex; source < part.firstIndex + part.indexCount; ++source, ++at) {
+                const uint32_t value = base + indices[source];
+                if (at == target.indices.size()) {
+                    target.indices.push_back(value);
+                } else if (target.indices[at] != value) {
+                    target.indices[at] = value;
+                    firstChanged = std::min(firstChanged, at);
+                    lastChanged = at;
+                }
+            }
+        });
+        target.indices.resize(at);
+        if (firstChanged != SIZE_MAX) {
+            change.Add({.vertexCount = 0,
+                        .firstIndex = static_cast<uint32_t>(firstChanged),
+                        .indexCount = static_cast<uint32_t>(lastChanged + 1 - firstChanged)});
+        }
+        joined.order = m_Order;
+    }
+    if (data) mesh.Edit(change);
+}
+
+const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
+    Joined& joined = JoinedFor(group, index);
+    joined.pass = m_Pass;
+    Update(joined, group);
+    joined.lastUsed = Time::FrameCount();
     const DrawItem& first = *m_Members[group.first].item;
     Bounds bounds = first.bounds;
-    members([&](const DrawItem& item) { bounds.Encapsulate(item.bounds); });
-    if (kept == Kept::Shape) {
-        MeshData& data = joined.mesh->Edit();
-        size_t position = 0, base = 0;
-        members([&](const DrawItem& item) {
-            if (joined.placements[position] != item.toWorld) {
-                Place(item, data, base);
-                joined.placements[position] = item.toWorld;
-            }
-            base += item.mesh->Data().positions.size();
-            ++position;
-        });
-    } else if (kept == Kept::Nothing) {
-        joined.meshes.clear();
-        joined.placements.clear();
-        joined.subMeshes.clear();
-        MeshData& data = joined.mesh->Edit();
-        data.Clear();
-        members([&](const DrawItem& item) {
-            Append(item, data);
-            joined.meshes.emplace_back(item.mesh, item.mesh->Revision());
-            joined.placements.push_back(item.toWorld);
-            joined.subMeshes.push_back(item.subMesh);
-        });
+    for (uint32_t member = group.first;; member = m_Next[member]) {
+        bounds.Encapsulate(m_Members[member].item->bounds);
+        if (member == group.last) break;
     }
     m_JoinedItem = first;
     m_JoinedItem.mesh = joined.mesh.Get();

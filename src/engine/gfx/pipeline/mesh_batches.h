@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 
 #include "engine/gfx/pipeline/draw_item.h"
 
@@ -56,28 +57,48 @@ private:
     std::vector<Member> m_Members;
     std::vector<uint32_t> m_Next;
     std::vector<Group> m_Groups;
-    /// A joined mesh, and what it was made of: while that stays, so does the mesh. One that no draw has used for
-    /// `kKeptFrames` frames is let go, so that what a scene left behind does not stay alive after it.
+    /// A joined mesh. Each member that it took keeps a slot of vertices in it, which stays where it is while the
+    /// members come and go and change places; the indices give the order of the draw. So a crowd that moves or
+    /// changes its order rewrites only the vertices of those that moved and the indices, and sends only those. One
+    /// that no draw has used for `kKeptFrames` frames is let go, so that what a scene left behind does not stay alive
+    /// after it.
+    struct Slot {
+        const Mesh* mesh;
+        int32_t meshId;  // So that another mesh in the same place in memory is not taken for it.
+        uint32_t revision;
+        int subMesh;
+        Matrix4 placement;
+        uint32_t firstVertex;
+        uint32_t vertexCount;
+        bool taken;  // By a member of the group that is being joined.
+    };
     struct Joined {
         Ref<Mesh> mesh;
-        int lastUsed = 0;                                      // The frame of its last draw.
-        std::vector<std::pair<const Mesh*, uint32_t>> meshes;  // With their revisions.
-        std::vector<Matrix4> placements;
-        std::vector<int> subMeshes;
+        int lastUsed = 0;             // The frame of its last draw.
+        size_t pass = 0;              // Of those of a frame that gather, the one that it serves.
+        std::vector<Slot> slots;      // In the order of their vertices.
+        std::vector<uint32_t> order;  // The slots of the last group that it was joined for, in the order of the draw.
+        std::unordered_multimap<const Mesh*, uint32_t> slotOf;
     };
 
     static constexpr int kKeptFrames = 30;
     static constexpr size_t kMostJoined = 1024;
     void LetGoOfUnused();
-    /// Whether the joined mesh holds the group's members as they are now, or, without `placed`, as they are but
-    /// for where they lie.
-    bool Holds(const Joined& joined, const Group& group, bool placed) const;
-    /// What of a joined mesh still holds for a group.
-    enum class Kept { All, Shape, Nothing };
+    /// Whether the joined mesh holds the group's members as they are now, in their order.
+    bool Holds(const Joined& joined, const Group& group) const;
     /// The one that holds the group, or failing that one that no draw of this frame has used yet, which holds as
-    /// much of it as can be found; `kept` says how much.
-    Joined& JoinedFor(const Group& group, size_t hint, Kept& kept);
+    /// many of its members as can be found.
+    Joined& JoinedFor(const Group& group, size_t hint);
+    /// Brings the joined mesh up to the group, and sends the device only what that changed.
+    void Update(Joined& joined, const Group& group);
     std::vector<Joined> m_Joined;
+    /// The passes of a frame that gather, in their order, which is the same from frame to frame, and for each the
+    /// joined mesh that last took each member.
+    size_t m_Pass = 0;
+    int m_PassFrame = -1;
+    std::vector<std::unordered_map<const Mesh*, uint32_t>> m_Homes;
+    std::vector<uint32_t> m_Votes;
+    std::vector<uint32_t> m_Order;
     int m_SweptFrame = -1;
     DrawItem m_JoinedItem;
 };

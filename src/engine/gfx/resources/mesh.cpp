@@ -64,15 +64,34 @@ void MeshData::RecalculateNormals() {
     for (Vector3& normal : normals) normal = SqrLength(normal) > 0 ? glm::normalize(normal) : kUp;
 }
 
-void MeshData::Validate() const {
+void MeshChange::Add(const MeshChange& other) {
+    const auto join = [](uint32_t& first, uint32_t& count, uint32_t otherFirst, uint32_t otherCount) {
+        if (otherCount == 0) return;
+        if (count == 0) {
+            first = otherFirst;
+            count = otherCount;
+            return;
+        }
+        const uint64_t end = std::max(uint64_t{first} + count, uint64_t{otherFirst} + otherCount);
+        first = std::min(first, otherFirst);
+        count = static_cast<uint32_t>(std::min<uint64_t>(end - first, UINT32_MAX));
+    };
+    if (other.vertexCount > 0) streams = vertexCount > 0 ? streams | other.streams : other.streams;
+    join(firstVertex, vertexCount, other.firstVertex, other.vertexCount);
+    join(firstIndex, indexCount, other.firstIndex, other.indexCount);
+}
+
+void MeshData::Validate(size_t firstIndex, size_t indexCount) const {
     for (const size_t length : {normals.size(), tangents.size(), colors.size(), uvs[0].size(), uvs[1].size(),
                                 uvs[2].size(), uvs[3].size(), boneWeights.size()}) {
         if (length != 0 && length != positions.size()) {
             throw Error(Format("A stream has {0} values for {1} vertices", length, positions.size()));
         }
     }
-    if (!indices.empty() && std::ranges::max(indices) >= positions.size()) {
-        throw Error(Format("An index is {0}, with {1} vertices", std::ranges::max(indices), positions.size()));
+    firstIndex = std::min(firstIndex, indices.size());
+    const std::span looked = std::span(indices).subspan(firstIndex, std::min(indexCount, indices.size() - firstIndex));
+    if (!looked.empty() && std::ranges::max(looked) >= positions.size()) {
+        throw Error(Format("An index is {0}, with {1} vertices", std::ranges::max(looked), positions.size()));
     }
     for (const SubMesh& part : subMeshes) {
         if (uint64_t{part.firstIndex} + part.indexCount > indices.size()) throw Error("A sub-mesh exceeds the indices");
@@ -110,6 +129,19 @@ const MeshData& Mesh::Data() const {
 
 MeshData& Mesh::Edit() {
     if (!m_Readable) throw Error(Format("The mesh \"{0}\" is not readable", Name()));
+    m_BoundsStale = m_UploadDue = true;
+    m_DueInPart.reset();
+    ++m_Revision;
+    return m_Data;
+}
+
+MeshData& Mesh::Edit(const MeshChange& change) {
+    if (!m_Readable) throw Error(Format("The mesh \"{0}\" is not readable", Name()));
+    if (!m_UploadDue) {
+        m_DueInPart = change;
+    } else if (m_DueInPart) {
+        m_DueInPart->Add(change);
+    }
     m_BoundsStale = m_UploadDue = true;
     ++m_Revision;
     return m_Data;
@@ -169,16 +201,43 @@ Asset& Mesh::Clone() const {
     return copy;
 }
 
+bool Mesh::UploadPart() {
+    if (!m_DueInPart || !m_Gpu) return false;
+    MeshChange change = *m_DueInPart;
+    const size_t vertices = m_Data.positions.size(), indices = m_Data.indices.size();
+    // What was added at the end goes up too.
+    if (vertices > m_SentVertices) {
+        change.Add({.firstVertex = static_cast<uint32_t>(m_SentVertices),
+                    .vertexCount = static_cast<uint32_t>(vertices - m_SentVertices)});
+    }
+    if (indices > m_SentIndices) {
+        change.Add({.firstIndex = static_cast<uint32_t>(m_SentIndices),
+                    .indexCount = static_cast<uint32_t>(indices - m_SentIndices)});
+    }
+    // The indices that were sent before were good for as many vertices as there were then.
+    if (vertices < m_SentVertices) {
+        m_Data.Validate();
+    } else {
+        m_Data.Validate(change.firstIndex, change.indexCount);
+    }
+    return m_Gpu->UploadPart(m_Data, change);
+}
+
 GpuMesh* Mesh::Realize() {
     if (!std::exchange(m_UploadDue, false)) return m_Gpu.get();
     try {
-        m_Data.Validate();
-        if (!m_Gpu) m_Gpu = std::make_unique<GpuMesh>();
-        m_Gpu->Upload(m_Data);
+        if (!UploadPart()) {
+            m_Data.Validate();
+            if (!m_Gpu) m_Gpu = std::make_unique<GpuMesh>();
+            m_Gpu->Upload(m_Data);
+        }
+        m_SentVertices = m_Data.positions.size();
+        m_SentIndices = m_Data.indices.size();
     } catch (const Error& fault) {
         Log::Error("The mesh \"{0}\" cannot be drawn: {1}", Name(), fault.what());
         m_Gpu.reset();
     }
+    m_DueInPart.reset();
     if (!m_Readable) m_Data = {.subMeshes = std::move(m_Data.subMeshes)};
     return m_Gpu.get();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/assets/asset.h"
@@ -33,8 +34,9 @@ struct MeshData {
     /// Two triangles over four vertices that run clockwise from `first`.
     void AddQuadIndices(uint32_t first);
     void RecalculateNormals();
-    /// Throws `Error` for a stream of the wrong length, and for an index or a sub-mesh out of range.
-    void Validate() const;
+    /// Throws `Error` for a stream of the wrong length, and for an index or a sub-mesh out of range. Only the indices
+    /// of the run from `firstIndex` on, `indexCount` of them, are looked at.
+    void Validate(size_t firstIndex = 0, size_t indexCount = SIZE_MAX) const;
 
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
@@ -47,6 +49,29 @@ struct MeshData {
     /// For skinning. A shader sees each vertex's bones and weights; the bones' matrices come with each draw.
     std::vector<BoneWeights> boneWeights;
     std::vector<Matrix4> bindPoses;
+};
+
+/// What an edit of a mesh changes, so that the device need take no more: a run of vertices in some of their streams,
+/// and a run of indices. Vertices and indices added at the end count as changed, whatever it says.
+struct MeshChange {
+    /// The streams, one bit each; the bones and their weights are never changed in part.
+    enum Streams : uint8_t {
+        kPositions = 1,
+        kNormals = 2,
+        kTangents = 4,
+        kColors = 8,
+        kUvs = 0xf0,  ///< All four sets.
+        kAllStreams = 0xff
+    };
+
+    /// What this and `other` change together.
+    void Add(const MeshChange& other);
+
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    uint8_t streams = kAllStreams;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
 };
 
 /// Geometry that can be drawn. It goes to the device when it is first drawn after a change; one that is not valid
@@ -62,6 +87,9 @@ public:
     /// For changes, which must be made before the mesh is next used. The bounds then follow the positions again.
     /// Throws `Error` if it is not readable.
     MeshData& Edit();
+    /// The same, for changes to only what `change` names, of which the device is then sent no more. The rest must stay
+    /// as it is.
+    MeshData& Edit(const MeshChange& change);
     /// Empties it, and makes it readable again.
     void Clear();
 
@@ -91,12 +119,17 @@ public:
 
 private:
     ~Mesh() override;
+    /// Sends what is due in part, if the device can take it so; false if the whole mesh must go.
+    bool UploadPart();
 
     MeshData m_Data;
     std::unique_ptr<GpuMesh> m_Gpu;
     mutable Bounds m_Bounds;
     mutable bool m_BoundsStale = true;
     bool m_UploadDue = true;
+    std::optional<MeshChange> m_DueInPart;  // What is due, if not the whole mesh.
+    size_t m_SentVertices = 0;
+    size_t m_SentIndices = 0;
     bool m_Readable = true;
     int m_KeptVertexCount = 0;
     uint32_t m_Revision = 1;
