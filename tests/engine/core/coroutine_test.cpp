@@ -36,8 +36,8 @@ public:
         co_await NextFrame();
         co_return 1;
     }
-    Task<> AfterThePool() {
-        co_await RunOnPool([] {});
+    Task<> AfterThePool(std::latch& gate) {
+        co_await RunOnPool([&gate] { gate.wait(); });
         Note("pool done");
     }
 
@@ -104,7 +104,11 @@ TEST_F(Coroutines, WhatThePoolEndsBetweenFramesReachesTheUpdatesOfTheNextFrame) 
     actor.Owner().AddComponent<Watcher>();
     Step();
     trace.clear();
-    const Task<> task = actor.AfterThePool();
+    // The job is held until the task waits on it: a job that ended first would
+    // let the task go on at once, inside this frame.
+    std::latch gate(1);
+    const Task<> task = actor.AfterThePool(gate);
+    gate.count_down();
     detail::AwaitIdlePool(std::chrono::seconds(10));
     Step();
     EXPECT_THAT(trace, ElementsAre("pool done@2", "update@2"));
