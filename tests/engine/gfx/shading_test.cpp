@@ -136,6 +136,29 @@ TEST_F(ShadingData, ABlockKeepsItsOtherValuesWhenOneChangesItsSizeOrKind) {
     EXPECT_EQ(block.GetColor("unset"), Color::clear);
 }
 
+// What draws found for a block is kept by its revision: a value set again as it was keeps it, any other value does not,
+// down to the sign of a zero.
+TEST_F(ShadingData, ABlocksRevisionChangesWithItsContentAndOnlyThen) {
+    PropertyBlock block;
+    block.SetVector("v", Vector4(0));
+    block.SetTexture("t", Texture2D::White());
+    const uint64_t first = block.Revision();
+    block.SetVector("v", Vector4(0));
+    block.SetTexture("t", Texture2D::White());
+    EXPECT_EQ(block.Revision(), first);
+    const std::function<void()> changes[] = {
+        [&] { block.SetVector("v", Vector4(-0.f, 0, 0, 0)); }, [&] { block.SetFloat("v", -0.f); },
+        [&] {
+            block.SetVectorArray("v", std::array{Vector4(0), Vector4(0)});
+        },
+        [&] { block.SetTexture("t", Texture2D::Black()); }, [&] { block.SetTexture("t", nullptr); }};
+    for (size_t index = 0; index < std::size(changes); ++index) {
+        const uint64_t before = block.Revision();
+        changes[index]();
+        EXPECT_NE(block.Revision(), before) << index;
+    }
+}
+
 TEST_F(ShadingData, ARenderersOwnCopyIsMadeOnceAndGoesWithIt) {
     Material& shared = MaterialOf("Lit", kRed);
     shared.SetName("Stone");

@@ -1,5 +1,7 @@
 #include "engine/gfx/shading/property_block.h"
 
+#include <cstring>
+
 #include "engine/gfx/shading/value_methods.h"
 
 namespace noxa {
@@ -59,6 +61,12 @@ void PropertyBlock::Vacate(Entry old) {
 }
 
 void PropertyBlock::Store(PropertyId id, Kind kind, std::span<const Vector4> values) {
+    // The same value again, to the bit, keeps the revision, so that what draws found for the block still serves them.
+    if (const Entry* entry = Find(id);
+        entry && entry->kind == kind && entry->count == values.size() &&
+        std::memcmp(m_Vectors.data() + entry->first, values.data(), values.size_bytes()) == 0) {
+        return;
+    }
     const uint32_t first = Place(id, kind, values.size()).first;
     std::ranges::copy(values, m_Vectors.begin() + first);
 }
@@ -84,6 +92,8 @@ void PropertyBlock::SetVectorArray(PropertyId id, std::span<const Vector4> value
 }
 
 void PropertyBlock::SetTexture(PropertyId id, Ref<Texture> texture) {
+    if (const Entry* entry = Find(id); entry && entry->kind == Kind::Texture && m_Textures[entry->first] == texture)
+        return;
     const uint32_t slot = Place(id, Kind::Texture, 1).first;
     m_Textures[slot] = std::move(texture);
 }
