@@ -288,7 +288,7 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
     const auto index = static_cast<uint32_t>(&joined - m_Joined.data());
 
     // Members keep their own slots, as long as they have as many vertices.
-    for (Slot& slot : joined.slots) slot.taken = false;
+    for (Slot& slot : joined.slots) slot.taken = slot.written = false;
     m_Order.clear();
     members([&](const DrawItem& item) {
         // A mesh that several renderers share has a slot for each; the one where it lies already is best.
@@ -308,8 +308,6 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
     });
     // The others take a slot of the same size that no member uses, or one added at the end, and are written whole.
     bool indicesDue = m_Order != joined.order;
-    // The members before the first one that is written whole or in another slot keep their indices.
-    size_t settled = std::ranges::mismatch(m_Order, joined.order).in1 - m_Order.begin();
     size_t position = 0;
     size_t spare = 0;
     members([&](const DrawItem& item) {
@@ -331,7 +329,7 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
                 slotIndex = static_cast<uint32_t>(joined.slots.size());
                 const auto base = static_cast<uint32_t>(mesh.Data().positions.size());
                 Grow(like, edit(), count);
-                joined.slots.push_back({.firstVertex = base, .vertexCount = count});
+                joined.slots.push_back({.firstVertex = base, .vertexCount = count, .firstIndex = kNoSlot});
             }
             spare = slotIndex + 1;
             Slot& slot = joined.slots[slotIndex];
@@ -347,7 +345,7 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
             change.Add({.firstVertex = slot.firstVertex, .vertexCount = count});
             Fill(item, edit(), slot.firstVertex);
             indicesDue = true;
-            settled = std::min(settled, position - 1);
+            slot.written = true;
         } else if (slot.placement != item.toWorld) {
             change.Add({.firstVertex = slot.firstVertex,
                         .vertexCount = count,
@@ -359,31 +357,42 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
         slot.placement = item.toWorld;
         m_Homes[m_Pass][item.mesh] = index;
     });
-    // The indices give the order of the draw; only those that differ are sent.
+    // The indices give the order of the draw; only those that differ are sent. A member whose indices already stand
+    // where they go, as those of a slot that was not written anew, is passed over.
     if (indicesDue) {
-        MeshData& target = edit();
+        std::vector<uint32_t>& indices = edit().indices;
         size_t at = 0, firstChanged = SIZE_MAX, lastChanged = 0;
         position = 0;
         members([&](const DrawItem& item) {
-            const uint32_t base = joined.slots[m_Order[position++]].firstVertex;
+            Slot& slot = joined.slots[m_Order[position++]];
             const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
-            if (position <= settled) {
-                at += part.indexCount;
+            const size_t count = part.indexCount;
+            const bool inPlace = slot.firstIndex == at && !slot.written && at + count <= indices.size();
+            slot.firstIndex = static_cast<uint32_t>(at);
+            if (inPlace) {
+                at += count;
                 return;
             }
-            const std::vector<uint32_t>& indices = item.mesh->Data().indices;
-            for (uint32_t source = part.firstIndex; source < part.firstIndex + part.indexCount; ++source, ++at) {
-                const uint32_t value = base + indices[source];
-                if (at == target.indices.size()) {
-                    target.indices.push_back(value);
-                } else if (target.indices[at] != value) {
-                    target.indices[at] = value;
-                    firstChanged = std::min(firstChanged, at);
-                    lastChanged = at;
-                }
+            if (indices.size() < at + count) indices.resize(at + count);
+            const uint32_t* source = item.mesh->Data().indices.data() + part.firstIndex;
+            uint32_t* target = indices.data() + at;
+            uint32_t differs = 0;
+            for (size_t index = 0; index < count; ++index) {
+                const uint32_t value = slot.firstVertex + source[index];
+                differs |= target[index] ^ value;
+                target[index] = value;
             }
+            if (differs != 0) {
+                firstChanged = std::min(firstChanged, at);
+                lastChanged = at + count - 1;
+            }
+            at += count;
         });
-        target.indices.resize(at);
+        indices.resize(at);
+        // The others' indices have been written over, or cut off.
+        for (Slot& slot : joined.slots) {
+            if (!slot.taken) slot.firstIndex = kNoSlot;
+        }
         if (firstChanged != SIZE_MAX) {
             change.Add({.vertexCount = 0,
                         .firstIndex = static_cast<uint32_t>(firstChanged),

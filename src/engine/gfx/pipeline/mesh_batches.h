@@ -70,7 +70,9 @@ private:
         Matrix4 placement;
         uint32_t firstVertex;
         uint32_t vertexCount;
-        bool taken;  // By a member of the group that is being joined.
+        uint32_t firstIndex;  // Where its indices stand among those of the last draw; none if it took no part.
+        bool taken;           // By a member of the group that is being joined.
+        bool written;         // Whole, for that group, so that its indices must be written again too.
     };
     struct Joined {
         Ref<Mesh> mesh;
