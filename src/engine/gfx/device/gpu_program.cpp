@@ -166,6 +166,7 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
     for (int unit = 0; unit < std::ssize(m_Samplers); ++unit) m_Readers.push_back({m_Samplers[unit].id, ~unit});
     std::ranges::sort(m_Readers, {}, &Reader::id);
     m_Bound.resize(m_Samplers.size());
+    m_Marked.resize(m_Uniforms.size());
 }
 
 void GpuProgram::Use() const {
@@ -222,7 +223,17 @@ void GpuProgram::SetValues(const ValueSources& sources) {
         Hold(uniform, std::span(shared.values).subspan(uniform.first, uniform.count), uniform.fallback);
     };
     if (std::exchange(m_HeldSerial, shared.serial) != shared.serial) {
-        for (int index = 0; index < std::ssize(m_Uniforms); ++index) hold(index);
+        // Most take what is shared; the few that the draw's own blocks or the textures decide are marked first.
+        for (const Override& given : m_Overrides) m_Marked[given.index] = true;
+        for (const uint32_t index : shared.texelSizes) m_Marked[index] = true;
+        for (int index = 0; index < std::ssize(m_Uniforms); ++index) {
+            const Uniform& uniform = m_Uniforms[index];
+            if (std::exchange(m_Marked[index], uint8_t{0}) != 0) {
+                hold(index);
+            } else {
+                Hold(uniform, std::span(shared.values).subspan(uniform.first, uniform.count), uniform.fallback);
+            }
+        }
     } else {
         // The held values are the shared ones but where the last draw's own blocks or textures decided.
         for (const int index : m_HeldOverrides) hold(index);
@@ -319,11 +330,11 @@ void GpuProgram::FindOverrides(const ValueSources& sources) {
             if (reader == m_Readers.end() || reader->id != entry.id) continue;
             // The first block that gives a value decides it, as it does for `ValueSources`.
             if (reader->index >= 0) {
-                const auto values = block->GetVectorArray(entry.id);
-                if (!values.empty() && std::ranges::find(m_Overrides, reader->index, &Override::index) ==
-                                           m_Overrides.end())
+                const auto values = block->VectorsOf(entry);
+                if (!values.empty() &&
+                    std::ranges::find(m_Overrides, reader->index, &Override::index) == m_Overrides.end())
                     m_Overrides.push_back({reader->index, values});
-            } else if (Texture* texture = block->GetTexture(entry.id)) {
+            } else if (Texture* texture = block->TextureOf(entry)) {
                 const int unit = ~reader->index;
                 if (std::ranges::find(m_TextureOverrides, unit, &std::pair<int, Texture*>::first) ==
                     m_TextureOverrides.end())
@@ -336,8 +347,8 @@ void GpuProgram::FindOverrides(const ValueSources& sources) {
 void GpuProgram::BindTextures(const Shared& shared) {
     for (size_t unit = 0; unit < m_Samplers.size(); ++unit) {
         const auto given = std::ranges::find(m_TextureOverrides, int(unit), &std::pair<int, Texture*>::first);
-        Texture& texture =
-            TextureOf(m_Samplers[unit], given != m_TextureOverrides.end() ? given->second : shared.textures[unit].Get());
+        Texture& texture = TextureOf(m_Samplers[unit],
+                                     given != m_TextureOverrides.end() ? given->second : shared.textures[unit].Get());
         m_Bound[unit] = &texture;
         texture.Realize().Bind(unit);
     }

@@ -115,6 +115,7 @@ private:
     std::vector<std::pair<int, Texture*>> m_TextureOverrides;  // By unit.
     std::vector<int> m_HeldOverrides;  // The uniforms that the last draw took from its own blocks.
     std::vector<Texture*> m_Bound;     // By unit, in the last draw.
+    std::vector<uint8_t> m_Marked;     // By uniform: not to be taken from the shared values. All false between draws.
 };
 
 }  // namespace noxa

@@ -33,8 +33,8 @@ bool SameValuesBut(const PropertyBlock* a, const PropertyBlock* b, std::span<con
         const PropertyBlock::Entry& match = *other++;
         if (entry.id != match.id || entry.kind != match.kind || entry.count != match.count) return false;
         const bool same = entry.kind == PropertyBlock::Kind::Texture
-                              ? left.GetTexture(entry.id) == right.GetTexture(entry.id)
-                              : std::ranges::equal(left.GetVectorArray(entry.id), right.GetVectorArray(entry.id));
+                              ? left.TextureOf(entry) == right.TextureOf(match)
+                              : std::ranges::equal(left.VectorsOf(entry), right.VectorsOf(match));
         if (!same) return false;
     }
     return other == rightEntries.end();

@@ -52,8 +52,8 @@ bool MeshBatches::SameValues(const PropertyBlock* a, const PropertyBlock* b) {
         const PropertyBlock::Entry& right = b->Entries()[index];
         if (left.id != right.id || left.kind != right.kind || left.count != right.count) return false;
         const bool same = left.kind == PropertyBlock::Kind::Texture
-                              ? a->GetTexture(left.id) == b->GetTexture(left.id)
-                              : std::ranges::equal(a->GetVectorArray(left.id), b->GetVectorArray(left.id));
+                              ? a->TextureOf(left) == b->TextureOf(right)
+                              : std::ranges::equal(a->VectorsOf(left), b->VectorsOf(right));
         if (!same) return false;
     }
     return true;

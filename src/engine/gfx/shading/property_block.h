@@ -52,6 +52,10 @@ public:
         if (entry.kind == Kind::Texture) return {};
         return std::span(m_Vectors).subspan(entry.first, entry.count);
     }
+    /// What `GetTexture` gives for the id of one of `Entries`, without looking for it again.
+    Texture* TextureOf(const Entry& entry) const {
+        return entry.kind == Kind::Texture ? m_Textures[entry.first].Get() : nullptr;
+    }
     /// Two blocks, or one block at two times, with the same revision have the same content.
     uint64_t Revision() const { return m_Revision; }
 
