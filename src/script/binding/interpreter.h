@@ -89,15 +89,35 @@ public:
 private:
     class Visit;
 
+    /// How many stays in Lua are running. Only whoever is in Lua changes it, but others read it, so it is read and
+    /// written whole.
+    class Depth {
+    public:
+        operator int() const { return m_Value.load(std::memory_order_relaxed); }
+        Depth& operator=(int value) {
+            m_Value.store(value, std::memory_order_relaxed);
+            return *this;
+        }
+        int operator++(int) {
+            const int was = *this;
+            *this = was + 1;
+            return was;
+        }
+        int operator--() { return *this = *this - 1; }
+
+    private:
+        std::atomic<int> m_Value = 0;
+    };
+
     // The bottom of the main stack always holds the error handler, so an outermost call need not push it, and the
     // table of kept values, so that an outermost call reaches the function that it calls in one step.
     static constexpr int kResidentHandler = 1;
     static constexpr int kResidentKept = 2;
 
-    /// Most calls come from host code outside Lua, with a few arguments, and want the first result only. The depth
-    /// is read only when no other thread may be in Lua, which the detours tell.
+    /// Most calls come from host code outside Lua, with a few arguments, and want the first result only. While
+    /// another thread may be in Lua the depth that it sets means nothing here, but the detours then say no anyway.
     bool IsPlainCall(size_t arguments) const {
-        return m_Detours.load(std::memory_order_relaxed) == 0 && m_Depth == 0 && arguments <= LUA_MINSTACK;
+        return (m_Detours.load(std::memory_order_relaxed) | m_Depth) == 0 && arguments <= LUA_MINSTACK;
     }
 
     /// `Call` from host code that no Lua call is under, while nothing waits to be released. Inline, as nearly every
@@ -166,7 +186,7 @@ private:
 
     std::atomic<bool> m_Open = true;
     std::shared_ptr<Interpreter> m_ClosingSelf;  // Set while a close waits for the running call.
-    int m_Depth = 0;
+    Depth m_Depth;
     // What sends a call off the short way, in one word so that the short way tests it once.
     static constexpr uint8_t kClosedDetour = 1, kSharedDetour = 2, kPendingDetour = 4, kRetiredDetour = 8;
     std::atomic<uint8_t> m_Detours = 0;
