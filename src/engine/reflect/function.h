@@ -62,8 +62,8 @@ public:
     Callback() = default;
     Callback(std::nullptr_t) {}
     template <class F>
-    requires(!std::same_as<F, Callback> && !std::same_as<F, Function> && std::is_invocable_v<F&, Args...>)
-        Callback(F action) {
+        requires(!std::same_as<F, Callback> && !std::same_as<F, Function> && std::is_invocable_v<F&, Args...>)
+    Callback(F action) {
         if (std::function<void(Args...)> held = std::move(action)) {
             m_Action = std::make_shared<const std::function<void(Args...)>>(std::move(held));
         }

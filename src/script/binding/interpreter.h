@@ -129,14 +129,16 @@ private:
         m_Depth = 1;
         lua_rawgeti(lua, kResidentKept, reference);
         PushFromOutside(lua, args);
-        // The handler is named from the top, which Lua finds a little quicker than from the bottom.
+        // Lua finds the handler a little quicker when it is counted from the top.
         const int arguments = static_cast<int>(args.size());
-        if (lua_pcall(lua, arguments, LUA_MULTRET, kResidentHandler - kResidentKept - 2 - arguments) != 0)
-            [[unlikely]] {
+        const int top = kResidentKept + 1 + arguments;
+        const bool failed = lua_pcall(lua, arguments, LUA_MULTRET, kResidentHandler - top - 1) != 0;
+        if (failed) [[unlikely]] {
             FailFromOutside();
         }
-        if (lua_gettop(lua) != kResidentKept) [[unlikely]]
+        if (lua_gettop(lua) != kResidentKept) [[unlikely]] {
             return FirstResultFromOutside();
+        }
         LeaveFromOutside();
         return {};
     }
@@ -155,8 +157,9 @@ private:
     /// Ends the outermost stay with the stack at its bottom. Host objects to destroy and a close that waits show
     /// among the detours.
     void LeaveFromOutside() {
-        if (m_Detours.load(std::memory_order_relaxed) != 0) [[unlikely]]
+        if (m_Detours.load(std::memory_order_relaxed) != 0) [[unlikely]] {
             return LeaveOutermostDetoured();
+        }
         m_Depth = 0;
     }
     [[gnu::noinline]] void LeaveOutermostDetoured();
