@@ -101,6 +101,8 @@ TEST_F(LuaStateTest, NumbersReachAHeldFunctionInOrderFromOutsideAndFromWithinACa
     EXPECT_EQ(within, Value("2 0.5 2"));
 
     EXPECT_EQ(describe(), Value("0"));
+    EXPECT_EQ(describe(-0.25), Value("1 -0.25"));
+    EXPECT_EQ(describe(0.5, 2.0f), Value("2 0.5 2"));
     EXPECT_EQ(describe(0.1f, -3.0, 1e300), Value("3 0.10000000149012 -3 1e+300"));
     EXPECT_EQ(Eval<Function>("function() end")(1.5), Value());
 }

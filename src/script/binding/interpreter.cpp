@@ -149,6 +149,10 @@ Value Interpreter::CallWithin(int reference, std::span<const Argument> args, std
 template Value Interpreter::CallWithin(int, std::span<const Value>, std::vector<Value>*);
 template Value Interpreter::CallWithin(int, std::span<const double>, std::vector<Value>*);
 
+Value Interpreter::CallManyFromOutside(int reference, std::span<const double> args) {
+    return CallFromOutside(reference, args);
+}
+
 void Interpreter::LeaveOutermostDetoured() {
     DestroyRetired();
     m_Depth = 0;

@@ -42,7 +42,14 @@ public:
     }
     /// The same with numbers for arguments, and the first result only.
     Value CallWithNumbers(int reference, std::span<const double> args) {
-        return IsPlainCall(args.size()) ? CallFromOutside(reference, args) : CallWithin(reference, args, nullptr);
+        if (!IsPlainCall(args.size())) return CallWithin(reference, args, nullptr);
+        // Host code mostly passes no more than two; counted in advance, they need nothing kept for the count.
+        switch (args.size()) {
+            case 0: return CallFromOutside(reference, args.first<0>());
+            case 1: return CallFromOutside(reference, args.first<1>());
+            case 2: return CallFromOutside(reference, args.first<2>());
+            default: return CallManyFromOutside(reference, args);
+        }
     }
     /// Runs `body` on an empty stack. Its Lua error or its exception is thrown as a `ScriptError`.
     void Protect(const std::function<void(lua_State*)>& body);
@@ -122,8 +129,8 @@ private:
 
     /// `Call` from host code that no Lua call is under, while nothing waits to be released. Inline, as nearly every
     /// call from the host goes this way; what is rare goes apart, so that the common way keeps to registers.
-    template <class Argument>
-    Value CallFromOutside(int reference, std::span<const Argument> args) {
+    template <class Argument, size_t Count>
+    Value CallFromOutside(int reference, std::span<const Argument, Count> args) {
         // Nobody else is in Lua, so there is no turn to take, and the handler and the kept values lie at the bottom.
         lua_State* const lua = m_Lua;
         m_Depth = 1;
@@ -162,6 +169,7 @@ private:
         }
         m_Depth = 0;
     }
+    [[gnu::noinline]] Value CallManyFromOutside(int reference, std::span<const double> args);
     [[gnu::noinline]] void LeaveOutermostDetoured();
     [[noreturn, gnu::noinline]] void FailFromOutside();
     [[gnu::noinline]] Value FirstResultFromOutside();
