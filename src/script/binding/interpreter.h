@@ -43,13 +43,9 @@ public:
     /// The same with numbers for arguments, and the first result only.
     Value CallWithNumbers(int reference, std::span<const double> args) {
         if (!IsPlainCall(args.size())) return CallWithin(reference, args, nullptr);
-        // Host code mostly passes no more than two; counted in advance, they need nothing kept for the count.
-        switch (args.size()) {
-            case 0: return CallFromOutside(reference, args.first<0>());
-            case 1: return CallFromOutside(reference, args.first<1>());
-            case 2: return CallFromOutside(reference, args.first<2>());
-            default: return CallManyFromOutside(reference, args);
-        }
+        // Most callbacks take one argument, which, counted in advance, needs no registers kept for the count.
+        if (args.size() == 1) return CallFromOutside(reference, args.first<1>());
+        return CallManyFromOutside(reference, args);
     }
     /// Runs `body` on an empty stack. Its Lua error or its exception is thrown as a `ScriptError`.
     void Protect(const std::function<void(lua_State*)>& body);
