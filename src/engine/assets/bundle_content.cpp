@@ -1,6 +1,9 @@
 #include "engine/assets/bundle_content.h"
 
+#include <set>
+
 #include "engine/assets/bundle.h"
+#include "engine/core/ordered_map.h"
 #include "engine/core/scope_exit.h"
 #include "engine/core/text.h"
 #include "engine/reflect/registry.h"
@@ -148,30 +151,103 @@ std::vector<SceneObject*> BundleContent::BuildScene(size_t file) {
     }
 }
 
-Task<> BundleContent::Prepare(std::shared_ptr<BundleContent> content, std::string name) {
-    struct Job {
+/// What one load decodes ahead. The pool and the main thread take turns with it, never both at once: the pool follows
+/// the references between files, and the main thread comes in only to keep the results and to open a bundle.
+struct BundleContent::Preparation {
+    /// A bundle as the pool may read it: its files, and which of them were in hand before the load began.
+    struct Source {
         std::shared_ptr<BundleContent> content;
+        std::vector<bool> inHand;
+    };
+    struct Job {
+        std::shared_ptr<Source> source;
         size_t file;
         std::shared_ptr<const Decoded> decoded;
     };
-    std::set<std::pair<const BundleContent*, size_t>> seen;
-    auto wanted = std::make_shared<std::vector<Job>>();
-    const auto want = [&](BundleContent& from, std::string_view reference) {
-        BundleContent* home = from.HomeOf(reference);
-        if (!home) return;
-        for (const size_t file : home->Locate(reference).files) {
-            const FileState& state = home->m_Files[file];
-            if (!state.objects.empty() || state.prepared || !seen.emplace(home, file).second) continue;
-            wanted->push_back({home->shared_from_this(), file, nullptr});
-        }
-    };
 
-    // Round by round, since only a decoded description tells what else is needed.
-    for (want(*content, name); !wanted->empty();) {
-        const auto jobs = std::exchange(wanted, std::make_shared<std::vector<Job>>());
+    /// Main thread only.
+    Preparation() {
+        for (const Ref<Bundle>& bundle : Bundle::AllOpen()) SourceOf(bundle->Content());
+    }
+
+    /// Main thread only: this may open the built-in bundle.
+    void Want(BundleContent& from, std::string_view reference) {
+        if (BundleContent* home = from.HomeOf(reference)) WantIn(SourceOf(*home), reference);
+    }
+
+    /// Any thread, while it has the preparation to itself.
+    void WantAhead(const std::shared_ptr<Source>& from, const std::string& reference) {
+        std::string_view name = reference;
+        std::shared_ptr<Source> home = from;
+        if (const size_t at = name.rfind('@'); at != std::string_view::npos) {
+            const std::string bundle = text::ToLower(name.substr(at + 1));
+            const auto found = byName.find(bundle);
+            if (found == byName.end()) {
+                // Any other bundle that is not open has nothing to decode.
+                if (bundle == kResourcesBundle) unresolved.push_back({from, reference});
+                return;
+            }
+            home = found->second;
+            name = name.substr(0, at);
+        }
+        WantIn(home, name);
+    }
+
+    /// Main thread only: what was loaded meanwhile has no use for its decoded files.
+    void Keep() {
+        const auto kept = std::exchange(done, std::make_shared<std::vector<Job>>());
+        for (Job& job : *kept) {
+            FileState& state = job.source->content->m_Files[job.file];
+            if (state.objects.empty()) state.prepared = std::move(job.decoded);
+        }
+        for (const auto& [from, reference] : std::exchange(unresolved, {})) Want(*from->content, reference);
+    }
+
+    std::shared_ptr<std::vector<Job>> wanted = std::make_shared<std::vector<Job>>();
+    std::shared_ptr<std::vector<Job>> done = std::make_shared<std::vector<Job>>();
+
+private:
+    std::shared_ptr<Source> SourceOf(BundleContent& content) {
+        std::shared_ptr<Source>& source = byName[content.Archive().Name()];
+        if (source && source->content.get() == &content) return source;
+        source = std::make_shared<Source>(Source{content.shared_from_this(), {}});
+        for (const FileState& state : content.m_Files) {
+            source->inHand.push_back(!state.objects.empty() || state.prepared);
+        }
+        return source;
+    }
+
+    void WantIn(const std::shared_ptr<Source>& home, std::string_view name) {
+        for (const size_t file : home->content->Locate(name).files) {
+            if (home->inHand[file] || !seen.emplace(home->content.get(), file).second) continue;
+            wanted->push_back({home, file, nullptr});
+        }
+    }
+
+    TextMap<std::shared_ptr<Source>> byName;
+    std::set<std::pair<const BundleContent*, size_t>> seen;
+    std::vector<std::pair<std::shared_ptr<Source>, std::string>> unresolved;
+};
+
+Task<> BundleContent::Prepare(std::shared_ptr<BundleContent> content, std::string name) {
+    const auto preparation = std::make_shared<Preparation>();
+    preparation->Want(*content, name);
+    while (!preparation->wanted->empty()) {
+        co_await DecodeAhead(preparation);
+        preparation->Keep();
+    }
+}
+
+Task<> BundleContent::DecodeAhead(std::shared_ptr<Preparation> preparation) {
+    // Round by round, since only a decoded description tells what else is needed; a hop to the main thread between
+    // rounds would cost a frame each.
+    co_await ToPool();
+    while (!preparation->wanted->empty()) {
+        const auto jobs = std::exchange(preparation->wanted, std::make_shared<std::vector<Preparation::Job>>());
         std::vector<Task<>> decoding;
-        for (Job& job : *jobs) {
-            decoding.push_back(RunOnPool([archive = job.content->m_Archive, file = job.file,
+        for (Preparation::Job& job : *jobs) {
+            // The result lives with the jobs, since a load that is given up at shut-down leaves the decoding running.
+            decoding.push_back(RunOnPool([archive = job.source->content->m_Archive, file = job.file,
                                           result = std::shared_ptr<decltype(job.decoded)>(jobs, &job.decoded)] {
                 try {
                     *result = std::make_shared<Decoded>(Decode(*archive, file));
@@ -183,13 +259,12 @@ Task<> BundleContent::Prepare(std::shared_ptr<BundleContent> content, std::strin
         const Task<> all = WhenAll(std::move(decoding));
         co_await all;
 
-        for (Job& job : *jobs) {
-            const auto content = std::move(job.content);
-            if (!job.decoded || !content->m_Files[job.file].objects.empty()) continue;
-            content->m_Files[job.file].prepared = job.decoded;
+        for (Preparation::Job& job : *jobs) {
+            if (!job.decoded) continue;
             std::vector<std::string> texts;
             CollectTexts(job.decoded->description, texts);
-            for (const std::string& text : texts) want(*content, text);
+            for (const std::string& text : texts) preparation->WantAhead(job.source, text);
+            preparation->done->push_back(std::move(job));
         }
     }
 }

@@ -54,7 +54,11 @@ private:
         std::string part;
     };
 
+    struct Preparation;
+
     static Decoded Decode(const BundleArchive& archive, size_t file);
+    /// Decodes what the preparation wants, and what that refers to in turn, on the pool.
+    static Task<> DecodeAhead(std::shared_ptr<Preparation> preparation);
 
     Location Locate(std::string_view name) const;
     /// The bundle that a reference points into, which may be this one; `reference` loses its "@bundle".

@@ -67,6 +67,30 @@ TEST_F(Bundles, AnAsynchronousLoadDecodesWhatItNeedsOffTheMainThread) {
     EXPECT_TRUE(Await(bundle->LoadAsync("post", TypeOf<Sign>())).As<Sign>()->words);
 }
 
+// Each file names the next, in another bundle, so that only a decoded file tells what comes after it.
+TEST_F(Bundles, AnAsynchronousLoadEndsInTheFrameAfterThePoolHasDecodedItAllHoweverDeepItsReferencesGo) {
+    OpenBundle("texts", texts);
+    OpenBundle("props", props);
+    OpenBundle("gates", {{"Gate.template", R"({"children": [{"template": "post@props"}]})"}});
+    OpenBundle("scene/town", {{"Town.scene", R"({"objects": [{"name": "B", "template": "gate@gates"}]})"}});
+    const auto framesUntil = [&](const std::function<bool()>& done) {
+        int frames = 0;
+        for (; !done() && frames < 10; ++frames) {
+            detail::AwaitIdlePool(std::chrono::seconds(10));
+            Step();
+        }
+        return frames;
+    };
+
+    const Task<Ref<Object>> gate = Bundle::Find("gates")->LoadAsync("gate", TypeOf<SceneObject>());
+    EXPECT_EQ(framesUntil([&] { return gate.IsDone(); }), 1);
+    EXPECT_TRUE(gate.Result().As<SceneObject>()->GetComponentInChildren<Sign>(Inactive::Include)->words);
+
+    const auto town = SceneLoader::LoadAsync("town", LoadSceneMode::Additive);
+    EXPECT_EQ(framesUntil([&] { return town->isDone; }), 1);
+    EXPECT_TRUE(SceneObject::Find("B")->GetComponentInChildren<Sign>(Inactive::Include)->words);
+}
+
 TEST_F(Bundles, ABundleIsAPlainZipAndNoDamageGetsPastIt) {
     const Bytes file = PackBundle("texts", texts);
     EXPECT_EQ(Output({"unzip", "-p", home.Write("texts", AsText(file)), "Signs/Hello.txt"}), "hello");
