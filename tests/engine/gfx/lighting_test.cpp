@@ -87,6 +87,22 @@ TEST_F(Lighting, ShadowsFallWithEveryNumberOfCascades) {
     EXPECT_THAT(Draw({0.45f, 0}), IsColor(231, 231, 231));
 }
 
+TEST_F(Lighting, ACasterWhoseShadowCannotFallIntoTheViewIsNotDrawn) {
+    camera.orthographic = false;
+    camera.fieldOfView = 12;
+    Light& sun = AddLight(LightType::Directional, Color::white);
+    sun.GetTransform().SetEulerAngles({0, 45, 0});
+    sun.shadows = LightShadows::Hard;
+    MeshRenderer& caster = AddShape(Primitive::Cube, MaterialOf("Unlit"), {-4.5f, 0, -5}, 0.5f);
+    EXPECT_THAT(Draw({0.45f, 0}), IsColor(51, 51, 51));
+    const int casting = DrawCalls();
+
+    // As far to the other side, well inside the shadow map, but its shadow goes away from the view.
+    caster.GetTransform().SetPosition({4.5f, 0, -5});
+    EXPECT_THAT(Draw({0.45f, 0}), IsColor(231, 231, 231));
+    EXPECT_LT(DrawCalls(), casting);
+}
+
 TEST_F(Lighting, SmallCastersOfOneMaterialCastInOneDrawAndTheirShadowsFollowThem) {
     camera.orthographic = false;
     camera.fieldOfView = 12;

@@ -47,6 +47,22 @@ void ShadowMap::Plan(const Camera& camera, const Light* sun, const PipelineSetti
     const float bias = texelPerRadius * (soft ? 1.5f : 1.f);
     m_Params = {sun->shadowStrength, distance, settings.shadowDepthBias * bias, settings.shadowNormalBias * bias};
     m_Softness = Vector4(soft ? 0.5f / m_Resolution : 0);
+    FitReach(camera);
+}
+
+void ShadowMap::FitReach(const Camera& camera) {
+    // A caster shades only what lies beyond it along the light. The near face of every cascade's box looks towards
+    // the sun, so its normal is the way that the light goes.
+    const Vector3 along = m_Volumes[0].planes[4].normal;
+    float largest = 0;
+    for (size_t index = 0; index < m_Count; ++index) largest = std::max(largest, m_Cascades[index].sphere.w);
+    // No caster of a box stands further from what it shades than the box is deep.
+    const float depth = kCasterReach + 2 * largest;
+    // A receiver looks up its shadow a little off its surface, by the biases, and the filter reads the texels around.
+    const float texel = 2 * largest * TilesEachSide() / m_Resolution;
+    const float margin = largest * (std::abs(m_Params.z) + std::abs(m_Params.w)) + 4 * texel;
+    m_Reach = camera.GetFrustum();
+    for (Plane& plane : m_Reach.planes) plane.distance += std::max(0.f, depth * glm::dot(plane.normal, along)) + margin;
 }
 
 ShadowMap::Cascade ShadowMap::Fit(const Camera& camera, Quaternion sun, float from, float to) const {

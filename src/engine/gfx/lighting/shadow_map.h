@@ -18,6 +18,9 @@ public:
     void Plan(const Camera& camera, const Light* sun, const PipelineSettings& settings);
     /// What can cast a shadow into each cascade.
     std::span<const Frustum> Volumes() const { return std::span(m_Volumes).first(m_Count); }
+    /// What can cast a shadow onto anything that the camera sees: its view, widened towards the sun as far as a
+    /// caster in a cascade may stand from what it shades. Good while there are cascades.
+    const Frustum& Reach() const { return m_Reach; }
 
     /// Draws the casters and sets the globals for receiving. It changes the target and the view.
     void Render(RenderContext& context);
@@ -31,10 +34,12 @@ private:
     };
 
     Cascade Fit(const Camera& camera, Quaternion sun, float from, float to) const;
+    void FitReach(const Camera& camera);
     int TilesEachSide() const { return m_Count > 1 ? 2 : 1; }
 
     std::array<Cascade, 4> m_Cascades;
     std::array<Frustum, 4> m_Volumes;
+    Frustum m_Reach;
     size_t m_Count = 0;
     int m_Resolution = 0;
     Vector4 m_Params;

@@ -64,11 +64,12 @@ void VisibleSet::Clear() {
 }
 
 void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const Frustum> shadowVolumes,
-                      bool invertCulling) {
+                      const Frustum& shadowReach, bool invertCulling) {
     Clear();
     m_Camera = &camera;
     m_View = view;
     m_ShadowVolumes = shadowVolumes;
+    m_ShadowReach = shadowReach;
     const Matrix4 toWorld = camera.CameraToWorld();
     m_Eye = toWorld[3];
     m_Forward = -toWorld[2];
@@ -110,7 +111,8 @@ VisibleSet::Verdict VisibleSet::Judge(const Bounds& bounds, int layer, ShadowCas
     if (!IsNearEnough(bounds, layer)) return {};
     const auto holdsIt = [&](const Frustum& volume) { return volume.Intersects(bounds); };
     return {casting != ShadowCastingMode::ShadowsOnly && holdsIt(m_View),
-            casting != ShadowCastingMode::Off && std::ranges::any_of(m_ShadowVolumes, holdsIt)};
+            casting != ShadowCastingMode::Off && !m_ShadowVolumes.empty() && holdsIt(m_ShadowReach) &&
+                std::ranges::any_of(m_ShadowVolumes, holdsIt)};
 }
 
 std::optional<float> VisibleSet::LodFadeOf(const Renderer& renderer) const {

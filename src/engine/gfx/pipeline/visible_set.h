@@ -25,10 +25,11 @@ enum class DrawOrder { ByState, FarToNear };
 /// What one camera has to draw: renderers, queued meshes and canvases. It keeps its memory from camera to camera.
 class VisibleSet {
 public:
-    /// Whatever lies in one of `shadowVolumes` is kept as a caster, seen or not. With the camera's occlusion culling,
-    /// what the largest solid renderers in view hide is left out; `invertCulling` says which side of them shows.
+    /// Whatever lies in one of `shadowVolumes` and in `shadowReach` is kept as a caster, seen or not. With the
+    /// camera's occlusion culling, what the largest solid renderers in view hide is left out; `invertCulling` says
+    /// which side of them shows.
     void Cull(const Camera& camera, const Frustum& view, std::span<const Frustum> shadowVolumes,
-              bool invertCulling = false);
+              const Frustum& shadowReach, bool invertCulling = false);
     /// Takes the overlay canvases instead.
     void CollectOverlays();
     void Clear();
@@ -95,6 +96,7 @@ private:
     const Camera* m_Camera = nullptr;
     Frustum m_View;
     std::span<const Frustum> m_ShadowVolumes;
+    Frustum m_ShadowReach;
     Vector3 m_Eye;
     Vector3 m_Forward;
     float m_TanHalfView = 1;
