@@ -116,13 +116,23 @@ struct Animator::Frame {
             // A getter run while clips are bound may have disabled one that comes later.
             if (!animator->m_Enabled) continue;
             bool began = false;
-            RunLogged([&] { began = animator->BeginAdvance(seconds); }, animator->Place());
+            Guarded(*animator, [&] { began = animator->BeginAdvance(seconds); });
             if (began) stepping.push_back(animator);
         }
         FrameJobs::Run(stepping.size(), [this](size_t index) { stepping[index]->SamplePose(); });
         // One that a script disabled since would not have moved on at all: it writes and sends nothing.
         for (Animator* animator : stepping) {
-            RunLogged([&] { animator->FinishAdvance(animator->IsAlive() && animator->m_Enabled); }, animator->Place());
+            Guarded(*animator, [&] { animator->FinishAdvance(animator->IsAlive() && animator->m_Enabled); });
+        }
+    }
+
+    /// Logs a failure with the animator's place, which is only worked out then.
+    template <class Action>
+    static void Guarded(const Animator& animator, const Action& action) {
+        try {
+            action();
+        } catch (const std::exception& error) {
+            Log::Exception(error, animator.Place());
         }
     }
 
