@@ -13,7 +13,8 @@ using testing::HasSubstr;
 /// Lets a script reach back into the test.
 struct Probe {
     static void Describe(TypeBuilder<Probe>& type) {
-        type.Method("Run", [](Probe& self) { self.onRun(); }, Scripted);
+        type.Method(
+            "Run", [](Probe& self) { self.onRun(); }, Scripted);
     }
     ~Probe() {
         if (onDestroy) onDestroy();
@@ -71,18 +72,49 @@ TEST_F(LuaStateTest, DottedNamesFindFunctionsAndAMissWarns) {
 
 TEST_F(LuaStateTest, AHeldFunctionThatFailsThrowsWithItsTracebackAndLeavesLuaAsItWas) {
     const Function check = Eval<Function>("function(n) if n > 1 then error('too many: ' .. n) end return n, 'ok' end");
-    // Enough rounds that what a failed call left on Lua's stack would overflow it.
-    for (int round = 0; round < 40'000; ++round) {
-        try {
-            check(2);
-            ADD_FAILURE() << "the error was lost";
-        } catch (const ScriptError& error) {
-            if (round % 10'000 == 0) {
-                EXPECT_THAT(error.what(), testing::AllOf(HasSubstr("too many: 2"), HasSubstr("stack traceback:")));
+    // Whole numbers and fractions reach Lua by different ways.
+    for (const bool fraction : {false, true}) {
+        SCOPED_TRACE(fraction ? "fraction" : "whole number");
+        const auto call = [&](int n) { return fraction ? check(n + 0.0) : check(n); };
+        // Enough rounds that what a failed call left on Lua's stack would overflow it.
+        for (int round = 0; round < 40'000; ++round) {
+            try {
+                call(2);
+                ADD_FAILURE() << "the error was lost";
+            } catch (const ScriptError& error) {
+                if (round % 10'000 == 0) {
+                    EXPECT_THAT(error.what(), testing::AllOf(HasSubstr("too many: 2"), HasSubstr("stack traceback:")));
+                }
             }
+            ASSERT_EQ(call(1), Value(1));
         }
-        ASSERT_EQ(check(1), Value(1));
     }
+}
+
+TEST_F(LuaStateTest, NumbersReachAHeldFunctionInOrderFromOutsideAndFromWithinACall) {
+    const Function describe = Eval<Function>("function(...) return table.concat({select('#', ...), ...}, ' ') end");
+    auto probe = std::make_shared<Probe>();
+    SetGlobal("probe", probe);
+    Value within;
+    probe->onRun = [&] { within = describe(0.5, 2.0f); };
+    RunLua("probe:Run()");
+    EXPECT_EQ(within, Value("2 0.5 2"));
+
+    EXPECT_EQ(describe(), Value("0"));
+    EXPECT_EQ(describe(-0.25), Value("1 -0.25"));
+    EXPECT_EQ(describe(0.5, 2.0f), Value("2 0.5 2"));
+    EXPECT_EQ(describe(0.1f, -3.0, 1e300), Value("3 0.10000000149012 -3 1e+300"));
+    EXPECT_EQ(Eval<Function>("function() end")(1.5), Value());
+}
+
+TEST_F(LuaStateTest, AHostObjectThatACallLetsGoOfIsDestroyedWhenTheCallEnds) {
+    bool destroyed = false;
+    auto probe = std::make_shared<Probe>();
+    probe->onDestroy = [&] { destroyed = true; };
+    SetGlobal("probe", std::move(probe));
+    const Function drop = Eval<Function>("function(n) probe = nil; collectgarbage(); return n end");
+    EXPECT_EQ(drop(1.5), Value(1.5));
+    EXPECT_TRUE(destroyed);
 }
 
 TEST_F(LuaStateTest, TheHostReadsAndWritesTables) {
@@ -100,12 +132,15 @@ TEST_F(LuaStateTest, PrintWritesOneLogLineAndOddErrorsHaveAText) {
     RunLua("print('{0}', nil, 2)");
     EXPECT_TRUE(log.Contains("{0}\tnil\t2"));
     EXPECT_THAT(LuaError("error({})"), HasSubstr("table value"));
-    EXPECT_THAT(LuaError("error(setmetatable({}, {__tostring = function() return 'custom' end}))"), HasSubstr("custom"));
+    EXPECT_THAT(LuaError("error(setmetatable({}, {__tostring = function() return 'custom' end}))"),
+                HasSubstr("custom"));
 }
 
 TEST_F(LuaStateTest, AFunctionIsReleasedWithItsLastHandleOnAnyThread) {
     RunLua("kept = setmetatable({}, {__mode = 'v'})");
-    const auto make = [this] { return Eval<Function>("(function(t) kept[1] = t; return function() return t end end){}"); };
+    const auto make = [this] {
+        return Eval<Function>("(function(t) kept[1] = t; return function() return t end end){}");
+    };
     const auto isKept = [this] {
         Lua().CollectGarbage();
         return !Eval("kept[1]").IsNil();

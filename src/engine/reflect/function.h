@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <functional>
 
 #include "engine/reflect/type_builder.h"
@@ -20,7 +21,13 @@ public:
     /// Returns the first result.
     template <class... Args>
     Value operator()(Args&&... args) const {
-        return Call(std::array<Value, sizeof...(Args)>{ToValue(std::forward<Args>(args))...});
+        if constexpr ((std::floating_point<std::remove_cvref_t<Args>> && ...)) {
+            // A script sees the same numbers either way; this way costs the host less.
+            const std::array<double, sizeof...(Args)> numbers{static_cast<double>(args)...};
+            return m_Function ? m_Function->CallWithNumbers(numbers) : Value();
+        } else {
+            return Call(std::array<Value, sizeof...(Args)>{ToValue(std::forward<Args>(args))...});
+        }
     }
     Value Call(Varargs args, std::vector<Value>* results = nullptr) const {
         // No copy of the handle is needed: the script object expects to be let go of while it runs.

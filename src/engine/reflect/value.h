@@ -47,7 +47,8 @@ public:
         alignas(8) mutable std::array<std::byte, 16> bytes{};
     };
 
-    Value() = default;
+    // Given, not defaulted, so that making a nil value does not clear all of its storage first.
+    Value() noexcept {}
     Value(std::nullptr_t) {}
     template <std::same_as<bool> T>
     Value(T flag) : m_Data(flag) {}
@@ -118,9 +119,10 @@ private:
     void DestroyContent();
     void* AddressAsAny(const Type& type) const;
 
-    // In a union, so that the destructor decides whether the variant's own one runs.
+    // In a union, so that the destructor decides whether the variant's own one runs. Nil names the empty
+    // alternative, as empty braces would clear all of the storage first.
     union {
-        Content m_Data{};
+        Content m_Data{std::in_place_index<0>};
     };
 };
 
@@ -147,6 +149,9 @@ public:
     /// The script may let go of the last handle of this very object while it runs, so an implementation touches
     /// nothing of its own once the script has started.
     virtual Value Call(Varargs args, std::vector<Value>* results) = 0;
+    /// `Call` with arguments that are all numbers, the usual case for a call from the host, without making values of
+    /// them; only the first result comes back.
+    virtual Value CallWithNumbers(std::span<const double> args) = 0;
 
     virtual bool IsTable() const = 0;
     virtual Value Get(const Value& key) const = 0;

@@ -22,6 +22,14 @@ int AddTraceback(lua_State* lua) {
     return 1;
 }
 
+void PushArgument(Interpreter& interpreter, lua_State* lua, const Value& argument) {
+    PushValue(interpreter, lua, argument);
+}
+
+void PushArgument(Interpreter&, lua_State* lua, double argument) {
+    lua_pushnumber(lua, argument);
+}
+
 int RunBody(lua_State* lua) {
     const auto& body = *static_cast<const std::function<void(lua_State*)>*>(lua_touserdata(lua, 1));
     lua_pop(lua, 1);
@@ -118,14 +126,15 @@ void Interpreter::CloseNow() {
     DestroyRetired();
 }
 
-Value Interpreter::CallWithin(int reference, Varargs args, std::vector<Value>* results) {
+template <class Argument>
+Value Interpreter::CallWithin(int reference, std::span<const Argument> args, std::vector<Value>* results) {
     if (!IsOpen()) return {};
     Visit visit(*this);
     if (args.size() > LUA_MINSTACK && !lua_checkstack(m_Lua, static_cast<int>(args.size()))) {
         throw ScriptError("too many arguments for a Lua function");
     }
     visit.PushKept(reference);
-    for (const Value& argument : args) PushValue(*this, m_Lua, argument);
+    for (const Argument& argument : args) PushArgument(*this, m_Lua, argument);
     // All results, as that costs nothing for a function that returns none, which most callbacks are.
     visit.Call(static_cast<int>(args.size()), LUA_MULTRET);
 
@@ -135,6 +144,40 @@ Value Interpreter::CallWithin(int reference, Varargs args, std::vector<Value>* r
     if (last >= first) return ValueAt(*this, m_Lua, first);
     visit.NoteTop(last);
     return {};
+}
+
+template Value Interpreter::CallWithin(int, std::span<const Value>, std::vector<Value>*);
+template Value Interpreter::CallWithin(int, std::span<const double>, std::vector<Value>*);
+
+Value Interpreter::CallManyFromOutside(int reference, std::span<const double> args) {
+    return CallFromOutside(reference, args);
+}
+
+void Interpreter::LeaveOutermostDetoured() {
+    DestroyRetired();
+    m_Depth = 0;
+    if (m_ClosingSelf) CloseNow();
+}
+
+void Interpreter::FailFromOutside() {
+    ScriptError error(std::string(TextAt(m_Lua, -1)));
+    lua_settop(m_Lua, kResidentKept);
+    LeaveFromOutside();
+    throw error;
+}
+
+Value Interpreter::FirstResultFromOutside() {
+    Value first;
+    try {
+        first = ValueAt(*this, m_Lua, kResidentKept + 1);
+    } catch (...) {
+        lua_settop(m_Lua, kResidentKept);
+        LeaveFromOutside();
+        throw;
+    }
+    lua_settop(m_Lua, kResidentKept);
+    LeaveFromOutside();
+    return first;
 }
 
 void Interpreter::CollectResults(int first, int last, std::vector<Value>& results) {
@@ -201,6 +244,7 @@ void Interpreter::DestroyRetiredNow() {
         const Value last = std::move(m_Retired.back());
         m_Retired.pop_back();
     }
+    m_Detours.fetch_and(~kRetiredDetour);
 }
 
 }  // namespace noxa

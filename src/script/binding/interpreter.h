@@ -37,11 +37,15 @@ public:
 
     /// Calls the function that is kept under `reference`, as `ScriptObject::Call` has it.
     Value Call(int reference, Varargs args, std::vector<Value>* results) {
-        // Most calls come from host code outside Lua, with a few arguments, and want the first result only. The depth
-        // is read only when no other thread may be in Lua, which the detours tell.
-        const bool plain =
-            m_Detours.load(std::memory_order_relaxed) == 0 && m_Depth == 0 && !results && args.size() <= LUA_MINSTACK;
-        return plain ? CallFromOutside(reference, args) : CallWithin(reference, args, results);
+        return !results && IsPlainCall(args.size()) ? CallFromOutside(reference, args)
+                                                    : CallWithin(reference, args, results);
+    }
+    /// The same with numbers for arguments, and the first result only.
+    Value CallWithNumbers(int reference, std::span<const double> args) {
+        if (!IsPlainCall(args.size())) return CallWithin(reference, args, nullptr);
+        // Most callbacks take one argument, which, counted in advance, needs no registers kept for the count.
+        if (args.size() == 1) return CallFromOutside(reference, args.first<1>());
+        return CallManyFromOutside(reference, args);
     }
     /// Runs `body` on an empty stack. Its Lua error or its exception is thrown as a `ScriptError`.
     void Protect(const std::function<void(lua_State*)>& body);
@@ -56,7 +60,10 @@ public:
     void Release(int reference);
     /// Takes a host value from a finaliser. Those run amid any allocation and on any thread, which is no place for
     /// a destructor of the game's.
-    void Retire(Value value) { m_Retired.push_back(std::move(value)); }
+    void Retire(Value value) {
+        m_Retired.push_back(std::move(value));
+        m_Detours.fetch_or(kRetiredDetour);
+    }
     /// Counts the host boxes that Lua has finalised. While it stays, no box has given its memory back, so a box
     /// that was seen alive is still there.
     uint64_t FinalisedBoxes() const { return m_FinalisedBoxes; }
@@ -85,47 +92,86 @@ public:
 private:
     class Visit;
 
+    /// How many stays in Lua are running. Only whoever is in Lua changes it, but others read it, so it is read and
+    /// written whole.
+    class Depth {
+    public:
+        operator int() const { return m_Value.load(std::memory_order_relaxed); }
+        Depth& operator=(int value) {
+            m_Value.store(value, std::memory_order_relaxed);
+            return *this;
+        }
+        int operator++(int) {
+            const int was = *this;
+            *this = was + 1;
+            return was;
+        }
+        int operator--() { return *this = *this - 1; }
+
+    private:
+        std::atomic<int> m_Value = 0;
+    };
+
     // The bottom of the main stack always holds the error handler, so an outermost call need not push it, and the
     // table of kept values, so that an outermost call reaches the function that it calls in one step.
     static constexpr int kResidentHandler = 1;
     static constexpr int kResidentKept = 2;
 
-    /// Ends the outermost stay in Lua, however the call went.
-    class OutermostStay {
-    public:
-        explicit OutermostStay(Interpreter& interpreter) : m_Host(interpreter) { m_Host.m_Depth = 1; }
-        ~OutermostStay() {
-            if (!m_AtBottom) lua_settop(m_Host.m_Lua, kResidentKept);
-            m_Host.DestroyRetired();
-            m_Host.m_Depth = 0;
-            if (m_Host.m_ClosingSelf) m_Host.CloseNow();
-        }
-        OutermostStay(const OutermostStay&) = delete;
-        OutermostStay& operator=(const OutermostStay&) = delete;
-
-        /// Spares resetting the stack when the call left nothing on it.
-        void NoteTop(int top) { m_AtBottom = top == kResidentKept; }
-
-    private:
-        Interpreter& m_Host;
-        bool m_AtBottom = false;
-    };
+    /// Most calls come from host code outside Lua, with a few arguments, and want the first result only. While
+    /// another thread may be in Lua the depth that it sets means nothing here, but the detours then say no anyway.
+    bool IsPlainCall(size_t arguments) const {
+        return (m_Detours.load(std::memory_order_relaxed) | m_Depth) == 0 && arguments <= LUA_MINSTACK;
+    }
 
     /// `Call` from host code that no Lua call is under, while nothing waits to be released. Inline, as nearly every
-    /// call from the host goes this way.
-    Value CallFromOutside(int reference, Varargs args) {
+    /// call from the host goes this way; what is rare goes apart, so that the common way keeps to registers.
+    template <class Argument, size_t Count>
+    Value CallFromOutside(int reference, std::span<const Argument, Count> args) {
         // Nobody else is in Lua, so there is no turn to take, and the handler and the kept values lie at the bottom.
         lua_State* const lua = m_Lua;
-        OutermostStay stay(*this);
+        m_Depth = 1;
         lua_rawgeti(lua, kResidentKept, reference);
-        for (const Value& argument : args) PushValue(*this, lua, argument);
-        if (lua_pcall(lua, static_cast<int>(args.size()), LUA_MULTRET, kResidentHandler) != 0) ThrowTop();
-        const int top = lua_gettop(lua);
-        if (top > kResidentKept) return ValueAt(*this, lua, kResidentKept + 1);
-        stay.NoteTop(top);
+        PushFromOutside(lua, args);
+        // Lua finds the handler a little quicker when it is counted from the top.
+        const int arguments = static_cast<int>(args.size());
+        const int top = kResidentKept + 1 + arguments;
+        const bool failed = lua_pcall(lua, arguments, LUA_MULTRET, kResidentHandler - top - 1) != 0;
+        if (failed) [[unlikely]] {
+            FailFromOutside();
+        }
+        if (lua_gettop(lua) != kResidentKept) [[unlikely]] {
+            return FirstResultFromOutside();
+        }
+        LeaveFromOutside();
         return {};
     }
-    Value CallWithin(int reference, Varargs args, std::vector<Value>* results);
+    static void PushFromOutside(lua_State* lua, std::span<const double> args) {
+        for (const double argument : args) lua_pushnumber(lua, argument);
+    }
+    void PushFromOutside(lua_State* lua, Varargs args) {
+        try {
+            for (const Value& argument : args) PushValue(*this, lua, argument);
+        } catch (...) {
+            lua_settop(lua, kResidentKept);
+            LeaveFromOutside();
+            throw;
+        }
+    }
+    /// Ends the outermost stay with the stack at its bottom. Host objects to destroy and a close that waits show
+    /// among the detours.
+    void LeaveFromOutside() {
+        if (m_Detours.load(std::memory_order_relaxed) != 0) [[unlikely]] {
+            return LeaveOutermostDetoured();
+        }
+        m_Depth = 0;
+    }
+    [[gnu::noinline]] Value CallManyFromOutside(int reference, std::span<const double> args);
+    [[gnu::noinline]] void LeaveOutermostDetoured();
+    [[noreturn, gnu::noinline]] void FailFromOutside();
+    [[gnu::noinline]] Value FirstResultFromOutside();
+
+    template <class Argument>
+    Value CallWithin(int reference, std::span<const Argument> args, std::vector<Value>* results);
 
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_Owner; }
     void Unkeep(int reference);
@@ -147,9 +193,9 @@ private:
 
     std::atomic<bool> m_Open = true;
     std::shared_ptr<Interpreter> m_ClosingSelf;  // Set while a close waits for the running call.
-    int m_Depth = 0;
+    Depth m_Depth;
     // What sends a call off the short way, in one word so that the short way tests it once.
-    static constexpr uint8_t kClosedDetour = 1, kSharedDetour = 2, kPendingDetour = 4;
+    static constexpr uint8_t kClosedDetour = 1, kSharedDetour = 2, kPendingDetour = 4, kRetiredDetour = 8;
     std::atomic<uint8_t> m_Detours = 0;
     std::vector<Value> m_Retired;
 

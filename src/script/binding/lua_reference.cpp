@@ -36,6 +36,10 @@ Value LuaReference::Call(Varargs args, std::vector<Value>* results) {
     return m_Interpreter->Call(m_Reference, args, results);
 }
 
+Value LuaReference::CallWithNumbers(std::span<const double> args) {
+    return m_Interpreter->CallWithNumbers(m_Reference, args);
+}
+
 template <class Body>
 void LuaReference::WithTable(Body body) const {
     if (!IsTable()) return;
