@@ -1,8 +1,10 @@
 #include "engine/anim/animator.h"
 
+#include "engine/core/frame_jobs.h"
 #include "engine/core/log.h"
 #include "engine/core/pool.h"
 #include "engine/core/scope_exit.h"
+#include "engine/core/service.h"
 #include "engine/core/time.h"
 #include "engine/gfx/renderers/renderer.h"
 #include "engine/scene/application.h"
@@ -100,34 +102,116 @@ void Animator::Rebind() {
     m_Mixer.Rebind();
 }
 
+/// The enabled animators, in the order in which they were enabled, and the frame's step that moves them on.
+struct Animator::Frame {
+    Frame() {
+        Application::On(Phase::Animation).Connect([this] { Step(); });
+    }
+
+    void Step() {
+        const float seconds = Time::Delta();
+        waiting.assign(enabled.begin(), enabled.end());
+        stepping.clear();
+        for (Animator* animator : waiting) {
+            // A getter run while clips are bound may have disabled one that comes later.
+            if (!animator->m_Enabled) continue;
+            bool began = false;
+            Guarded(*animator, [&] { began = animator->BeginAdvance(seconds); });
+            if (began) stepping.push_back(animator);
+        }
+        FrameJobs::Run(stepping.size(), [this](size_t index) { stepping[index]->SamplePose(); });
+        // One that a script disabled since would not have moved on at all: it writes and sends nothing.
+        for (Animator* animator : stepping) {
+            Guarded(*animator, [&] { animator->FinishAdvance(animator->IsAlive() && animator->m_Enabled); });
+        }
+    }
+
+    /// Logs a failure with the animator's place, which is only worked out then.
+    template <class Action>
+    static void Guarded(const Animator& animator, const Action& action) {
+        try {
+            action();
+        } catch (const std::exception& error) {
+            Log::Exception(error, animator.Place());
+        }
+    }
+
+    std::vector<Animator*> enabled;
+    std::vector<Animator*> waiting, stepping;
+};
+
 void Animator::Advance(float seconds) {
-    if (!m_Controller || m_Advancing || !std::isfinite(seconds * speed)) return;
+    if (!BeginAdvance(seconds)) return;
+    SamplePose();
+    FinishAdvance(true);
+}
+
+bool Animator::BeginAdvance(float seconds) {
+    if (!m_Controller || m_Advancing || !std::isfinite(seconds * speed)) return false;
     // A controller may get its states after it was handed over, as one that is still being loaded does.
     if (m_Playing.empty()) Restart();
-    if (m_Playing.empty()) return;
+    if (m_Playing.empty()) return false;
     m_Advancing = true;
-    const ScopeExit done([this] { m_Advancing = false; });
+    bool began = false;
+    const ScopeExit failed([&] { m_Advancing = began; });
 
     if (!TakeFirstAllowed(m_Controller->anyState, false)) TakeFirstAllowed(StateOf(m_Playing.back()).transitions, true);
     MoveClocks(seconds * speed);
 
-    // From here on scripts may run, and may change or destroy anything.
-    const Playback current = m_Playing.back();
-    const Ref<AnimationClip> clip = StateOf(current).clip;
+    const Playback& current = m_Playing.back();
+    m_EventClip = StateOf(current).clip;
+    m_EventsFrom = current.previousTime;
+    m_EventsTo = current.time;
+    m_EventsBegin = current.begins;
     m_Playing.back().begins = false;
-    if (cullingMode == AnimatorCullingMode::AlwaysAnimate || IsSeen()) Pose();
+    m_Poses = cullingMode == AnimatorCullingMode::AlwaysAnimate || IsSeen();
+    m_Samples.clear();
+    if (m_Poses) {
+        Transform& root = GetTransform();
+        float unclaimed = 1;
+        for (auto playback = m_Playing.rbegin(); playback != m_Playing.rend(); ++playback) {
+            const float weight = unclaimed * playback->fade;
+            unclaimed -= weight;
+            if (const Ref<AnimationClip>& clip = StateOf(*playback).clip) {
+                m_Samples.push_back({clip, clip->Wrap(playback->time), weight});
+                m_Mixer.Bind(root, *clip);  // Getters may run, and may change anything.
+            }
+        }
+    }
+    began = true;
+    return true;
+}
+
+void Animator::SamplePose() {
+    for (const Sample& sample : m_Samples) {
+        if (const AnimationClip* clip = sample.clip.Get()) m_Mixer.Sample(*clip, sample.time, sample.weight);
+    }
+}
+
+void Animator::FinishAdvance(bool stillWanted) {
+    const ScopeExit done([this] {
+        m_Advancing = false;
+        m_Samples.clear();
+        m_EventClip = nullptr;
+    });
+    if (!stillWanted) return;
+    if (m_Poses) m_Mixer.Apply();
+    // From here on scripts may run, and may change or destroy anything.
+    const Ref<AnimationClip> clip = m_EventClip;
     if (!clip) return;
-    clip->VisitEvents(current.previousTime, current.time, current.begins, [this](const AnimationEvent& event) {
+    clip->VisitEvents(m_EventsFrom, m_EventsTo, m_EventsBegin, [this](const AnimationEvent& event) {
         if (IsAlive()) Owner().SendMessage(event.method, {&event.argument, event.argument.IsNil() ? 0u : 1u});
     });
 }
 
 void Animator::OnEnable() {
-    Application::On(Phase::Animation).Connect(this, [this] { Advance(Time::Delta()); });
+    m_Enabled = true;
+    Service<Frame>().enabled.push_back(this);
 }
 
 void Animator::OnDisable() {
-    Application::On(Phase::Animation).Disconnect(this);
+    m_Enabled = false;
+    std::erase(Service<Frame>().enabled, this);
     if (!Owner().ActiveInHierarchy()) Restart();
 }
 
@@ -233,19 +317,6 @@ bool Animator::IsSeen() {
     ScratchList<Renderer*> renderers;
     Owner().CollectInChildren<Renderer>(renderers, Inactive::Skip);
     return renderers.empty() || std::ranges::any_of(renderers, &Renderer::IsVisible);
-}
-
-void Animator::Pose() {
-    Transform& root = GetTransform();
-    float unclaimed = 1;
-    for (auto playback = m_Playing.rbegin(); playback != m_Playing.rend(); ++playback) {
-        const float weight = unclaimed * playback->fade;
-        unclaimed -= weight;
-        if (const AnimationClip* clip = StateOf(*playback).clip.Get()) {
-            m_Mixer.Add(root, *clip, clip->Wrap(playback->time), weight);
-        }
-    }
-    m_Mixer.Apply();
 }
 
 }  // namespace noxa

@@ -64,7 +64,9 @@ public:
 
     /// Looks the animated objects up again, after the hierarchy has changed.
     void Rebind();
-    /// Moves on by so many seconds now; the frame calls it with its own.
+    /// Moves on by so many seconds now. The frame moves all animators on by its own time, in three steps: each in turn
+    /// takes its transitions and moves its clocks, then they all sample their clips at once, spread over the frame's
+    /// worker threads, and then each in turn writes its pose and sends its events.
     void Advance(float seconds);
 
     float speed = 1;
@@ -85,6 +87,19 @@ private:
         double value;
     };
 
+    struct Frame;
+
+    /// The clips that the pose is mixed from, at their times and weights.
+    struct Sample {
+        Ref<AnimationClip> clip;
+        float time, weight;
+    };
+
+    /// The steps of `Advance`. The first answers whether there is more to do; if so, the other two must follow.
+    bool BeginAdvance(float seconds);
+    void SamplePose();
+    void FinishAdvance(bool stillWanted);
+
     void OnEnable() override;
     void OnDisable() override;
     void Restart();
@@ -99,13 +114,19 @@ private:
     bool TakeFirstAllowed(std::span<const AnimatorController::Transition> transitions, bool mayRepeatState);
     void MoveClocks(float seconds);
     bool IsSeen();
-    void Pose();
 
     Ref<AnimatorController> m_Controller;
     std::vector<ParameterValue> m_Parameters;
     std::vector<Playback> m_Playing;  // Oldest first; the last is current.
     PoseMixer m_Mixer;
     bool m_Advancing = false;
+    bool m_Enabled = false;  // It is among the animators that the frame moves on.
+    bool m_Poses = false;
+    std::vector<Sample> m_Samples;
+    // The events of the step that is under way, between its first and last steps.
+    Ref<AnimationClip> m_EventClip;
+    double m_EventsFrom = 0, m_EventsTo = 0;
+    bool m_EventsBegin = false;
 };
 
 }  // namespace noxa

@@ -41,21 +41,37 @@ void PoseMixer::Channel::Add(Vector4 value, float share) {
 }
 
 void PoseMixer::Add(Transform& root, const AnimationClip& clip, float time, float weight) {
-    const auto find = [&] { return std::ranges::find(m_Bindings, clip.InstanceId(), &ClipBinding::clip); };
-    auto bound = find();
-    if (bound == m_Bindings.end() || bound->channels.size() != clip.tracks.size() + clip.curves.size()) {
-        Binding channels = Bind(root, clip);  // Reads the fields, whose getters may do anything.
-        bound = find();
-        if (bound == m_Bindings.end()) bound = m_Bindings.insert(bound, {clip.InstanceId(), {}});
-        bound->channels = std::move(channels);
-    }
+    Bind(root, clip);
+    Sample(clip, time, weight);
+}
 
-    auto channel = bound->channels.begin();
+void PoseMixer::Bind(Transform& root, const AnimationClip& clip) {
+    if (FindBinding(clip)) return;
+    Binding channels = BindTracks(root, clip);  // Reads the fields, whose getters may do anything.
+    auto bound = std::ranges::find(m_Bindings, clip.InstanceId(), &ClipBinding::clip);
+    if (bound == m_Bindings.end()) bound = m_Bindings.insert(bound, {clip.InstanceId(), {}});
+    bound->channels = std::move(channels);
+}
+
+const PoseMixer::Binding* PoseMixer::FindBinding(const AnimationClip& clip) const {
+    const auto bound = std::ranges::find(m_Bindings, clip.InstanceId(), &ClipBinding::clip);
+    if (bound == m_Bindings.end() || bound->channels.size() != clip.tracks.size() + clip.curves.size()) return nullptr;
+    return &bound->channels;
+}
+
+void PoseMixer::Sample(const AnimationClip& clip, float time, float weight) {
+    const Binding* binding = FindBinding(clip);
+    if (!binding) return;
+    auto channel = binding->begin();
+    // A getter that ran since the binding was made may have made the mixer forget channels.
+    const auto target = [&](std::optional<size_t> index) {
+        return index && *index < m_Channels.size() ? &m_Channels[*index] : nullptr;
+    };
     for (const TransformTrack& track : clip.tracks) {
-        if (const auto index = *channel++) m_Channels[*index].Add(track.Evaluate(time), weight);
+        if (Channel* bound = target(*channel++)) bound->Add(track.Evaluate(time), weight);
     }
     for (const FieldTrack& track : clip.curves) {
-        if (const auto index = *channel++) m_Channels[*index].Add({track.curve.Evaluate(time), 0, 0, 0}, weight);
+        if (Channel* bound = target(*channel++)) bound->Add({track.curve.Evaluate(time), 0, 0, 0}, weight);
     }
 }
 
@@ -80,7 +96,7 @@ void PoseMixer::Rebind() {
     std::erase_if(m_Channels, [](const Channel& channel) { return !channel.target; });
 }
 
-PoseMixer::Binding PoseMixer::Bind(Transform& root, const AnimationClip& clip) {
+PoseMixer::Binding PoseMixer::BindTracks(Transform& root, const AnimationClip& clip) {
     Binding binding;
     for (const TransformTrack& track : clip.tracks) {
         Transform* target = root.Find(track.path);

@@ -16,6 +16,10 @@ namespace noxa {
 class PoseMixer {
 public:
     void Add(Transform& root, const AnimationClip& clip, float time, float weight);
+    /// `Add` in two steps: the first looks the clip's paths up if they have not been, and may run getters; the second
+    /// only samples the clip, and touches nothing but this mixer, so mixers may sample on several threads at once.
+    void Bind(Transform& root, const AnimationClip& clip);
+    void Sample(const AnimationClip& clip, float time, float weight);
     /// Writes what has been added since the last call. A field's setter may do anything, also use this mixer.
     void Apply();
     /// Makes clips look their paths up again.
@@ -40,7 +44,9 @@ private:
     /// The channel of each track of a clip and then of each curve, or none.
     using Binding = std::vector<std::optional<size_t>>;
 
-    Binding Bind(Transform& root, const AnimationClip& clip);
+    Binding BindTracks(Transform& root, const AnimationClip& clip);
+    /// The binding of a clip that is bound as it is now, or null.
+    const Binding* FindBinding(const AnimationClip& clip) const;
     std::optional<size_t> BindField(Transform& root, const FieldTrack& track);
     size_t FindOrAdd(Channel wanted);
 

@@ -1,6 +1,8 @@
 #include "engine/anim/skinned_mesh_renderer.h"
 
+#include "engine/core/frame_jobs.h"
 #include "engine/core/pool.h"
+#include "engine/core/service.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 
@@ -46,7 +48,28 @@ void Skin(const MeshData& rest, std::span<const Matrix4> palette, MeshData& pose
     }
 }
 
+/// A skin no bigger than a figure has few skins on one skeleton; more that share what is out of date share something
+/// above their figures, which is brought up to date before the work is spread.
+constexpr size_t kMostSkinsOfAFigure = 8;
+
+template <class Entries>
+void SortByRoot(Entries& entries) {
+    std::ranges::sort(entries, [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+}
+
 }  // namespace
+
+/// The enabled skins, and the frame's step that prepares their poses.
+struct SkinnedMeshRenderer::Skins {
+    Skins() {
+        Application::On(Phase::Canvases).Connect([] { PrepareSeenPoses(); });
+    }
+
+    std::vector<SkinnedMeshRenderer*> enabled;
+    // The skins to prepare, by what they share, and where each group begins.
+    std::vector<std::pair<const Transform*, SkinnedMeshRenderer*>> chosen;
+    std::vector<size_t> groups;
+};
 
 void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& type) {
     type.Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh, Stored | Scripted)
@@ -63,20 +86,113 @@ Mesh* SkinnedMeshRenderer::PosedMesh() {
 }
 
 void SkinnedMeshRenderer::Pose() {
+    if (m_PaletteFrom == Stamp() && StillHolds(m_PaletteSources)) return;
+    if (!StillHolds(m_PreparedSources)) MakePalette(m_Prepared, m_PreparedSources);
+    if (m_PaletteFrom != Stamp() || m_Prepared != m_Palette) ++m_PoseCount;
+    std::swap(m_Palette, m_Prepared);
+    std::swap(m_PaletteSources, m_PreparedSources);
+    m_PaletteFrom = Stamp();
+}
+
+void SkinnedMeshRenderer::MakePalette(std::vector<Matrix4>& palette, PoseSources& sources) {
     const std::vector<Matrix4>& bindPoses = sharedMesh->Data().bindPoses;
     // The bones are asked for all at once, rather than waited for one after another.
     for (const Ref<Transform>& bone : bones) {
         if (const Transform* moving = bone.Get()) moving->Prefetch();
     }
-    ScratchList<Matrix4> palette;
     const Matrix4& toLocal = ToLocal();
-    for (size_t bone = 0; bone < bindPoses.size(); ++bone) palette.push_back(toLocal * BoneToWorld(bone, bindPoses));
-    palette.push_back(Matrix4(1));
-    if (m_PaletteFrom != Stamp() || !std::ranges::equal(palette, m_Palette)) {
-        m_Palette.assign(palette.begin(), palette.end());
-        m_PaletteFrom = Stamp();
-        ++m_PoseCount;
+    const Transform& own = GetTransform();
+    own.LocalToWorld();
+    palette.clear();
+    sources.mesh = Stamp();
+    sources.placements.clear();
+    sources.placements.emplace_back(own.InstanceId(), own.PlacementRevision());
+    for (size_t bone = 0; bone < bindPoses.size(); ++bone) {
+        palette.push_back(toLocal * BoneToWorld(bone, bindPoses));
+        const Transform* moving = bone < bones.size() ? bones[bone].Get() : nullptr;
+        sources.placements.emplace_back(moving ? moving->InstanceId() : 0, moving ? moving->PlacementRevision() : 0);
     }
+    palette.push_back(Matrix4(1));
+}
+
+bool SkinnedMeshRenderer::StillHolds(const PoseSources& sources) const {
+    if (sources.mesh != Stamp() || sources.placements.empty()) return false;
+    const size_t count = sharedMesh->Data().bindPoses.size();
+    if (sources.placements.size() != count + 1) return false;
+    const Transform& own = GetTransform();
+    if (sources.placements[0] != std::pair(own.InstanceId(), own.PlacementRevision())) return false;
+    for (size_t bone = 0; bone < count; ++bone) {
+        const Transform* moving = bone < bones.size() ? bones[bone].Get() : nullptr;
+        const auto now = moving ? std::pair(moving->InstanceId(), moving->PlacementRevision()) : std::pair(0, 0u);
+        if (sources.placements[bone + 1] != now) return false;
+    }
+    return true;
+}
+
+bool SkinnedMeshRenderer::OutOfDateRoot(const Transform*& root) const {
+    root = GetTransform().TopmostOutOfDate();
+    const size_t count = std::min(bones.size(), sharedMesh->Data().bindPoses.size());
+    for (size_t bone = 0; bone < count; ++bone) {
+        const Transform* moving = bones[bone].Get();
+        const Transform* topmost = moving ? moving->TopmostOutOfDate() : nullptr;
+        if (!topmost || topmost == root) continue;
+        if (root) return false;
+        root = topmost;
+    }
+    return true;
+}
+
+void SkinnedMeshRenderer::PrepareSeenPoses() {
+    Skins& skins = Service<Skins>();
+    skins.chosen.clear();
+    for (SkinnedMeshRenderer* skin : skins.enabled) {
+        if (!skin->IsVisible() || !skin->HasSkin() || skin->StillHolds(skin->m_PaletteSources)) continue;
+        const Transform* root = nullptr;
+        if (skin->OutOfDateRoot(root)) {
+            skins.chosen.emplace_back(root, skin);
+        } else {
+            // Its bones lie in more than one tree that is out of date; posing it here brings them up to date.
+            skin->MakePalette(skin->m_Prepared, skin->m_PreparedSources);
+        }
+    }
+
+    // Skins that share what is out of date are posed one after another, by one thread.
+    SortByRoot(skins.chosen);
+    while (true) {
+        bool refreshed = false;
+        for (size_t first = 0, next; first < skins.chosen.size(); first = next) {
+            const Transform* root = skins.chosen[first].first;
+            next = first + 1;
+            while (next < skins.chosen.size() && skins.chosen[next].first == root) ++next;
+            if (!root || next - first <= kMostSkinsOfAFigure) continue;
+            root->LocalToWorld();
+            root->WorldToLocal();
+            refreshed = true;
+            for (size_t each = first; each < next; ++each) {
+                auto& [shared, skin] = skins.chosen[each];
+                if (!skin->OutOfDateRoot(shared)) {
+                    skin->MakePalette(skin->m_Prepared, skin->m_PreparedSources);
+                    skin = nullptr;
+                }
+            }
+        }
+        if (!refreshed) break;
+        std::erase_if(skins.chosen, [](const auto& entry) { return entry.second == nullptr; });
+        SortByRoot(skins.chosen);
+    }
+
+    skins.groups.clear();
+    for (size_t index = 0; index < skins.chosen.size(); ++index) {
+        if (index == 0 || !skins.chosen[index].first || skins.chosen[index].first != skins.chosen[index - 1].first)
+            skins.groups.push_back(index);
+    }
+    skins.groups.push_back(skins.chosen.size());
+    FrameJobs::Run(skins.groups.size() - 1, [&skins](size_t group) {
+        for (size_t index = skins.groups[group]; index < skins.groups[group + 1]; ++index) {
+            SkinnedMeshRenderer& skin = *skins.chosen[index].second;
+            skin.MakePalette(skin.m_Prepared, skin.m_PreparedSources);
+        }
+    });
 }
 
 Mesh* SkinnedMeshRenderer::Bent() {
@@ -162,6 +278,9 @@ const Matrix4& SkinnedMeshRenderer::ToLocal() {
 
 void SkinnedMeshRenderer::OnEnable() {
     Renderer::OnEnable();
+    std::vector<SkinnedMeshRenderer*>& enabled = Service<Skins>().enabled;
+    m_SkinSlot = static_cast<int>(enabled.size());
+    enabled.push_back(this);
     Application::On(Phase::Simulation).Connect(this, [this] {
         if (updateWhenOffscreen && HasSkin()) Pose();
     });
@@ -169,6 +288,11 @@ void SkinnedMeshRenderer::OnEnable() {
 
 void SkinnedMeshRenderer::OnDisable() {
     Renderer::OnDisable();
+    std::vector<SkinnedMeshRenderer*>& enabled = Service<Skins>().enabled;
+    enabled[m_SkinSlot] = enabled.back();
+    enabled[m_SkinSlot]->m_SkinSlot = m_SkinSlot;
+    enabled.pop_back();
+    m_SkinSlot = -1;
     Application::On(Phase::Simulation).Disconnect(this);
 }
 

@@ -37,9 +37,22 @@ public:
     /// How many new poses it has taken.
     int PoseCount() const { return m_PoseCount; }
 
+    /// Works out, spread over the frame's worker threads, the bones' matrices of the skins that cameras saw lately, so
+    /// that a camera that sees one of them in the same pose later in the frame finds them ready. Runs before the
+    /// cameras; whatever moves a bone after it only makes that skin pose itself as it would have done.
+    static void PrepareSeenPoses();
+
 private:
     /// Tells one state of a mesh from every other.
     using MeshStamp = std::pair<int32_t, uint32_t>;
+
+    struct Skins;
+
+    /// What a palette was made from: the mesh, and the placement of this object and of each bone, by id and revision.
+    struct PoseSources {
+        MeshStamp mesh{};
+        std::vector<std::pair<int32_t, uint32_t>> placements;
+    };
 
     void OnTransformChanged() override { m_ToLocalOf = nullptr; }
     void OnEnable() override;
@@ -49,6 +62,13 @@ private:
     bool HasSkin() const;
     /// Brings the bones' matrices up to date.
     void Pose();
+    /// Makes the palette of the present pose, and notes what it was made from.
+    void MakePalette(std::vector<Matrix4>& palette, PoseSources& sources);
+    /// Whether the palette made from these would be the same now. Reads no placement that is out of date.
+    bool StillHolds(const PoseSources& sources) const;
+    /// The transforms of this object and of its bones that are out of date have one topmost one in common, or there
+    /// are none. Answers false if that is not so.
+    bool OutOfDateRoot(const Transform*& root) const;
     /// The mesh skinned on the processor in the present pose, without asking the bones again.
     Mesh* Bent();
     /// From the mesh's space to the world, for the vertices of one bone; `bindPoses` are the mesh's.
@@ -64,6 +84,11 @@ private:
     // Each bone's matrix from the mesh's space to this object's, and last the one for vertices that no bone moves.
     std::vector<Matrix4> m_Palette;
     MeshStamp m_PaletteFrom;
+    PoseSources m_PaletteSources;
+    // Made ahead by `PrepareSeenPoses`, and taken if it still holds when a camera asks.
+    std::vector<Matrix4> m_Prepared;
+    PoseSources m_PreparedSources;
+    int m_SkinSlot = -1;
     int m_PoseCount = 0;
     Matrix4 m_ToLocal;
     const Transform* m_ToLocalOf = nullptr;  // None once it has moved.
@@ -72,7 +97,7 @@ private:
     int m_PosedPose = -1;  // The pose count that m_Posed was skinned at.
 
     mutable MeshStamp m_MeasuredFrom;
-    mutable std::vector<std::optional<Bounds>> m_BoneBounds;  // Of the vertices that each bone moves.
+    mutable std::vector<std::optional<Bounds>> m_BoneBounds;        // Of the vertices that each bone moves.
     mutable std::pair<int32_t, Matrix4> m_RootRest{0, Matrix4(1)};  // Of a root bone that is none of the bones, by id.
 };
 

@@ -32,7 +32,8 @@ void Transform::Describe(TypeBuilder<Transform>& type) {
         .Property("localToWorldMatrix", &T::LocalToWorld, Scripted)
         .Property("worldToLocalMatrix", &T::WorldToLocal, Scripted)
         .Property("hasChanged", &T::HasChanged, &T::SetHasChanged, Scripted)
-        .Property("parent", &T::Parent, [](T& self, T* parent) { self.SetParent(parent); }, Scripted)
+        .Property(
+            "parent", &T::Parent, [](T& self, T* parent) { self.SetParent(parent); }, Scripted)
         .Property("root", &T::Root, Scripted)
         .Property("childCount", &T::ChildCount, Scripted)
         .Method("SetParent", &T::SetParent, Scripted)
@@ -55,7 +56,8 @@ void Transform::Describe(TypeBuilder<Transform>& type) {
         .Method("RotateAround", &T::RotateAround, Scripted)
         .Method("LookAt", &T::LookAt, Scripted)
         .Defaults(kUp)
-        .Method("LookAt", [](T& self, const T& target) { self.LookAt(target.Position()); }, Scripted);
+        .Method(
+            "LookAt", [](T& self, const T& target) { self.LookAt(target.Position()); }, Scripted);
 }
 
 Transform& Transform::Root() {
@@ -227,7 +229,16 @@ void Transform::Refresh() const {
         m_LocalToWorld = m_Parent->LocalToWorld() * m_LocalToWorld;
         m_WorldRotation = m_Parent->m_WorldRotation * m_Rotation;
     }
+    if (++m_Revision == 0) m_Revision = 1;
     m_Stale = false;
+}
+
+const Transform* Transform::TopmostOutOfDate() const {
+    // Whatever is out of date has all its descendants out of date too, so the walk ends at the first that is not.
+    const Transform* topmost = nullptr;
+    for (const Transform* each = this; each && (each->m_Stale || each->m_InverseStale); each = each->m_Parent)
+        topmost = each;
+    return topmost;
 }
 
 void Transform::Invalidate() {

@@ -166,6 +166,37 @@ TEST_F(AnimatorTest, HidingRestartsItAndCullingSparesOnlyThePose) {
     EXPECT_THAT(ears.heard, ElementsAre("1", "2"));
 }
 
+TEST_F(AnimatorTest, AFrameMovesEveryAnimatorOnAndEachWritesItsPoseBeforeItSendsItsEvents) {
+    std::vector<Transform*> arms;
+    std::vector<Animator*> others;
+    for (int index = 0; index < 30; ++index) {
+        SceneObject& other = SceneObject::Create("Other");
+        arms.push_back(&SceneObject::Create("arm", &other.GetTransform()).GetTransform());
+        others.push_back(&other.AddComponent<Animator>());
+        others.back()->SetController(content.Get<AnimatorController>("hero"));
+        others.back()->SetBool("moving", true);
+    }
+    animator.SetBool("moving", true);
+    Step(3);
+
+    // The event halfway through the run switches one of the others off, which then stays as it was.
+    float armAtEvent = -1, playedAtEvent = 0, lastOfTheDisabled = 0;
+    ears.then = [&] {
+        if (ears.heard.back() != "2") return;
+        armAtEvent = arm.LocalPosition().y;
+        playedAtEvent = animator.CurrentState().normalizedTime;
+        lastOfTheDisabled = arms[7]->LocalPosition().y;
+        others[7]->SetEnabled(false);
+    };
+    Step(15);
+    EXPECT_NEAR(armAtEvent, playedAtEvent, 1e-4f);
+    EXPECT_GT(armAtEvent, 0.4f);
+    for (size_t index = 0; index < arms.size(); ++index) {
+        const Vector3 expected = index == 7 ? Vector3(10, lastOfTheDisabled, 0) : arm.LocalPosition();
+        EXPECT_THAT(arms[index]->LocalPosition(), IsAt(expected)) << index;
+    }
+}
+
 TEST_F(AnimatorTest, FaultyContentIsReported) {
     using testing::HasSubstr, testing::ThrowsMessage;
     EXPECT_THAT([&] { content.Get<Asset>("astray"); }, ThrowsMessage<Error>(HasSubstr("no state \"b\"")));

@@ -296,5 +296,23 @@ TEST_F(SkinInstancingTest, SkinsOfOneMeshShareADrawWithTheirOwnPosesAndValuesAnd
     ExpectArms();
 }
 
+TEST_F(SkinInstancingTest, PosesWorkedOutAheadOfTheCamerasGiveWayToBonesMovedAfterThem) {
+    Step();
+    // The first elbow bends before the frame; the second only once the frame's poses have been worked out, and the
+    // third bends before and straightens again after.
+    elbows[0]->SetLocalEulerAngles({0, 0, 90});
+    elbows[2]->SetLocalEulerAngles({0, 0, 90});
+    Application::On(Phase::Canvases).Connect([&] {
+        elbows[1]->SetLocalEulerAngles({0, 0, 90});
+        elbows[2]->SetLocalEulerAngles({});
+    });
+    const int poses = skins[0]->PoseCount();
+    Step();
+    ExpectArms();
+    Step();
+    ExpectArms();
+    EXPECT_EQ(skins[0]->PoseCount(), poses + 1);
+}
+
 }  // namespace
 }  // namespace noxa
