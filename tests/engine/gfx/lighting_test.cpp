@@ -17,6 +17,15 @@ protected:
         light.color = color;
         return light;
     }
+    /// A white sun from the left and in front, seen by a narrow perspective camera, with shadows of the given kind.
+    Light& AddShadowingSun(LightShadows shadows) {
+        camera.orthographic = false;
+        camera.fieldOfView = 12;
+        Light& sun = AddLight(LightType::Directional, Color::white);
+        sun.GetTransform().SetEulerAngles({0, 45, 0});
+        sun.shadows = shadows;
+        return sun;
+    }
     static Cubemap& GreenAheadRedBehind() {
         Picture strip(6, 1, {0, 0, 255});
         strip.At(4, 0) = {0, 255, 0};
@@ -69,11 +78,7 @@ TEST_F(Lighting, PointLightsKeepNoObjectsApartWhoseShaderTakesNone) {
 }
 
 TEST_F(Lighting, ShadowsFallWithEveryNumberOfCascades) {
-    camera.orthographic = false;
-    camera.fieldOfView = 12;
-    Light& sun = AddLight(LightType::Directional, Color::white);
-    sun.GetTransform().SetEulerAngles({0, 45, 0});
-    sun.shadows = LightShadows::Soft;
+    AddShadowingSun(LightShadows::Soft);
     MeshRenderer& caster = AddShape(Primitive::Cube, MaterialOf("Unlit"), {-4.5f, 0, -5}, 0.5f);
     for (const ShadowCascades cascades : {ShadowCascades::None, ShadowCascades::Two, ShadowCascades::Four}) {
         Quality::Pipeline().shadowCascades = cascades;
@@ -88,11 +93,7 @@ TEST_F(Lighting, ShadowsFallWithEveryNumberOfCascades) {
 }
 
 TEST_F(Lighting, ACasterWhoseShadowCannotFallIntoTheViewIsNotDrawn) {
-    camera.orthographic = false;
-    camera.fieldOfView = 12;
-    Light& sun = AddLight(LightType::Directional, Color::white);
-    sun.GetTransform().SetEulerAngles({0, 45, 0});
-    sun.shadows = LightShadows::Hard;
+    AddShadowingSun(LightShadows::Hard);
     MeshRenderer& caster = AddShape(Primitive::Cube, MaterialOf("Unlit"), {-4.5f, 0, -5}, 0.5f);
     EXPECT_THAT(Draw({0.45f, 0}), IsColor(51, 51, 51));
     const int casting = DrawCalls();
@@ -104,11 +105,7 @@ TEST_F(Lighting, ACasterWhoseShadowCannotFallIntoTheViewIsNotDrawn) {
 }
 
 TEST_F(Lighting, SmallCastersOfOneMaterialCastInOneDrawAndTheirShadowsFollowThem) {
-    camera.orthographic = false;
-    camera.fieldOfView = 12;
-    Light& sun = AddLight(LightType::Directional, Color::white);
-    sun.GetTransform().SetEulerAngles({0, 45, 0});
-    sun.shadows = LightShadows::Soft;
+    AddShadowingSun(LightShadows::Soft);
     Material& plain = MaterialOf("Unlit");
     AddShape(Primitive::Cube, plain, {-4.5f, 0.5f, -5}, 0.5f);
     EXPECT_THAT(Draw({0.45f, 0.5f}), IsColor(51, 51, 51));
