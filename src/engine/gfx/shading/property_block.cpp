@@ -64,7 +64,7 @@ void PropertyBlock::Store(PropertyId id, Kind kind, std::span<const Vector4> val
     // The same value again, to the bit, keeps the revision, so that what draws found for the block still serves them.
     if (const Entry* entry = Find(id);
         entry && entry->kind == kind && entry->count == values.size() &&
-        std::memcmp(m_Vectors.data() + entry->first, values.data(), values.size_bytes()) == 0) {
+        (values.empty() || std::memcmp(m_Vectors.data() + entry->first, values.data(), values.size_bytes()) == 0)) {
         return;
     }
     const uint32_t first = Place(id, kind, values.size()).first;
