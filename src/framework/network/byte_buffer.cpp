@@ -165,6 +165,13 @@ bool ByteBuffer::PrepareForReuse(int largest) {
     return m_HasWriter && m_HasReader && m_Stream->Capacity() <= largest;
 }
 
+bool ByteBuffer::EmptyForReuse() {
+    if (!m_Stream) return false;
+    m_Stream->UnshareStorage();
+    m_Stream->Clear();
+    return m_HasWriter && m_HasReader;
+}
+
 ByteSpan ByteBuffer::Slice(size_t offset, size_t length) {
     if (!m_Stream || offset + length > static_cast<size_t>(m_Stream->Length())) {
         throw Error(Format("The buffer holds no bytes {0} to {1}", offset, offset + length));

@@ -41,6 +41,8 @@ public:
     /// With a 32-bit count in front.
     void WriteBuffer(ByteSpan bytes);
     void WriteRawBuffer(ByteSpan bytes) { Writer().Write(bytes); }
+    /// Makes these bytes all of its content, for reading from the start.
+    void Refill(ByteSpan bytes) { Writer().Assign(bytes); }
 
     /// These give what is there when less remains, as a view that is good until the next write.
     std::string_view ReadString() { return AsText(ReadRawBuffer(Read<uint16_t>())); }
@@ -76,6 +78,9 @@ public:
     uint32_t Loans() const { return m_Loans; }
     /// Empties a buffer that is away. False if it is closed, not of the common form, or larger than `largest`.
     bool PrepareForReuse(int largest);
+    /// Empties it for another message without giving it up, as giving it up and preparing it would: whoever holds its
+    /// storage keeps a copy of their own. False if it is closed or not of the common form.
+    bool EmptyForReuse();
     /// Trades content, position and form with another buffer; whoever holds either still holds the same object.
     void Exchange(ByteBuffer& other);
     /// Part of the content, also of a buffer that is away: for the queue that holds it then. Throws `Error` past the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 
 #include "engine/core/bytes.h"
@@ -26,6 +27,17 @@ public:
     void Clear() { m_Position = m_Length = 0; }
 
     void Write(ByteSpan bytes);
+    /// Makes these bytes all of its content, with the position at the start.
+    void Assign(ByteSpan bytes) {
+        if (bytes.size() > m_Storage->size()) {
+            Clear();
+            Write(bytes);
+        } else if (!bytes.empty()) {
+            std::memmove(m_Storage->data(), bytes.data(), bytes.size());
+        }
+        m_Length = bytes.size();
+        m_Position = 0;
+    }
     /// Up to `count` bytes; the view is good until the next write.
     ByteSpan Read(size_t count);
     /// The first `count` bytes of the storage. Throws `Error` if it has fewer.

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "engine/core/byte_order.h"
 #include "engine/core/error.h"
 #include "engine/core/format.h"
 #include "framework/network/protocal.h"
@@ -22,7 +23,7 @@ void FrameAssembler::Commit(size_t count, const Sink& sink) {
     };
     size_t unfinished = 0;
     while (rest.size() >= sizeof(int32_t)) {
-        const auto length = ByteReader(rest, std::endian::big).Read<int32_t>();
+        const auto length = LoadBigEndian<int32_t>(rest.data());
         if (length < kFrameHeaderLength || length > kLongestFrame) {
             handOn();
             m_Held = 0;

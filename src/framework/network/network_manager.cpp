@@ -1,5 +1,6 @@
 #include "framework/network/network_manager.h"
 
+#include "engine/core/scope_exit.h"
 #include "engine/os/settings.h"
 #include "engine/scene/scene_object.h"
 #include "framework/network/frame_cipher.h"
@@ -144,15 +145,22 @@ void NetworkManager::Handler::operator()(const Value& buffer) const {
 
 const NetworkManager::Handler& NetworkManager::HandlerOf(int code) {
     Handler& handler = m_Handlers[code == Protocal::UdpNetMessage];
-    // A look-up from the host for every message would cost more than the call; the caller looks up from inside.
-    if (!handler.caller) {
-        LuaState* const lua = LuaScriptMgr::Instance().GetLuaState();
-        handler.caller = lua ? lua->CallerOf(handler.name) : Function();
-    }
+    if (!handler.caller) MakeCaller(handler);
     return handler;
 }
 
+void NetworkManager::MakeCaller(Handler& handler) {
+    // A look-up from the host for every message would cost more than the call; the caller looks up from inside.
+    LuaState* const lua = LuaScriptMgr::Instance().GetLuaState();
+    handler.caller = lua ? lua->CallerOf(handler.name) : Function();
+}
+
 void NetworkManager::Drain(EventQueue& queue) {
+    // The carrier of a run of slices: no script runs between two of them, so it is taken and kept once for the run.
+    std::unique_ptr<Carrier> carrier;
+    const ScopeExit keep([&] {
+        if (carrier) KeepCarrier(std::move(carrier));
+    });
     while (std::optional<QueuedEvent> event = queue.events.Dequeue()) {
         const bool data = IsData(event->cmd);
         const Handler* handler = nullptr;
@@ -160,10 +168,11 @@ void NetworkManager::Drain(EventQueue& queue) {
             if (data) handler = &HandlerOf(event->cmd);
         });
         if (event->IsSlice()) {
-            if (known && data) DeliverSlice(*handler, *event, queue.buffers);
+            if (known && data) DeliverSlice(*handler, *event, queue.buffers, carrier);
             queue.ReleaseSlice(std::move(event->byteBuffer));
             continue;
         }
+        if (carrier) KeepCarrier(std::move(carrier));  // The handlers of other events may look at a kept buffer.
         SharedBuffer& buffer = event->byteBuffer;
         if (buffer) buffer->TakeBack();
         const uint32_t loan = buffer ? buffer->Loans() : 0;
@@ -190,11 +199,17 @@ void NetworkManager::Deliver(const Handler& handler, const SharedBuffer& message
     KeepCarrier(std::move(carrier));
 }
 
-void NetworkManager::DeliverSlice(const Handler& handler, QueuedEvent& event, BufferPool& pool) {
-    std::unique_ptr<Carrier> carrier = TakeCarrier(pool);
-    carrier->buffer->WriteRawBuffer(event.slices->Slice(event.offset, event.length));
-    carrier->buffer->SeekFromBegin(0);
-    if (CallKeeping(handler, *carrier)) KeepCarrier(std::move(carrier));
+void NetworkManager::DeliverSlice(const Handler& handler, QueuedEvent& event, BufferPool& pool,
+                                  std::unique_ptr<Carrier>& carrier) {
+    if (!carrier) carrier = TakeCarrier(pool);
+    carrier->buffer->Refill(event.slices->Slice(event.offset, event.length));
+    // Emptied at once, as if it had been given back and taken again. One that the handler has passed on is no longer
+    // ours; one that it has closed is given up and not kept.
+    if (!CallKeeping(handler, *carrier)) {
+        carrier.reset();
+    } else if (!carrier->buffer->EmptyForReuse()) {
+        KeepCarrier(std::move(carrier));
+    }
 }
 
 std::unique_ptr<NetworkManager::Carrier> NetworkManager::TakeCarrier(BufferPool& pool) {

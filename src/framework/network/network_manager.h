@@ -69,9 +69,11 @@ private:
     };
 
     const Handler& HandlerOf(int code);
+    static void MakeCaller(Handler& handler);
     void Drain(EventQueue& queue);
     void Deliver(const Handler& handler, const SharedBuffer& message, BufferPool& pool);
-    void DeliverSlice(const Handler& handler, QueuedEvent& event, BufferPool& pool);
+    /// With the carrier of the run, which it takes when there is none and lets go if the handler has kept it.
+    void DeliverSlice(const Handler& handler, QueuedEvent& event, BufferPool& pool, std::unique_ptr<Carrier>& carrier);
     std::unique_ptr<Carrier> TakeCarrier(BufferPool& pool);
     /// False if the handler has passed the buffer on.
     static bool CallKeeping(const Handler& handler, const Carrier& carrier);

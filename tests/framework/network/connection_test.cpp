@@ -155,6 +155,21 @@ TEST_F(Connection, AHandlersErrorIsLoggedWithItsTracebackAndTheNextMessagesStill
     EXPECT_FALSE(log.Contains("not exists"));
 }
 
+TEST_F(Connection, AHandlerThatKeepsOrClosesItsBufferLeavesTheNextMessagesWhole) {
+    const LoopbackSocket peer = Connect();
+    RunLua(R"(function Network.OnNetMessage(buffer)
+                  buffer:SeekFromBegin(12)
+                  local body = buffer:ReadRawBuffer(1)
+                  hear(body)
+                  if body == "a" then storage = buffer:GetBuffer() end
+                  if body == "b" then closed = buffer buffer:Close() end
+              end)");
+    peer.Send(Frame("a") + Frame("b") + Frame("c") + Frame("d"));
+    ExpectHeard("a b c d ");
+    EXPECT_EQ(Eval<int>("storage[12]"), 'a');  // The storage that the script took holds what it held then.
+    EXPECT_EQ(Eval<int>("closed:GetLength()"), 0);
+}
+
 TEST_F(Connection, EachMessageGoesToTheHandlerThatItsNameGivesWhenItArrives) {
     const LoopbackSocket peer = Connect();
     RunLua(R"(function Network.OnNetMessage()
