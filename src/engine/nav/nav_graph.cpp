@@ -85,6 +85,57 @@ private:
     std::vector<float> m_LinkRadii;
 };
 
+/// Of the polygons that a search hands it, finds the one that the point lies well inside of, seen from above, if no
+/// other comes anywhere near the point. The library's own nearest polygon is then that one, and its nearest point the
+/// one right over or under the point: every other polygon is at least `kMargin` away.
+class UnderPoint final : public dtPolyQuery {
+public:
+    explicit UnderPoint(Vector3 point) : m_Point(point) {}
+
+    void process(const dtMeshTile* tile, dtPoly** polygons, dtPolyRef* references, int count) override {
+        for (int i = 0; i < count && !m_Doubtful; ++i) {
+            const dtPoly& polygon = *polygons[i];
+            if (polygon.getType() != DT_POLYTYPE_GROUND) {
+                m_Doubtful = true;
+                break;
+            }
+            const float inside = Inside(tile, polygon);
+            if (inside <= -kMargin) continue;
+            m_Doubtful = sole || inside < kMargin;
+            sole = references[i];
+        }
+        if (m_Doubtful) sole = 0;
+    }
+
+    dtPolyRef sole = 0;
+
+private:
+    static constexpr float kMargin = 1e-3f;
+
+    /// How far the point lies inside the polygon's outline seen from above: the least distance to the line of any of
+    /// its sides, negative outside. The outline is convex, wound either way.
+    float Inside(const dtMeshTile* tile, const dtPoly& polygon) const {
+        const int count = polygon.vertCount;
+        const auto corner = [&](int i) { return &tile->verts[polygon.verts[i % count] * 3]; };
+        float twiceArea = 0;
+        for (int i = 0; i < count; ++i) twiceArea += corner(i)[0] * corner(i + 1)[2] - corner(i + 1)[0] * corner(i)[2];
+        if (twiceArea == 0) return 0;  // Doubtful.
+        const float winding = twiceArea > 0 ? 1 : -1;
+        float least = INFINITY;
+        for (int i = 0; i < count; ++i) {
+            const float *a = corner(i), *b = corner(i + 1);
+            const float dx = b[0] - a[0], dz = b[2] - a[2];
+            const float length = std::sqrt(dx * dx + dz * dz);
+            if (length == 0) continue;
+            least = std::min(least, winding * (dx * (m_Point.z - a[2]) - dz * (m_Point.x - a[0])) / length);
+        }
+        return least;
+    }
+
+    Vector3 m_Point;
+    bool m_Doubtful = false;
+};
+
 }  // namespace
 
 NavGraph::NavGraph(const BakedNavMesh& mesh, std::span<const OffMeshLinkData> links)
@@ -122,6 +173,9 @@ std::optional<NavGraph::Spot> NavGraph::Locate(Vector3 position, Vector3 reach, 
     // point that is as tall: when a box that is narrow across finds one, the wide box would find the same one first.
     const Vector3 narrow(std::min(reach.x, kNarrowReach), reach.y, std::min(reach.z, kNarrowReach));
     if (narrow != reach) {
+        if (const auto under = SoleUnder(position, narrow, filter); under && IsFlushWith(position, *under)) {
+            return under;
+        }
         bool over = false;
         m_Query->findNearestPoly(&position.x, &narrow.x, &filter, &spot.polygon, &spot.position.x, &over);
         if (spot.polygon && over && IsFlushWith(position, spot)) return spot;
@@ -130,6 +184,15 @@ std::optional<NavGraph::Spot> NavGraph::Locate(Vector3 position, Vector3 reach, 
     m_Query->findNearestPoly(&position.x, &reach.x, &filter, &spot.polygon, &spot.position.x);
     // The library only compares boxes, so it may answer with a polygon that is out of reach.
     if (!spot.polygon || glm::any(glm::greaterThan(glm::abs(spot.position - position), reach))) return std::nullopt;
+    return spot;
+}
+
+std::optional<NavGraph::Spot> NavGraph::SoleUnder(Vector3 position, Vector3 reach, const dtQueryFilter& filter) const {
+    UnderPoint under(position);
+    m_Query->queryPolygons(&position.x, &reach.x, &filter, &under);
+    if (!under.sole) return std::nullopt;
+    Spot spot{under.sole, position};
+    if (dtStatusFailed(m_Query->getPolyHeight(spot.polygon, &position.x, &spot.position.y))) return std::nullopt;
     return spot;
 }
 

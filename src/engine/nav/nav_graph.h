@@ -8,6 +8,7 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+class dtQueryFilter;
 
 namespace noxa {
 
@@ -32,6 +33,9 @@ public:
 private:
     /// Whether the spot lies on a polygon right under or over `position`, closer than the mesh's climb.
     bool IsFlushWith(Vector3 position, const Spot& spot) const;
+    /// The spot right over or under `position` on the one polygon that it lies well within, if no other polygon in
+    /// the box comes near it; else nothing, and the library's own search decides.
+    std::optional<Spot> SoleUnder(Vector3 position, Vector3 reach, const dtQueryFilter& filter) const;
     int AreaOf(unsigned polygon) const;
     std::vector<NavMeshPath::Waypoint> Straighten(Vector3 from, Vector3 to, std::span<const unsigned> corridor) const;
 
