@@ -219,14 +219,14 @@ void NavGraph::FindPath(const Spot& start, Vector3 to, Vector3 reach, int areaMa
 
     const dtPolyRef last = corridor[length - 1];
     if (last != end->polygon) m_Query->closestPointOnPoly(last, &to.x, &end->position.x, nullptr);
-    path.waypoints = Straighten(start.position, end->position, std::span(corridor).first(length));
+    Straighten(start.position, end->position, std::span(corridor).first(length), path.waypoints);
     if (path.waypoints.empty()) return;
     const bool arrives = last == end->polygon && path.waypoints.size() < kMostWaypoints;
     path.status = arrives ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
 }
 
-std::vector<NavMeshPath::Waypoint> NavGraph::Straighten(Vector3 from, Vector3 to,
-                                                        std::span<const unsigned> corridor) const {
+void NavGraph::Straighten(Vector3 from, Vector3 to, std::span<const unsigned> corridor,
+                          std::vector<NavMeshPath::Waypoint>& waypoints) const {
     std::array<float, kMostWaypoints * 3> points;
     std::array<uint8_t, kMostWaypoints> flags;
     std::array<dtPolyRef, kMostWaypoints> entered;
@@ -234,7 +234,7 @@ std::vector<NavMeshPath::Waypoint> NavGraph::Straighten(Vector3 from, Vector3 to
     m_Query->findStraightPath(&from.x, &to.x, corridor.data(), static_cast<int>(corridor.size()), points.data(),
                               flags.data(), entered.data(), &count, kMostWaypoints, DT_STRAIGHTPATH_AREA_CROSSINGS);
 
-    std::vector<NavMeshPath::Waypoint> waypoints;
+    waypoints.clear();
     for (int i = 0; i < count; ++i) {
         waypoints.push_back({{points[i * 3], points[i * 3 + 1], points[i * 3 + 2]},
                              AreaOf(entered[i] ? entered[i] : corridor.back()),
@@ -243,7 +243,6 @@ std::vector<NavMeshPath::Waypoint> NavGraph::Straighten(Vector3 from, Vector3 to
     // The library gives the ends the height of their polygon's outline, not that of the ground.
     if (count > 0) waypoints.front().position = from;
     if (count > 1 && count < kMostWaypoints) waypoints.back().position = to;
-    return waypoints;
 }
 
 }  // namespace noxa

@@ -37,7 +37,9 @@ private:
     /// the box comes near it; else nothing, and the library's own search decides.
     std::optional<Spot> SoleUnder(Vector3 position, Vector3 reach, const dtQueryFilter& filter) const;
     int AreaOf(unsigned polygon) const;
-    std::vector<NavMeshPath::Waypoint> Straighten(Vector3 from, Vector3 to, std::span<const unsigned> corridor) const;
+    /// Into `waypoints`, whose room is kept for the next path.
+    void Straighten(Vector3 from, Vector3 to, std::span<const unsigned> corridor,
+                    std::vector<NavMeshPath::Waypoint>& waypoints) const;
 
     std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> m_Mesh;
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> m_Query;
