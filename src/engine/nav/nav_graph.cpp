@@ -1,5 +1,6 @@
 #include "engine/nav/nav_graph.h"
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -192,8 +193,39 @@ std::optional<NavGraph::Spot> NavGraph::SoleUnder(Vector3 position, Vector3 reac
     m_Query->queryPolygons(&position.x, &reach.x, &filter, &under);
     if (!under.sole) return std::nullopt;
     Spot spot{under.sole, position};
-    if (dtStatusFailed(m_Query->getPolyHeight(spot.polygon, &position.x, &spot.position.y))) return std::nullopt;
+    if (const auto height = HeightOver(position, spot.polygon)) {
+        spot.position.y = *height;
+    } else if (dtStatusFailed(m_Query->getPolyHeight(spot.polygon, &position.x, &spot.position.y))) {
+        return std::nullopt;
+    }
     return spot;
+}
+
+std::optional<float> NavGraph::HeightOver(Vector3 position, unsigned polygon) const {
+    // The library's own measure: the first of the polygon's ground triangles that lies under the point gives the
+    // height. Those whose box, seen from above, is well clear of the point cannot be that one.
+    constexpr float kClear = 1e-3f;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* outline = nullptr;
+    m_Mesh->getTileAndPolyByRefUnsafe(polygon, &tile, &outline);
+    const dtPolyDetail& detail = tile->detailMeshes[outline - tile->polys];
+    for (int triangle = 0; triangle < detail.triCount; ++triangle) {
+        const unsigned char* corners = &tile->detailTris[(detail.triBase + triangle) * 4];
+        std::array<const float*, 3> at;
+        for (int k = 0; k < 3; ++k) {
+            at[k] = corners[k] < outline->vertCount
+                        ? &tile->verts[outline->verts[corners[k]] * 3]
+                        : &tile->detailVerts[(detail.vertBase + corners[k] - outline->vertCount) * 3];
+        }
+        const auto clear = [&](int axis, float value) {
+            return value < std::min({at[0][axis], at[1][axis], at[2][axis]}) - kClear ||
+                   value > std::max({at[0][axis], at[1][axis], at[2][axis]}) + kClear;
+        };
+        if (clear(0, position.x) || clear(2, position.z)) continue;
+        float height = 0;
+        if (dtClosestHeightPointTriangle(&position.x, at[0], at[1], at[2], height)) return height;
+    }
+    return std::nullopt;
 }
 
 int NavGraph::AreaOf(unsigned polygon) const {
