@@ -172,11 +172,8 @@ bool ByteBuffer::EmptyForReuse() {
     return m_HasWriter && m_HasReader;
 }
 
-ByteSpan ByteBuffer::Slice(size_t offset, size_t length) {
-    if (!m_Stream || offset + length > static_cast<size_t>(m_Stream->Length())) {
-        throw Error(Format("The buffer holds no bytes {0} to {1}", offset, offset + length));
-    }
-    return m_Stream->First(static_cast<int>(offset + length)).subspan(offset);
+void ByteBuffer::RefuseSlice(size_t offset, size_t length) {
+    throw Error(Format("The buffer holds no bytes {0} to {1}", offset, offset + length));
 }
 
 void ByteBuffer::Exchange(ByteBuffer& other) {

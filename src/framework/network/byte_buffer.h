@@ -85,10 +85,14 @@ public:
     void Exchange(ByteBuffer& other);
     /// Part of the content, also of a buffer that is away: for the queue that holds it then. Throws `Error` past the
     /// length.
-    ByteSpan Slice(size_t offset, size_t length);
+    ByteSpan Slice(size_t offset, size_t length) {
+        if (!m_Stream || offset + length > static_cast<size_t>(m_Stream->Length())) RefuseSlice(offset, length);
+        return m_Stream->Content().subspan(offset, length);
+    }
 
 private:
     bool IsAway() const;
+    [[noreturn]] static void RefuseSlice(size_t offset, size_t length);
     ByteStream& Writer();
 
     std::optional<ByteStream> m_Stream;

@@ -43,6 +43,8 @@ public:
     /// The first `count` bytes of the storage. Throws `Error` if it has fewer.
     std::span<uint8_t> First(int count);
 
+    /// The bytes from the start to the length.
+    ByteSpan Content() const { return {m_Storage->data(), m_Length}; }
     /// The storage itself, which a script may hold and change.
     std::shared_ptr<Bytes> Storage() const { return m_Storage; }
     /// Leaves whoever holds the storage with a copy of their own.
