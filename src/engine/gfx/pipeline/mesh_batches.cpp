@@ -1,5 +1,7 @@
 #include "engine/gfx/pipeline/mesh_batches.h"
 
+#include <cstring>
+
 #include "engine/core/time.h"
 #include "engine/gfx/resources/mesh.h"
 
@@ -81,8 +83,14 @@ void Place(const DrawItem& item, MeshData& joined, size_t base) {
     const MeshData& data = item.mesh->Data();
     const glm::mat3 turn(item.toWorld);
     const glm::mat3 turnNormal = glm::transpose(glm::inverse(turn));
-    for (size_t vertex = 0; vertex < data.positions.size(); ++vertex)
-        joined.positions[base + vertex] = Vector3(item.toWorld * Vector4(data.positions[vertex], 1));
+    // A placement is affine: the fourth row of the matrix takes no part, and leaving it out spares a third of the work.
+    const Vector3 x(item.toWorld[0]), y(item.toWorld[1]), z(item.toWorld[2]), shift(item.toWorld[3]);
+    const Vector3* from = data.positions.data();
+    Vector3* to = joined.positions.data() + base;
+    for (size_t vertex = 0; vertex < data.positions.size(); ++vertex) {
+        const Vector3& position = from[vertex];
+        to[vertex] = x * position.x + y * position.y + z * position.z + shift;
+    }
     for (size_t vertex = 0; vertex < data.normals.size(); ++vertex)
         joined.normals[base + vertex] = glm::normalize(turnNormal * data.normals[vertex]);
     for (size_t vertex = 0; vertex < data.tangents.size(); ++vertex) {
@@ -274,12 +282,15 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
     MeshChange change;
     // Starts afresh when its streams differ or too much of it is unused.
     if (!joined.slots.empty() &&
-        (!SameStreams(mesh.Data(), like) || mesh.Data().positions.size() > 2 * size_t{group.vertices} + kMostUnused)) {
+        (!SameStreams(mesh.Data(), like) || mesh.Data().positions.size() > 2 * size_t{group.vertices} + kMostUnused ||
+         joined.ownUnused > joined.ownIndices.size() / 2 + kMostUnused)) {
         data = &mesh.Edit();
         data->Clear();
         joined.slots.clear();
         joined.order.clear();
         joined.slotOf.clear();
+        joined.ownIndices.clear();
+        joined.ownUnused = 0;
     }
     const auto edit = [&]() -> MeshData& {
         if (!data) data = &mesh.Edit(change);
@@ -329,7 +340,12 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
                 slotIndex = static_cast<uint32_t>(joined.slots.size());
                 const auto base = static_cast<uint32_t>(mesh.Data().positions.size());
                 Grow(like, edit(), count);
-                joined.slots.push_back({.firstVertex = base, .vertexCount = count, .firstIndex = kNoSlot});
+                joined.slots.push_back({.firstVertex = base,
+                                        .vertexCount = count,
+                                        .firstIndex = kNoSlot,
+                                        .ownFirst = 0,
+                                        .ownCount = 0,
+                                        .ownRoom = 0});
             }
             spare = slotIndex + 1;
             Slot& slot = joined.slots[slotIndex];
@@ -344,6 +360,7 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
         if (whole) {
             change.Add({.firstVertex = slot.firstVertex, .vertexCount = count});
             Fill(item, edit(), slot.firstVertex);
+            KeepOwnIndices(joined, slot, item);
             indicesDue = true;
             slot.written = true;
         } else if (slot.placement != item.toWorld) {
@@ -363,10 +380,9 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
         std::vector<uint32_t>& indices = edit().indices;
         size_t at = 0, firstChanged = SIZE_MAX, lastChanged = 0;
         position = 0;
-        members([&](const DrawItem& item) {
+        members([&](const DrawItem&) {
             Slot& slot = joined.slots[m_Order[position++]];
-            const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
-            const size_t count = part.indexCount;
+            const size_t count = slot.ownCount;
             const bool inPlace = slot.firstIndex == at && !slot.written && at + count <= indices.size();
             slot.firstIndex = static_cast<uint32_t>(at);
             if (inPlace) {
@@ -374,15 +390,10 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
                 return;
             }
             if (indices.size() < at + count) indices.resize(at + count);
-            const uint32_t* source = item.mesh->Data().indices.data() + part.firstIndex;
+            const uint32_t* source = joined.ownIndices.data() + slot.ownFirst;
             uint32_t* target = indices.data() + at;
-            uint32_t differs = 0;
-            for (size_t index = 0; index < count; ++index) {
-                const uint32_t value = slot.firstVertex + source[index];
-                differs |= target[index] ^ value;
-                target[index] = value;
-            }
-            if (differs != 0) {
+            if (std::memcmp(target, source, count * sizeof(uint32_t)) != 0) {
+                std::memcpy(target, source, count * sizeof(uint32_t));
                 firstChanged = std::min(firstChanged, at);
                 lastChanged = at + count - 1;
             }
@@ -401,6 +412,20 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
         joined.order = m_Order;
     }
     if (data) mesh.Edit(change);
+}
+
+void MeshBatches::KeepOwnIndices(Joined& joined, Slot& slot, const DrawItem& item) {
+    const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
+    if (part.indexCount > slot.ownRoom) {
+        joined.ownUnused += slot.ownRoom;
+        slot.ownFirst = static_cast<uint32_t>(joined.ownIndices.size());
+        slot.ownRoom = part.indexCount;
+        joined.ownIndices.resize(joined.ownIndices.size() + part.indexCount);
+    }
+    slot.ownCount = part.indexCount;
+    const uint32_t* source = item.mesh->Data().indices.data() + part.firstIndex;
+    uint32_t* target = joined.ownIndices.data() + slot.ownFirst;
+    for (size_t index = 0; index < part.indexCount; ++index) target[index] = slot.firstVertex + source[index];
 }
 
 const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
