@@ -37,6 +37,24 @@ TEST(DriverTime, AScopeInsideAnotherCountsOnce) {
     EXPECT_LE(DrawStats::Current().driverSeconds, elapsed);
 }
 
+// Side by side, two quads read their own textures in every frame, also once one of them has been replaced by a new
+// texture, which the device may give the name of the one that went.
+TEST_F(Resources, EachDrawReadsItsOwnTextureWhateverWasBoundBefore) {
+    Material& left = MaterialOf("Unlit");
+    Material& right = MaterialOf("Unlit");
+    right.SetMainTexture(Create<Texture2D>(Picture(1, 1, {0, 0, 255})));
+    AddQuad(left, {-0.5f, 0, 0}, 0.8f);
+    AddQuad(right, {0.5f, 0, 0}, 0.8f);
+    for (const Color32 color : {Color32{255, 0, 0}, Color32{0, 255, 0}, Color32{255, 255, 0}}) {
+        if (Texture* old = left.MainTexture()) old->DestroyImmediate();
+        left.SetMainTexture(Create<Texture2D>(Picture(1, 1, color)));
+        for (int frame = 0; frame < 2; ++frame) {
+            EXPECT_THAT(Draw({-0.5f, 0}), IsColor(color.r, color.g, color.b));
+            EXPECT_THAT(Seen({0.5f, 0}), IsColor(0, 0, 255));
+        }
+    }
+}
+
 TEST_F(Resources, TexturesDrawUprightAndUploadOnlyWhenChanged) {
     Material& material = MaterialOf("Unlit");
     Texture2D& texture = RedBelowGreen();
