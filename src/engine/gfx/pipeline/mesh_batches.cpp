@@ -78,21 +78,36 @@ bool MeshBatches::IsSmall(const DrawItem& item) {
 
 namespace {
 
+/// Four floats that the processor works on at once.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LanesOf(const Vector4& column) {
+    Lanes lanes;
+    std::memcpy(&lanes, &column, sizeof(lanes));
+    return lanes;
+}
+
 /// Writes the item's vertices, placed in the world, over those of `joined` from `base` on.
 void Place(const DrawItem& item, MeshData& joined, size_t base) {
     const MeshData& data = item.mesh->Data();
     const glm::mat3 turn(item.toWorld);
-    const glm::mat3 turnNormal = glm::transpose(glm::inverse(turn));
-    // A placement is affine: the fourth row of the matrix takes no part, and leaving it out spares a third of the work.
-    const Vector3 x(item.toWorld[0]), y(item.toWorld[1]), z(item.toWorld[2]), shift(item.toWorld[3]);
+    // A placement is affine: the fourth row of the matrix takes no part. Each position is worked out in one go, a
+    // column of the matrix at a time, in the order that the plain sum of products takes, so that it comes out the same
+    // to the bit on either processor.
+    const Lanes x = LanesOf(item.toWorld[0]), y = LanesOf(item.toWorld[1]), z = LanesOf(item.toWorld[2]),
+                shift = LanesOf(item.toWorld[3]);
     const Vector3* from = data.positions.data();
     Vector3* to = joined.positions.data() + base;
     for (size_t vertex = 0; vertex < data.positions.size(); ++vertex) {
         const Vector3& position = from[vertex];
-        to[vertex] = x * position.x + y * position.y + z * position.z + shift;
+        const Lanes placed = x * position.x + y * position.y + z * position.z + shift;
+        std::memcpy(&to[vertex], &placed, sizeof(Vector3));
     }
-    for (size_t vertex = 0; vertex < data.normals.size(); ++vertex)
-        joined.normals[base + vertex] = glm::normalize(turnNormal * data.normals[vertex]);
+    if (!data.normals.empty()) {
+        const glm::mat3 turnNormal = glm::transpose(glm::inverse(turn));
+        for (size_t vertex = 0; vertex < data.normals.size(); ++vertex)
+            joined.normals[base + vertex] = glm::normalize(turnNormal * data.normals[vertex]);
+    }
     for (size_t vertex = 0; vertex < data.tangents.size(); ++vertex) {
         const Vector4& tangent = data.tangents[vertex];
         joined.tangents[base + vertex] = Vector4(glm::normalize(turn * Vector3(tangent)), tangent.w);
