@@ -159,6 +159,23 @@ TEST_F(Resources, AMeshEditedInPartSendsOnlyWhatChanged) {
     EXPECT_THAT(Draw({0.6f, 0}), IsColor(255, 0, 0));
 }
 
+// An index past the vertices is found wherever it stands among many, however large it is, and only among those looked
+// at.
+TEST_F(ResourceData, AnIndexPastTheVerticesIsFoundWhereverItStands) {
+    MeshData data{.positions = std::vector<Vector3>(30)};
+    for (uint32_t index = 0; index < 30; ++index) data.indices.push_back(index);
+    EXPECT_NO_THROW(data.Validate());
+    for (const size_t place : {size_t{0}, size_t{5}, size_t{11}, size_t{24}, size_t{29}}) {
+        for (const uint32_t bad : {30u, 0x80000000u, UINT32_MAX}) {
+            SCOPED_TRACE(testing::Message() << place << ", " << bad);
+            MeshData broken = data;
+            broken.indices[place] = bad;
+            EXPECT_THROW(broken.Validate(), Error);
+            EXPECT_NO_THROW(broken.Validate(place + 1, 30));
+        }
+    }
+}
+
 TEST_F(Resources, EveryPrimitiveFacesOutwards) {
     for (const Primitive shape :
          {Primitive::Sphere, Primitive::Capsule, Primitive::Cube, Primitive::Plane, Primitive::Quad}) {
