@@ -15,22 +15,32 @@ constexpr uint32_t kMostVertices = 1 << 16;
 
 constexpr Rect kEverywhere{-1e30f, -1e30f, 2e30f, 2e30f};
 
+/// Four floats that the processor works on at once.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LanesOf(const Vector4& column) {
+    Lanes lanes;
+    std::memcpy(&lanes, &column, sizeof(lanes));
+    return lanes;
+}
+
 /// The screen's share that the box may cover, in clip space, or everywhere if part of it lies behind the eye.
 Rect AreaOf(const Bounds& bounds, const Matrix4& worldToClip) {
-    // The corners are the centre's image plus or minus those of the three half edges.
-    const Vector4 center = worldToClip * Vector4(bounds.center, 1);
-    const std::array<Vector4, 3> edges{worldToClip[0] * bounds.extents.x, worldToClip[1] * bounds.extents.y,
-                                       worldToClip[2] * bounds.extents.z};
-    Vector2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+    // The corners are the centre's image plus or minus those of the three half edges, added in that order. Each sum
+    // is worked out four numbers at a time.
+    const Lanes center = LanesOf(worldToClip * Vector4(bounds.center, 1));
+    const Lanes x = LanesOf(worldToClip[0]) * bounds.extents.x, y = LanesOf(worldToClip[1]) * bounds.extents.y,
+                z = LanesOf(worldToClip[2]) * bounds.extents.z;
+    const std::array<Lanes, 2> alongX{center - x, center + x};
+    Lanes low{INFINITY, INFINITY, 0, 0}, high{-INFINITY, -INFINITY, 0, 0};
     for (int corner = 0; corner < 8; ++corner) {
-        const Vector4 clip = center + (corner & 1 ? edges[0] : -edges[0]) + (corner & 2 ? edges[1] : -edges[1]) +
-                             (corner & 4 ? edges[2] : -edges[2]);
-        if (!(clip.w > 1e-6f)) return kEverywhere;
-        const Vector2 point = Vector2(clip) / clip.w;
-        low = glm::min(low, point);
-        high = glm::max(high, point);
+        const Lanes clip = alongX[corner & 1] + (corner & 2 ? y : -y) + (corner & 4 ? z : -z);
+        if (!(clip[3] > 1e-6f)) return kEverywhere;
+        const Lanes point = clip / clip[3];
+        low = point < low ? point : low;
+        high = point > high ? point : high;
     }
-    return Rect::MinMax(low, high);
+    return Rect::MinMax({low[0], low[1]}, {high[0], high[1]});
 }
 
 /// Rectangles that only touch may share the pixels along their edge.
@@ -77,15 +87,6 @@ bool MeshBatches::IsSmall(const DrawItem& item) {
 }
 
 namespace {
-
-/// Four floats that the processor works on at once.
-using Lanes = float __attribute__((vector_size(16)));
-
-Lanes LanesOf(const Vector4& column) {
-    Lanes lanes;
-    std::memcpy(&lanes, &column, sizeof(lanes));
-    return lanes;
-}
 
 /// Writes the item's vertices, placed in the world, over those of `joined` from `base` on.
 void Place(const DrawItem& item, MeshData& joined, size_t base) {
