@@ -99,10 +99,19 @@ void Place(const DrawItem& item, MeshData& joined, size_t base) {
                 shift = LanesOf(item.toWorld[3]);
     const Vector3* from = data.positions.data();
     Vector3* to = joined.positions.data() + base;
-    for (size_t vertex = 0; vertex < data.positions.size(); ++vertex) {
+    const size_t count = data.positions.size();
+    const auto placed = [&](size_t vertex) {
         const Vector3& position = from[vertex];
-        const Lanes placed = x * position.x + y * position.y + z * position.z + shift;
-        std::memcpy(&to[vertex], &placed, sizeof(Vector3));
+        return x * position.x + y * position.y + z * position.z + shift;
+    };
+    // All four numbers go, and the fourth lands on the next vertex, which is written right after.
+    for (size_t vertex = 0; vertex + 1 < count; ++vertex) {
+        const Lanes lanes = placed(vertex);
+        std::memcpy(&to[vertex], &lanes, sizeof(lanes));
+    }
+    if (count > 0) {
+        const Lanes lanes = placed(count - 1);
+        std::memcpy(&to[count - 1], &lanes, sizeof(Vector3));
     }
     if (!data.normals.empty()) {
         const glm::mat3 turnNormal = glm::transpose(glm::inverse(turn));
