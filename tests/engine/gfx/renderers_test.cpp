@@ -124,6 +124,33 @@ TEST_F(Renderers, AJoinedMeshDrawsItsMembersInTheirOrderAndSendsOnlyWhatChanged)
     }
 }
 
+// A member whose mesh gains triangles, while its vertices stay as many, is drawn whole in the same draw.
+TEST_F(Renderers, AJoinedMemberWhoseMeshGainsTrianglesIsDrawnWhole) {
+    Material& red = MaterialOf("Particle", kRed);
+    MeshRenderer& grown = AddQuad(red, {-0.5f, 0, 2}, 0.8f);
+    AddQuad(red, {0.5f, 0, 1}, 0.8f);
+    Mesh& mesh = grown.Owner().GetComponent<MeshFilter>()->OwnMesh();
+    const std::vector<uint32_t> both = mesh.Data().indices;
+    // Just inside the middle of each of its edges: a triangle that cuts the square along a diagonal covers two.
+    const auto litEdges = [&] {
+        int lit = 0;
+        for (const Vector2& point :
+             {Vector2(-0.5f, -0.35f), Vector2(-0.5f, 0.35f), Vector2(-0.85f, 0), Vector2(-0.15f, 0)})
+            lit += Seen(point) == Color32{255, 0, 0, 255};
+        return lit;
+    };
+    for (const size_t kept : {size_t{3}, both.size()}) {
+        SCOPED_TRACE(kept);
+        MeshData& data = mesh.Edit();
+        data.indices.assign(both.begin(), both.begin() + static_cast<ptrdiff_t>(kept));
+        data.subMeshes.clear();
+        Step();
+        EXPECT_EQ(DrawCalls(), 1);
+        EXPECT_EQ(litEdges(), kept == 3 ? 2 : 4);
+        EXPECT_THAT(Seen({0.5f, 0}), IsColor(255, 0, 0));
+    }
+}
+
 TEST_F(Renderers, ASurplusMaterialDrawsTheMeshAgainAndAnEmptySlotNothing) {
     Material& added = MaterialWith("#blend One One", "vec4(0, 1, 0, 1)");
     AddQuad(added).SetSharedMaterials({MaterialOf("Unlit", kRed), nullptr, added});

@@ -37,6 +37,24 @@ TEST(DriverTime, AScopeInsideAnotherCountsOnce) {
     EXPECT_LE(DrawStats::Current().driverSeconds, elapsed);
 }
 
+// Side by side, two quads read their own textures in every frame, also once one of them has been replaced by a new
+// texture, which the device may give the name of the one that went.
+TEST_F(Resources, EachDrawReadsItsOwnTextureWhateverWasBoundBefore) {
+    Material& left = MaterialOf("Unlit");
+    Material& right = MaterialOf("Unlit");
+    right.SetMainTexture(Create<Texture2D>(Picture(1, 1, {0, 0, 255})));
+    AddQuad(left, {-0.5f, 0, 0}, 0.8f);
+    AddQuad(right, {0.5f, 0, 0}, 0.8f);
+    for (const Color32 color : {Color32{255, 0, 0}, Color32{0, 255, 0}, Color32{255, 255, 0}}) {
+        if (Texture* old = left.MainTexture()) old->DestroyImmediate();
+        left.SetMainTexture(Create<Texture2D>(Picture(1, 1, color)));
+        for (int frame = 0; frame < 2; ++frame) {
+            EXPECT_THAT(Draw({-0.5f, 0}), IsColor(color.r, color.g, color.b));
+            EXPECT_THAT(Seen({0.5f, 0}), IsColor(0, 0, 255));
+        }
+    }
+}
+
 TEST_F(Resources, TexturesDrawUprightAndUploadOnlyWhenChanged) {
     Material& material = MaterialOf("Unlit");
     Texture2D& texture = RedBelowGreen();
@@ -139,6 +157,23 @@ TEST_F(Resources, AMeshEditedInPartSendsOnlyWhatChanged) {
     EXPECT_EQ(log.TakeErrors().size(), 1u);
     mesh.Edit({.firstIndex = 6, .indexCount = 1}).indices[6] = 4;
     EXPECT_THAT(Draw({0.6f, 0}), IsColor(255, 0, 0));
+}
+
+// An index past the vertices is found wherever it stands among many, however large it is, and only among those looked
+// at.
+TEST_F(ResourceData, AnIndexPastTheVerticesIsFoundWhereverItStands) {
+    MeshData data{.positions = std::vector<Vector3>(30)};
+    for (uint32_t index = 0; index < 30; ++index) data.indices.push_back(index);
+    EXPECT_NO_THROW(data.Validate());
+    for (const size_t place : {size_t{0}, size_t{5}, size_t{11}, size_t{24}, size_t{29}}) {
+        for (const uint32_t bad : {30u, 0x80000000u, UINT32_MAX}) {
+            SCOPED_TRACE(testing::Message() << place << ", " << bad);
+            MeshData broken = data;
+            broken.indices[place] = bad;
+            EXPECT_THROW(broken.Validate(), Error);
+            EXPECT_NO_THROW(broken.Validate(place + 1, 30));
+        }
+    }
 }
 
 TEST_F(Resources, EveryPrimitiveFacesOutwards) {

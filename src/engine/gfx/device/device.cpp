@@ -69,6 +69,7 @@ Device::Device() : m_Extensions(" " + TextOf(GL_EXTENSIONS) + " ") {
     glVertexAttrib4f(attribute::kColor, 1, 1, 1, 1);
     for (GLuint set = 0; set < 4; ++set) glVertexAttrib4f(attribute::kUv0 + set, 0, 0, 0, 0);
     Apply(m_State);
+    GpuTexture::ForgetBindings();
     s_Current = this;
 }
 

@@ -10,6 +10,18 @@ namespace {
 /// Uploads go through a unit that no draw uses.
 constexpr GLenum kUploadUnit = GL_TEXTURE31;
 
+/// The textures that each unit that draws read from holds, for each kind, as `GpuTexture::Bind` left them: a run of
+/// draws binds the same few again and again. The instance data's unit and the one for uploads lie beyond them.
+struct UnitHolds {
+    GLuint flat = 0;
+    GLuint cube = 0;
+};
+std::array<UnitHolds, 30> s_Units;
+
+GLuint& HeldBy(int unit, GLenum kind) {
+    return kind == GL_TEXTURE_CUBE_MAP ? s_Units[unit].cube : s_Units[unit].flat;
+}
+
 class KeepDrawTarget {
 public:
     KeepDrawTarget() { CallDriver(glGetIntegerv, GL_DRAW_FRAMEBUFFER_BINDING, &m_Framebuffer); }
@@ -73,6 +85,15 @@ GpuTexture::~GpuTexture() {
     glDeleteFramebuffers(3, framebuffers);
     glDeleteRenderbuffers(2, renderbuffers);
     glDeleteTextures(1, &m_Texture);
+    // Deleting unbinds it, and its name may come again for another.
+    for (UnitHolds& unit : s_Units) {
+        if (unit.flat == m_Texture) unit.flat = 0;
+        if (unit.cube == m_Texture) unit.cube = 0;
+    }
+}
+
+void GpuTexture::ForgetBindings() {
+    s_Units.fill({});
 }
 
 std::unique_ptr<GpuTexture> GpuTexture::ForPixels(int width, int height, TextureFormat format, bool mipmaps) {
@@ -187,6 +208,11 @@ void GpuTexture::SetSampling(FilterMode filter, TextureWrap wrap, int droppedLev
 
 void GpuTexture::Bind(int unit) {
     Resolved();
+    if (unit < std::ssize(s_Units)) {
+        GLuint& held = HeldBy(unit, m_Kind);
+        if (held == m_Texture) return;
+        held = m_Texture;
+    }
     const DriverTime driver;
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(m_Kind, m_Texture);

@@ -22,7 +22,10 @@ public:
 
     void UploadRows(int first, int count, const uint8_t* bytes);
     void SetSampling(FilterMode filter, TextureWrap wrap, int droppedLevels);
+    /// Tells the device only if the unit holds another texture of its kind.
     void Bind(int unit);
+    /// A new context has nothing bound.
+    static void ForgetBindings();
 
     /// Draws go here from now on, tested against the depth buffer of `depth`, which may be this.
     void BindAsTarget(GpuTexture& depth);

@@ -1,5 +1,6 @@
 #include "engine/gfx/pipeline/instance_runs.h"
 
+#include <cstring>
 #include <ranges>
 
 #include "engine/gfx/device/gpu_program.h"
@@ -67,7 +68,11 @@ bool InstanceRuns::Fits(const DrawItem& first, const DrawItem& item) {
 
 void InstanceRuns::AddRow(const DrawItem& item, std::span<const InstancedValue> values) {
     m_Placements.push_back(item.toWorld);
-    for (const Matrix4& bone : item.bones) m_Rows.insert(m_Rows.end(), {bone[0], bone[1], bone[2], bone[3]});
+    // A bone's four columns are its four texels, as the matrices lie in memory.
+    static_assert(sizeof(Matrix4) == 4 * sizeof(Vector4));
+    const size_t bones = m_Rows.size();
+    m_Rows.resize(bones + 4 * item.bones.size());
+    if (!item.bones.empty()) std::memcpy(m_Rows.data() + bones, item.bones.data(), item.bones.size_bytes());
     const ValueSources sources(
         {item.properties, nullptr, &item.material->Values(), &ShaderOf(item)->Defaults(), &Shader::Globals()});
     for (const InstancedValue& value : values) {

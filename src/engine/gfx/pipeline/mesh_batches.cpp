@@ -1,5 +1,7 @@
 #include "engine/gfx/pipeline/mesh_batches.h"
 
+#include <cstring>
+
 #include "engine/core/time.h"
 #include "engine/gfx/resources/mesh.h"
 
@@ -13,22 +15,32 @@ constexpr uint32_t kMostVertices = 1 << 16;
 
 constexpr Rect kEverywhere{-1e30f, -1e30f, 2e30f, 2e30f};
 
+/// Four floats that the processor works on at once.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LanesOf(const Vector4& column) {
+    Lanes lanes;
+    std::memcpy(&lanes, &column, sizeof(lanes));
+    return lanes;
+}
+
 /// The screen's share that the box may cover, in clip space, or everywhere if part of it lies behind the eye.
 Rect AreaOf(const Bounds& bounds, const Matrix4& worldToClip) {
-    // The corners are the centre's image plus or minus those of the three half edges.
-    const Vector4 center = worldToClip * Vector4(bounds.center, 1);
-    const std::array<Vector4, 3> edges{worldToClip[0] * bounds.extents.x, worldToClip[1] * bounds.extents.y,
-                                       worldToClip[2] * bounds.extents.z};
-    Vector2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+    // The corners are the centre's image plus or minus those of the three half edges, added in that order. Each sum
+    // is worked out four numbers at a time.
+    const Lanes center = LanesOf(worldToClip * Vector4(bounds.center, 1));
+    const Lanes x = LanesOf(worldToClip[0]) * bounds.extents.x, y = LanesOf(worldToClip[1]) * bounds.extents.y,
+                z = LanesOf(worldToClip[2]) * bounds.extents.z;
+    const std::array<Lanes, 2> alongX{center - x, center + x};
+    Lanes low{INFINITY, INFINITY, 0, 0}, high{-INFINITY, -INFINITY, 0, 0};
     for (int corner = 0; corner < 8; ++corner) {
-        const Vector4 clip = center + (corner & 1 ? edges[0] : -edges[0]) + (corner & 2 ? edges[1] : -edges[1]) +
-                             (corner & 4 ? edges[2] : -edges[2]);
-        if (!(clip.w > 1e-6f)) return kEverywhere;
-        const Vector2 point = Vector2(clip) / clip.w;
-        low = glm::min(low, point);
-        high = glm::max(high, point);
+        const Lanes clip = alongX[corner & 1] + (corner & 2 ? y : -y) + (corner & 4 ? z : -z);
+        if (!(clip[3] > 1e-6f)) return kEverywhere;
+        const Lanes point = clip / clip[3];
+        low = point < low ? point : low;
+        high = point > high ? point : high;
     }
-    return Rect::MinMax(low, high);
+    return Rect::MinMax({low[0], low[1]}, {high[0], high[1]});
 }
 
 /// Rectangles that only touch may share the pixels along their edge.
@@ -80,11 +92,32 @@ namespace {
 void Place(const DrawItem& item, MeshData& joined, size_t base) {
     const MeshData& data = item.mesh->Data();
     const glm::mat3 turn(item.toWorld);
-    const glm::mat3 turnNormal = glm::transpose(glm::inverse(turn));
-    for (size_t vertex = 0; vertex < data.positions.size(); ++vertex)
-        joined.positions[base + vertex] = Vector3(item.toWorld * Vector4(data.positions[vertex], 1));
-    for (size_t vertex = 0; vertex < data.normals.size(); ++vertex)
-        joined.normals[base + vertex] = glm::normalize(turnNormal * data.normals[vertex]);
+    // A placement is affine: the fourth row of the matrix takes no part. Each position is worked out in one go, a
+    // column of the matrix at a time, in the order that the plain sum of products takes, so that it comes out the same
+    // to the bit on either processor.
+    const Lanes x = LanesOf(item.toWorld[0]), y = LanesOf(item.toWorld[1]), z = LanesOf(item.toWorld[2]),
+                shift = LanesOf(item.toWorld[3]);
+    const Vector3* from = data.positions.data();
+    Vector3* to = joined.positions.data() + base;
+    const size_t count = data.positions.size();
+    const auto placed = [&](size_t vertex) {
+        const Vector3& position = from[vertex];
+        return x * position.x + y * position.y + z * position.z + shift;
+    };
+    // All four numbers go, and the fourth lands on the next vertex, which is written right after.
+    for (size_t vertex = 0; vertex + 1 < count; ++vertex) {
+        const Lanes lanes = placed(vertex);
+        std::memcpy(&to[vertex], &lanes, sizeof(lanes));
+    }
+    if (count > 0) {
+        const Lanes lanes = placed(count - 1);
+        std::memcpy(&to[count - 1], &lanes, sizeof(Vector3));
+    }
+    if (!data.normals.empty()) {
+        const glm::mat3 turnNormal = glm::transpose(glm::inverse(turn));
+        for (size_t vertex = 0; vertex < data.normals.size(); ++vertex)
+            joined.normals[base + vertex] = glm::normalize(turnNormal * data.normals[vertex]);
+    }
     for (size_t vertex = 0; vertex < data.tangents.size(); ++vertex) {
         const Vector4& tangent = data.tangents[vertex];
         joined.tangents[base + vertex] = Vector4(glm::normalize(turn * Vector3(tangent)), tangent.w);
@@ -274,12 +307,15 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
     MeshChange change;
     // Starts afresh when its streams differ or too much of it is unused.
     if (!joined.slots.empty() &&
-        (!SameStreams(mesh.Data(), like) || mesh.Data().positions.size() > 2 * size_t{group.vertices} + kMostUnused)) {
+        (!SameStreams(mesh.Data(), like) || mesh.Data().positions.size() > 2 * size_t{group.vertices} + kMostUnused ||
+         joined.ownUnused > joined.ownIndices.size() / 2 + kMostUnused)) {
         data = &mesh.Edit();
         data->Clear();
         joined.slots.clear();
         joined.order.clear();
         joined.slotOf.clear();
+        joined.ownIndices.clear();
+        joined.ownUnused = 0;
     }
     const auto edit = [&]() -> MeshData& {
         if (!data) data = &mesh.Edit(change);
@@ -329,7 +365,12 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
                 slotIndex = static_cast<uint32_t>(joined.slots.size());
                 const auto base = static_cast<uint32_t>(mesh.Data().positions.size());
                 Grow(like, edit(), count);
-                joined.slots.push_back({.firstVertex = base, .vertexCount = count, .firstIndex = kNoSlot});
+                joined.slots.push_back({.firstVertex = base,
+                                        .vertexCount = count,
+                                        .firstIndex = kNoSlot,
+                                        .ownFirst = 0,
+                                        .ownCount = 0,
+                                        .ownRoom = 0});
             }
             spare = slotIndex + 1;
             Slot& slot = joined.slots[slotIndex];
@@ -344,6 +385,7 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
         if (whole) {
             change.Add({.firstVertex = slot.firstVertex, .vertexCount = count});
             Fill(item, edit(), slot.firstVertex);
+            KeepOwnIndices(joined, slot, item);
             indicesDue = true;
             slot.written = true;
         } else if (slot.placement != item.toWorld) {
@@ -363,10 +405,9 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
         std::vector<uint32_t>& indices = edit().indices;
         size_t at = 0, firstChanged = SIZE_MAX, lastChanged = 0;
         position = 0;
-        members([&](const DrawItem& item) {
+        members([&](const DrawItem&) {
             Slot& slot = joined.slots[m_Order[position++]];
-            const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
-            const size_t count = part.indexCount;
+            const size_t count = slot.ownCount;
             const bool inPlace = slot.firstIndex == at && !slot.written && at + count <= indices.size();
             slot.firstIndex = static_cast<uint32_t>(at);
             if (inPlace) {
@@ -374,15 +415,10 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
                 return;
             }
             if (indices.size() < at + count) indices.resize(at + count);
-            const uint32_t* source = item.mesh->Data().indices.data() + part.firstIndex;
+            const uint32_t* source = joined.ownIndices.data() + slot.ownFirst;
             uint32_t* target = indices.data() + at;
-            uint32_t differs = 0;
-            for (size_t index = 0; index < count; ++index) {
-                const uint32_t value = slot.firstVertex + source[index];
-                differs |= target[index] ^ value;
-                target[index] = value;
-            }
-            if (differs != 0) {
+            if (std::memcmp(target, source, count * sizeof(uint32_t)) != 0) {
+                std::memcpy(target, source, count * sizeof(uint32_t));
                 firstChanged = std::min(firstChanged, at);
                 lastChanged = at + count - 1;
             }
@@ -401,6 +437,20 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
         joined.order = m_Order;
     }
     if (data) mesh.Edit(change);
+}
+
+void MeshBatches::KeepOwnIndices(Joined& joined, Slot& slot, const DrawItem& item) {
+    const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
+    if (part.indexCount > slot.ownRoom) {
+        joined.ownUnused += slot.ownRoom;
+        slot.ownFirst = static_cast<uint32_t>(joined.ownIndices.size());
+        slot.ownRoom = part.indexCount;
+        joined.ownIndices.resize(joined.ownIndices.size() + part.indexCount);
+    }
+    slot.ownCount = part.indexCount;
+    const uint32_t* source = item.mesh->Data().indices.data() + part.firstIndex;
+    uint32_t* target = joined.ownIndices.data() + slot.ownFirst;
+    for (size_t index = 0; index < part.indexCount; ++index) target[index] = slot.firstVertex + source[index];
 }
 
 const DrawItem& MeshBatches::Join(const Group& group, size_t index) {

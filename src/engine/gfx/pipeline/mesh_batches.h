@@ -71,8 +71,12 @@ private:
         uint32_t firstVertex;
         uint32_t vertexCount;
         uint32_t firstIndex;  // Where its indices stand among those of the last draw; none if it took no part.
-        bool taken;           // By a member of the group that is being joined.
-        bool written;         // Whole, for that group, so that its indices must be written again too.
+        // Its member's indices, already pointing at its vertices, in `Joined::ownIndices`: a draw copies them whole.
+        uint32_t ownFirst;
+        uint32_t ownCount;
+        uint32_t ownRoom;
+        bool taken;    // By a member of the group that is being joined.
+        bool written;  // Whole, for that group, so that its indices must be written again too.
     };
     struct Joined {
         Ref<Mesh> mesh;
@@ -80,6 +84,8 @@ private:
         size_t pass = 0;              // Of those of a frame that gather, the one that it serves.
         std::vector<Slot> slots;      // In the order of their vertices.
         std::vector<uint32_t> order;  // The slots of the last group that it was joined for, in the order of the draw.
+        std::vector<uint32_t> ownIndices;
+        size_t ownUnused = 0;  // Of `ownIndices`, left behind by slots that needed more room.
         std::unordered_multimap<const Mesh*, uint32_t> slotOf;
     };
 
@@ -93,6 +99,8 @@ private:
     Joined& JoinedFor(const Group& group, size_t hint);
     /// Brings the joined mesh up to the group, and sends the device only what that changed.
     void Update(Joined& joined, const Group& group);
+    /// Keeps the indices of the slot's new member, pointing at the slot's vertices.
+    static void KeepOwnIndices(Joined& joined, Slot& slot, const DrawItem& item);
     std::vector<Joined> m_Joined;
     /// The passes of a frame that gather, in their order, which is the same from frame to frame, and for each the
     /// joined mesh that last took each member.

@@ -276,8 +276,12 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     // once, and what it gets is kept while this grouping lasts.
     std::ranges::fill(m_LightingSlots, std::pair<const DrawItem*, uint32_t>());
     m_LightingUsed = 0;
+    // A grouping compares one first item with many others in a row; what it gets stays where it is while more come.
+    const DrawItem* lastFirst = nullptr;
+    const DrawExtras* firstLit = nullptr;
     const auto alike = [&](const DrawItem& first, const DrawItem& item) {
-        const DrawExtras& a = LightingOf(first);
+        if (&first != std::exchange(lastFirst, &first)) firstLit = &LightingOf(first);
+        const DrawExtras& a = *firstLit;
         const DrawExtras& b = LightingOf(item);
         return MeshBatches::SameValues(&a.values, &b.values) &&
                std::ranges::equal(a.keywords.Items(), b.keywords.Items());

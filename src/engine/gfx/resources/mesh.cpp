@@ -1,11 +1,32 @@
 #include "engine/gfx/resources/mesh.h"
 
+#include <cstring>
+
 #include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/gfx/device/gpu_mesh.h"
 
 namespace noxa {
 namespace {
+
+/// The largest of the indices. A mesh that changes on every frame is checked each time that it goes to the device, so
+/// this looks at eight at a time.
+uint32_t LargestOf(std::span<const uint32_t> indices) {
+    using Lanes = uint32_t __attribute__((vector_size(16)));
+    Lanes low{}, high{};
+    size_t at = 0;
+    for (; at + 8 <= indices.size(); at += 8) {
+        Lanes first, second;
+        std::memcpy(&first, indices.data() + at, sizeof(first));
+        std::memcpy(&second, indices.data() + at + 4, sizeof(second));
+        low = low > first ? low : first;
+        high = high > second ? high : second;
+    }
+    low = low > high ? low : high;
+    uint32_t largest = std::max({low[0], low[1], low[2], low[3]});
+    for (; at < indices.size(); ++at) largest = std::max(largest, indices[at]);
+    return largest;
+}
 
 template <auto kStream>
 void DescribeStream(TypeBuilder<Mesh>& type, std::string_view name) {
@@ -90,9 +111,8 @@ void MeshData::Validate(size_t firstIndex, size_t indexCount) const {
     }
     firstIndex = std::min(firstIndex, indices.size());
     const std::span looked = std::span(indices).subspan(firstIndex, std::min(indexCount, indices.size() - firstIndex));
-    if (!looked.empty() && std::ranges::max(looked) >= positions.size()) {
-        throw Error(Format("An index is {0}, with {1} vertices", std::ranges::max(looked), positions.size()));
-    }
+    if (const uint32_t largest = LargestOf(looked); !looked.empty() && largest >= positions.size())
+        throw Error(Format("An index is {0}, with {1} vertices", largest, positions.size()));
     for (const SubMesh& part : subMeshes) {
         if (uint64_t{part.firstIndex} + part.indexCount > indices.size()) throw Error("A sub-mesh exceeds the indices");
     }
