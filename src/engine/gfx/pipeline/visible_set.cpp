@@ -2,7 +2,6 @@
 
 #include <numeric>
 
-#include "engine/core/frame_jobs.h"
 #include "engine/core/time.h"
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/renderers/lod_group.h"
@@ -15,10 +14,6 @@ namespace noxa {
 namespace {
 
 const PropertyId kAlphaTestOn("_ALPHATEST_ON");
-
-/// Judging one renderer, or testing one item against the occluders, takes a few hundred instructions: fewer in a job
-/// would spend more on taking jobs than on them.
-constexpr size_t kJudgedEachJob = 64;
 
 /// A signed number as 16 bits that keep its order.
 uint64_t OrderBits(int value) {
@@ -83,7 +78,6 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
     m_UsesOcclusion = camera.useOcclusionCulling;
     m_TanHalfView = camera.orthographic ? camera.orthographicSize : std::tan(camera.fieldOfView * kDegToRad / 2);
     m_Occluders.clear();
-    m_Candidates.clear();
 
     const std::span renderers = Renderer::All();
     constexpr size_t kSteps = Renderer::kPrefetchSteps;
@@ -94,19 +88,7 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
         if (index + 2 < renderers.size()) __builtin_prefetch(&renderers[index + 2]->Owner());
         for (size_t step = 0; step < kSteps && index + 1 + step < renderers.size(); ++step)
             renderers[index + 1 + step]->Prefetch(static_cast<int>(step));
-        Consider(*renderers[index]);
-    }
-    // Judging reads only the camera's volumes and the bounds, so the frame's helpers share it; the renderers are then
-    // added in their own order, as one thread would.
-    FrameJobs::Run((m_Candidates.size() + kJudgedEachJob - 1) / kJudgedEachJob, [this](size_t job) {
-        const size_t end = std::min(m_Candidates.size(), (job + 1) * kJudgedEachJob);
-        for (size_t index = job * kJudgedEachJob; index < end; ++index) {
-            Candidate& candidate = m_Candidates[index];
-            candidate.verdict = Judge(candidate.bounds, candidate.layer, candidate.renderer->shadowCastingMode);
-        }
-    });
-    for (const Candidate& candidate : m_Candidates) {
-        if (candidate.verdict.seen || candidate.verdict.casts) AddRenderer(candidate);
+        AddRenderer(*renderers[index]);
     }
     if (!m_Occluders.empty()) LeaveOutHidden(invertCulling);
     AddQueuedMeshes();
@@ -148,20 +130,14 @@ std::optional<float> VisibleSet::LodFadeOf(const Renderer& renderer) const {
     return inChosen ? group->m_ChosenShare : -group->m_ChosenShare;
 }
 
-void VisibleSet::Consider(Renderer& renderer) {
+void VisibleSet::AddRenderer(Renderer& renderer) {
     const int layer = renderer.Owner().Layer();
     if (!m_Camera->cullingMask.Contains(layer)) return;
     const std::optional<float> lodFade = LodFadeOf(renderer);
     if (!lodFade) return;
-    m_Candidates.push_back({&renderer, renderer.WorldBounds(), layer, *lodFade, {}});
-}
-
-void VisibleSet::AddRenderer(const Candidate& candidate) {
-    Renderer& renderer = *candidate.renderer;
-    const int layer = candidate.layer;
-    const Bounds& bounds = candidate.bounds;
-    const Verdict verdict = candidate.verdict;
-    const std::optional<float> lodFade = candidate.lodFade;
+    const Bounds bounds = renderer.WorldBounds();
+    const Verdict verdict = Judge(bounds, layer, renderer.shadowCastingMode);
+    if (!verdict.seen && !verdict.casts) return;
     renderer.m_LastSeenFrame = m_Frame;
 
     Renderer::Geometry geometry;
@@ -253,15 +229,9 @@ void VisibleSet::LeaveOutHidden(bool invertCulling) {
     }
     const OcclusionBuffer& occlusion = picture->buffer;
 
-    m_Hidden.resize(m_Items.size());
-    FrameJobs::Run((m_Items.size() + kJudgedEachJob - 1) / kJudgedEachJob, [&](size_t job) {
-        const size_t end = std::min(m_Items.size(), (job + 1) * kJudgedEachJob);
-        for (size_t index = job * kJudgedEachJob; index < end; ++index)
-            m_Hidden[index] = m_Items[index].occludable && occlusion.Hides(m_Items[index].bounds);
-    });
     size_t kept = 0;
     for (size_t index = 0; index < m_Items.size(); ++index) {
-        if (m_Hidden[index]) continue;
+        if (m_Items[index].occludable && occlusion.Hides(m_Items[index].bounds)) continue;
         m_Items[kept] = m_Items[index];
         m_Rankings[kept++] = m_Rankings[index];
     }

@@ -58,14 +58,6 @@ private:
     struct Verdict {
         bool seen, casts;
     };
-    /// A renderer that the camera's layers and levels of detail let through, before its bounds are judged.
-    struct Candidate {
-        Renderer* renderer;
-        Bounds bounds;
-        int layer;
-        float lodFade;
-        Verdict verdict;
-    };
     struct Occluder {
         const Mesh* mesh;
         Matrix4 toWorld;
@@ -93,8 +85,7 @@ private:
     bool IsNearEnough(const Bounds& bounds, int layer) const;
     /// None if the camera leaves the renderer out for its level of detail.
     std::optional<float> LodFadeOf(const Renderer& renderer) const;
-    void Consider(Renderer& renderer);
-    void AddRenderer(const Candidate& candidate);
+    void AddRenderer(Renderer& renderer);
     void ConsiderOccluder(const Renderer& renderer, const Renderer::Geometry& geometry, const Bounds& bounds);
     void LeaveOutHidden(bool invertCulling);
     void AddQueuedMeshes();
@@ -127,8 +118,6 @@ private:
     uint64_t m_CullCount = 0;
     int m_Frame = 0;
 
-    std::vector<Candidate> m_Candidates;
-    std::vector<char> m_Hidden;  // One for each item, while the occluders are applied.
     DrawItem m_Scratch;
     std::vector<DrawItem> m_Items;
     std::vector<Ranking> m_Rankings;  // One for each item.
