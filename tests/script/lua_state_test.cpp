@@ -95,10 +95,14 @@ TEST_F(LuaStateTest, NumbersReachAHeldFunctionInOrderFromOutsideAndFromWithinACa
     const Function describe = Eval<Function>("function(...) return table.concat({select('#', ...), ...}, ' ') end");
     auto probe = std::make_shared<Probe>();
     SetGlobal("probe", probe);
-    Value within;
-    probe->onRun = [&] { within = describe(0.5, 2.0f); };
+    Value within, withinOne;
+    probe->onRun = [&] {
+        within = describe(0.5, 2.0f);
+        withinOne = describe(-0.25);
+    };
     RunLua("probe:Run()");
     EXPECT_EQ(within, Value("2 0.5 2"));
+    EXPECT_EQ(withinOne, Value("1 -0.25"));
 
     EXPECT_EQ(describe(), Value("0"));
     EXPECT_EQ(describe(-0.25), Value("1 -0.25"));
@@ -169,6 +173,7 @@ TEST_F(LuaStateTest, AScriptMayCloseItsStateAndReleaseItsOwnHandle) {
     EXPECT_EQ(running(), Value("finished"));
     EXPECT_FALSE(other);
     EXPECT_TRUE(other().IsNil());
+    EXPECT_TRUE(other(1.5).IsNil());
     EXPECT_EQ(probe.use_count(), 1);
 }
 

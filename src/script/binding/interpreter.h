@@ -43,9 +43,15 @@ public:
     /// The same with numbers for arguments, and the first result only.
     Value CallWithNumbers(int reference, std::span<const double> args) {
         if (!IsPlainCall(args.size())) return CallWithin(reference, args, nullptr);
-        // Most callbacks take one argument, which, counted in advance, needs no registers kept for the count.
-        if (args.size() == 1) return CallFromOutside(reference, args.first<1>());
         return CallManyFromOutside(reference, args);
+    }
+    /// The same with one number, which most callbacks take: counted in advance, it needs no registers kept for the
+    /// count.
+    Value CallWithNumber(int reference, double arg) {
+        if (!IsPlainCall(1)) [[unlikely]] {
+            return CallWithin(reference, std::span<const double>(&arg, 1), nullptr);
+        }
+        return CallFromOutside(reference, std::span<const double, 1>(&arg, 1));
     }
     /// Runs `body` on an empty stack. Its Lua error or its exception is thrown as a `ScriptError`.
     void Protect(const std::function<void(lua_State*)>& body);

@@ -40,6 +40,10 @@ Value LuaReference::CallWithNumbers(std::span<const double> args) {
     return m_Interpreter->CallWithNumbers(m_Reference, args);
 }
 
+Value LuaReference::CallWithNumber(double arg) {
+    return m_Interpreter->CallWithNumber(m_Reference, arg);
+}
+
 template <class Body>
 void LuaReference::WithTable(Body body) const {
     if (!IsTable()) return;

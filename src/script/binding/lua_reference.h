@@ -26,6 +26,7 @@ public:
     bool IsFunction() const override;
     Value Call(Varargs args, std::vector<Value>* results) override;
     Value CallWithNumbers(std::span<const double> args) override;
+    Value CallWithNumber(double arg) override;
     bool IsTable() const override;
     Value Get(const Value& key) const override;
     void Set(const Value& key, const Value& value) override;
