@@ -46,6 +46,10 @@ TEST_F(LuaHostTest, CallsByNameGiveAllResultsOrLogWhyNot) {
     Boot();
     RunLua("Shop = {Buy = function(n) return n, n * 2 end, Fail = function() error('sold out') end}");
     EXPECT_THAT(Util::CallMethod("Shop(Clone)", "Buy", 4), Optional(ElementsAre(4, 8)));
+    EXPECT_THAT(Util::CallMethod("Sh(Clone)op(Clone)(Clone)", "Buy", 1), Optional(ElementsAre(1, 2)));
+    const std::string longName(140, 'S');
+    RunLua(longName + " = Shop");
+    EXPECT_THAT(Util::CallMethod(longName + "(Clone)", "Buy", 2), Optional(ElementsAre(2, 4)));
     EXPECT_EQ(Eval<int>("Util.CallMethod('Shop', 'Buy', 4)[1] + Util.CallMethod('Shop.Buy', 1)[0]"), 9);
 
     EXPECT_FALSE(Util::CallMethodFullName("Shop(Clone).Buy", 4));

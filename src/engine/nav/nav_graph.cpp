@@ -1,5 +1,6 @@
 #include "engine/nav/nav_graph.h"
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -85,6 +86,57 @@ private:
     std::vector<float> m_LinkRadii;
 };
 
+/// Of the polygons that a search hands it, finds the one that the point lies well inside of, seen from above, if no
+/// other comes anywhere near the point. The library's own nearest polygon is then that one, and its nearest point the
+/// one right over or under the point: every other polygon is at least `kMargin` away.
+class UnderPoint final : public dtPolyQuery {
+public:
+    explicit UnderPoint(Vector3 point) : m_Point(point) {}
+
+    void process(const dtMeshTile* tile, dtPoly** polygons, dtPolyRef* references, int count) override {
+        for (int i = 0; i < count && !m_Doubtful; ++i) {
+            const dtPoly& polygon = *polygons[i];
+            if (polygon.getType() != DT_POLYTYPE_GROUND) {
+                m_Doubtful = true;
+                break;
+            }
+            const float inside = Inside(tile, polygon);
+            if (inside <= -kMargin) continue;
+            m_Doubtful = sole || inside < kMargin;
+            sole = references[i];
+        }
+        if (m_Doubtful) sole = 0;
+    }
+
+    dtPolyRef sole = 0;
+
+private:
+    static constexpr float kMargin = 1e-3f;
+
+    /// How far the point lies inside the polygon's outline seen from above: the least distance to the line of any of
+    /// its sides, negative outside. The outline is convex, wound either way.
+    float Inside(const dtMeshTile* tile, const dtPoly& polygon) const {
+        const int count = polygon.vertCount;
+        const auto corner = [&](int i) { return &tile->verts[polygon.verts[i % count] * 3]; };
+        float twiceArea = 0;
+        for (int i = 0; i < count; ++i) twiceArea += corner(i)[0] * corner(i + 1)[2] - corner(i + 1)[0] * corner(i)[2];
+        if (twiceArea == 0) return 0;  // Doubtful.
+        const float winding = twiceArea > 0 ? 1 : -1;
+        float least = INFINITY;
+        for (int i = 0; i < count; ++i) {
+            const float *a = corner(i), *b = corner(i + 1);
+            const float dx = b[0] - a[0], dz = b[2] - a[2];
+            const float length = std::sqrt(dx * dx + dz * dz);
+            if (length == 0) continue;
+            least = std::min(least, winding * (dx * (m_Point.z - a[2]) - dz * (m_Point.x - a[0])) / length);
+        }
+        return least;
+    }
+
+    Vector3 m_Point;
+    bool m_Doubtful = false;
+};
+
 }  // namespace
 
 NavGraph::NavGraph(const BakedNavMesh& mesh, std::span<const OffMeshLinkData> links)
@@ -122,6 +174,9 @@ std::optional<NavGraph::Spot> NavGraph::Locate(Vector3 position, Vector3 reach, 
     // point that is as tall: when a box that is narrow across finds one, the wide box would find the same one first.
     const Vector3 narrow(std::min(reach.x, kNarrowReach), reach.y, std::min(reach.z, kNarrowReach));
     if (narrow != reach) {
+        if (const auto under = SoleUnder(position, narrow, filter); under && IsFlushWith(position, *under)) {
+            return under;
+        }
         bool over = false;
         m_Query->findNearestPoly(&position.x, &narrow.x, &filter, &spot.polygon, &spot.position.x, &over);
         if (spot.polygon && over && IsFlushWith(position, spot)) return spot;
@@ -131,6 +186,46 @@ std::optional<NavGraph::Spot> NavGraph::Locate(Vector3 position, Vector3 reach, 
     // The library only compares boxes, so it may answer with a polygon that is out of reach.
     if (!spot.polygon || glm::any(glm::greaterThan(glm::abs(spot.position - position), reach))) return std::nullopt;
     return spot;
+}
+
+std::optional<NavGraph::Spot> NavGraph::SoleUnder(Vector3 position, Vector3 reach, const dtQueryFilter& filter) const {
+    UnderPoint under(position);
+    m_Query->queryPolygons(&position.x, &reach.x, &filter, &under);
+    if (!under.sole) return std::nullopt;
+    Spot spot{under.sole, position};
+    if (const auto height = HeightOver(position, spot.polygon)) {
+        spot.position.y = *height;
+    } else if (dtStatusFailed(m_Query->getPolyHeight(spot.polygon, &position.x, &spot.position.y))) {
+        return std::nullopt;
+    }
+    return spot;
+}
+
+std::optional<float> NavGraph::HeightOver(Vector3 position, unsigned polygon) const {
+    // The library's own measure: the first of the polygon's ground triangles that lies under the point gives the
+    // height. Those whose box, seen from above, is well clear of the point cannot be that one.
+    constexpr float kClear = 1e-3f;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* outline = nullptr;
+    m_Mesh->getTileAndPolyByRefUnsafe(polygon, &tile, &outline);
+    const dtPolyDetail& detail = tile->detailMeshes[outline - tile->polys];
+    for (int triangle = 0; triangle < detail.triCount; ++triangle) {
+        const unsigned char* corners = &tile->detailTris[(detail.triBase + triangle) * 4];
+        std::array<const float*, 3> at;
+        for (int k = 0; k < 3; ++k) {
+            at[k] = corners[k] < outline->vertCount
+                        ? &tile->verts[outline->verts[corners[k]] * 3]
+                        : &tile->detailVerts[(detail.vertBase + corners[k] - outline->vertCount) * 3];
+        }
+        const auto clear = [&](int axis, float value) {
+            return value < std::min({at[0][axis], at[1][axis], at[2][axis]}) - kClear ||
+                   value > std::max({at[0][axis], at[1][axis], at[2][axis]}) + kClear;
+        };
+        if (clear(0, position.x) || clear(2, position.z)) continue;
+        float height = 0;
+        if (dtClosestHeightPointTriangle(&position.x, at[0], at[1], at[2], height)) return height;
+    }
+    return std::nullopt;
 }
 
 int NavGraph::AreaOf(unsigned polygon) const {
@@ -156,14 +251,14 @@ void NavGraph::FindPath(const Spot& start, Vector3 to, Vector3 reach, int areaMa
 
     const dtPolyRef last = corridor[length - 1];
     if (last != end->polygon) m_Query->closestPointOnPoly(last, &to.x, &end->position.x, nullptr);
-    path.waypoints = Straighten(start.position, end->position, std::span(corridor).first(length));
+    Straighten(start.position, end->position, std::span(corridor).first(length), path.waypoints);
     if (path.waypoints.empty()) return;
     const bool arrives = last == end->polygon && path.waypoints.size() < kMostWaypoints;
     path.status = arrives ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
 }
 
-std::vector<NavMeshPath::Waypoint> NavGraph::Straighten(Vector3 from, Vector3 to,
-                                                        std::span<const unsigned> corridor) const {
+void NavGraph::Straighten(Vector3 from, Vector3 to, std::span<const unsigned> corridor,
+                          std::vector<NavMeshPath::Waypoint>& waypoints) const {
     std::array<float, kMostWaypoints * 3> points;
     std::array<uint8_t, kMostWaypoints> flags;
     std::array<dtPolyRef, kMostWaypoints> entered;
@@ -171,7 +266,7 @@ std::vector<NavMeshPath::Waypoint> NavGraph::Straighten(Vector3 from, Vector3 to
     m_Query->findStraightPath(&from.x, &to.x, corridor.data(), static_cast<int>(corridor.size()), points.data(),
                               flags.data(), entered.data(), &count, kMostWaypoints, DT_STRAIGHTPATH_AREA_CROSSINGS);
 
-    std::vector<NavMeshPath::Waypoint> waypoints;
+    waypoints.clear();
     for (int i = 0; i < count; ++i) {
         waypoints.push_back({{points[i * 3], points[i * 3 + 1], points[i * 3 + 2]},
                              AreaOf(entered[i] ? entered[i] : corridor.back()),
@@ -180,7 +275,6 @@ std::vector<NavMeshPath::Waypoint> NavGraph::Straighten(Vector3 from, Vector3 to
     // The library gives the ends the height of their polygon's outline, not that of the ground.
     if (count > 0) waypoints.front().position = from;
     if (count > 1 && count < kMostWaypoints) waypoints.back().position = to;
-    return waypoints;
 }
 
 }  // namespace noxa

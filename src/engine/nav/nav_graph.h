@@ -8,6 +8,7 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+class dtQueryFilter;
 
 namespace noxa {
 
@@ -32,8 +33,16 @@ public:
 private:
     /// Whether the spot lies on a polygon right under or over `position`, closer than the mesh's climb.
     bool IsFlushWith(Vector3 position, const Spot& spot) const;
+    /// The spot right over or under `position` on the one polygon that it lies well within, if no other polygon in
+    /// the box comes near it; else nothing, and the library's own search decides.
+    std::optional<Spot> SoleUnder(Vector3 position, Vector3 reach, const dtQueryFilter& filter) const;
+    /// The ground's height under a point that lies within the polygon seen from above, if one of its ground triangles
+    /// takes it; else the library has the last word.
+    std::optional<float> HeightOver(Vector3 position, unsigned polygon) const;
     int AreaOf(unsigned polygon) const;
-    std::vector<NavMeshPath::Waypoint> Straighten(Vector3 from, Vector3 to, std::span<const unsigned> corridor) const;
+    /// Into `waypoints`, whose room is kept for the next path.
+    void Straighten(Vector3 from, Vector3 to, std::span<const unsigned> corridor,
+                    std::vector<NavMeshPath::Waypoint>& waypoints) const;
 
     std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> m_Mesh;
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> m_Query;

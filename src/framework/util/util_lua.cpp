@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "engine/core/text.h"
 #include "engine/core/threads.h"
 #include "engine/os/paths.h"
@@ -78,7 +82,24 @@ void Util::DescribeLuaCalls(TypeBuilder<Util>& type) {
 }
 
 LuaResults Util::CallMethodWith(std::string_view module, std::string_view func, Varargs args) {
-    return CallByFullName(text::Replace(StringConcat(module, ".", func), "(Clone)", ""), args);
+    constexpr std::string_view kCopied = "(Clone)";
+    // Objects call such short names from frame to frame, so the name is put together on the stack.
+    std::array<char, 128> room;
+    if (module.size() + 1 + func.size() > room.size()) {
+        return CallByFullName(text::Replace(StringConcat(module, ".", func), kCopied, ""), args);
+    }
+    char* end = std::ranges::copy(module, room.data()).out;
+    *end++ = '.';
+    end = std::ranges::copy(func, end).out;
+    // From left to right, as in a replacement of every "(Clone)" in the whole name.
+    std::string_view rest(room.data(), end - room.data());
+    char* kept = room.data();
+    for (size_t at; (at = rest.find(kCopied)) != std::string_view::npos; rest.remove_prefix(at + kCopied.size())) {
+        std::memmove(kept, rest.data(), at);
+        kept += at;
+    }
+    std::memmove(kept, rest.data(), rest.size());
+    return CallByFullName(std::string_view(room.data(), kept + rest.size() - room.data()), args);
 }
 
 LuaResults Util::DoString(std::string_view str) {

@@ -26,6 +26,18 @@ constexpr std::string_view kIndexSource = R"(
         return resolve(self, key, methods, getters)
     end)";
 
+// A class's static fields and properties are read through getters that are kept for each class, as for instances.
+constexpr std::string_view kClassIndexSource = R"(
+    local resolve = ...
+    local getters = {}
+    return function(class, key)
+        local own = getters[class]
+        local getter = own and own[key]
+        if getter then return getter() end
+        return resolve(class, key, getters)
+    end)";
+constexpr const char* kClassIndexMaker = "Binder.classIndex";
+
 /// The metamethods that a described member stands behind, if the type has one of that name.
 constexpr std::pair<const char*, std::string_view> kOperators[] = {
     {"__add", "__add"}, {"__sub", "__sub"},   {"__mul", "__mul"}, {"__div", "__div"},
@@ -139,8 +151,9 @@ bool PushScriptsOwn(Interpreter& interpreter, lua_State* lua, const Type& type) 
     return false;
 }
 
-// (class, key)
+// (class, key, getters): getters holds a table of getters for each class.
 int IndexClass(lua_State* lua) {
+    constexpr int kGetters = 3;
     Interpreter& interpreter = Interpreter::Of(lua);
     const Type& type = CheckClass(lua, 1);
     const Member* member = MemberAt(lua, 2, type);
@@ -148,6 +161,17 @@ int IndexClass(lua_State* lua) {
         PushCaller(interpreter, lua, *member);
         Remember(lua, 1);
     } else if (member && member->isStatic) {
+        lua_pushvalue(lua, 1);
+        lua_rawget(lua, kGetters);
+        if (lua_isnil(lua, -1)) {
+            lua_pop(lua, 1);
+            lua_newtable(lua);
+            lua_pushvalue(lua, 1);
+            lua_pushvalue(lua, -2);
+            lua_rawset(lua, kGetters);
+        }
+        PushCaller(interpreter, lua, *member);
+        Remember(lua, lua_gettop(lua) - 1);
         PushValue(interpreter, lua, member->Get({}));
     } else if (!PushBuiltIn(interpreter, lua, type) && !PushScriptsOwn(interpreter, lua, type)) {
         lua_pushnil(lua);
@@ -242,11 +266,16 @@ void OpenMetatables(Interpreter& interpreter, lua_State* lua) {
     lua_setfield(lua, LUA_REGISTRYINDEX, kEquality);
     if (luaL_loadbuffer(lua, kIndexSource.data(), kIndexSource.size(), "=binding") != 0) lua_error(lua);
     lua_setfield(lua, LUA_REGISTRYINDEX, kIndexMaker);
+    if (luaL_loadbuffer(lua, kClassIndexSource.data(), kClassIndexSource.size(), "=binding") != 0) lua_error(lua);
+    lua_setfield(lua, LUA_REGISTRYINDEX, kClassIndexMaker);
 }
 
 void PushClassMetatable(Interpreter& interpreter, lua_State* lua) {
     lua_newtable(lua);
-    SetFunction(interpreter, lua, "__index", Guarded<IndexClass>);
+    lua_getfield(lua, LUA_REGISTRYINDEX, kClassIndexMaker);
+    interpreter.PushFunction(lua, Guarded<IndexClass>);
+    lua_call(lua, 1, 1);
+    lua_setfield(lua, -2, "__index");
     SetFunction(interpreter, lua, "__newindex", Guarded<AssignClass>);
     SetFunction(interpreter, lua, "__tostring", Guarded<ClassText>);
 }

@@ -63,7 +63,12 @@ void HudBase::LateUpdate() {
     Transform& transform = GetTransform();
     const Transform& eye = m_GameCamera->GetTransform();
     if (m_Steps.position && m_BindNode) transform.SetPosition(m_BindNode->Position() + m_BindOffset);
-    if (m_Steps.rotation) transform.SetForward(eye.Forward());
+    if (m_Steps.rotation) {
+        // The camera mostly looks the same way from frame to frame.
+        const Vector3 forward = eye.Forward();
+        if (forward != m_FacedAlong) m_Facing = LookRotation(m_FacedAlong = forward);
+        transform.SetRotation(m_Facing);
+    }
     const float depth = DepthOf(transform, eye);
     if (m_Steps.scale) KeepSize(depth);
     // Only on a change of side, so that scripts can fade it in between.

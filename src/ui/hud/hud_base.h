@@ -56,6 +56,8 @@ private:
         bool position = false, rotation = false, scale = false, visibility = false;
     } m_Steps;
     Ref<Camera> m_GameCamera;
+    Vector3 m_FacedAlong{NAN};  // The camera's forward direction that `m_Facing` was worked out for.
+    Quaternion m_Facing;
     Ref<Transform> m_BindNode;
     Vector3 m_BindOffset;
     float m_BaseScale = 0;
