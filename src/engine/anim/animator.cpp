@@ -110,6 +110,7 @@ struct Animator::Frame {
 
     void Step() {
         const float seconds = Time::Delta();
+        if (enabled.size() > 1) FrameJobs::Expect();
         waiting.assign(enabled.begin(), enabled.end());
         stepping.clear();
         for (Animator* animator : waiting) {

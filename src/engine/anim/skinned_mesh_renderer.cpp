@@ -144,6 +144,7 @@ bool SkinnedMeshRenderer::OutOfDateRoot(const Transform*& root) const {
 
 void SkinnedMeshRenderer::PrepareSeenPoses() {
     Skins& skins = Service<Skins>();
+    if (skins.enabled.size() > 1) FrameJobs::Expect();
     skins.chosen.clear();
     for (SkinnedMeshRenderer* skin : skins.enabled) {
         if (!skin->IsVisible() || !skin->HasSkin() || skin->StillHolds(skin->m_PaletteSources)) continue;

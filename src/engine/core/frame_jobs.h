@@ -21,6 +21,10 @@ public:
             count, [](const void* context, size_t job) { (*static_cast<const Body*>(context))(job); }, &body);
     }
 
+    /// Says that a batch will follow soon, so that the helpers are awake and watching for it by then; they go back to
+    /// sleep before long if none comes. A helper that has just ended a batch watches for the next one for as long.
+    static void Expect();
+
     /// How many threads help the caller with a batch; 0 on a machine of one processor.
     static int Helpers();
 

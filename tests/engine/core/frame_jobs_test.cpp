@@ -1,4 +1,6 @@
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <latch>
 #include <set>
 #include <thread>
@@ -53,6 +55,7 @@ TEST_F(FrameJobsTest, EveryJobRunsOnceAndHelpersRunThemAlongsideTheCaller) {
 TEST_F(FrameJobsTest, ABatchAllocatesNothingOnceItsHelpersHaveStarted) {
     std::vector<double> results(500);
     const auto batch = [&] {
+        FrameJobs::Expect();
         FrameJobs::Run(results.size(), [&](size_t job) { results[job] += std::sqrt(double(job)); });
     };
     batch();
@@ -60,6 +63,35 @@ TEST_F(FrameJobsTest, ABatchAllocatesNothingOnceItsHelpersHaveStarted) {
     for (int frame = 0; frame < 20; ++frame) batch();
     EXPECT_EQ(allocations.load() - before, 0u);
     EXPECT_DOUBLE_EQ(results[49], 21 * 7.0);
+}
+
+/// The states of this process's helper threads, as the system reports them ('R' running, 'S' asleep, ...).
+std::string HelperStates() {
+    std::string states;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream name(task.path() / "comm"), stat(task.path() / "stat");
+        std::string line;
+        if (!std::getline(name, line) || line != "Frame jobs" || !std::getline(stat, line)) continue;
+        const size_t end = line.rfind(')');
+        if (end != std::string::npos && end + 2 < line.size()) states += line[end + 2];
+    }
+    return states;
+}
+
+TEST_F(FrameJobsTest, HelpersThatWatchForABatchThatNeverComesFallAsleepAgain) {
+    FrameJobs::Run(100, [](size_t) {});
+    FrameJobs::Expect();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string states;
+    while ((states = HelperStates()) != std::string(FrameJobs::Helpers(), 'S') &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(states, std::string(FrameJobs::Helpers(), 'S'));
+
+    // Woken once more, they still take the next batch's jobs.
+    std::latch both(2);
+    FrameJobs::Run(2, [&](size_t) { both.arrive_and_wait(); });
 }
 
 TEST_F(FrameJobsTest, AFailingJobIsLoggedAndABatchStartedInsideAJobRunsThere) {
