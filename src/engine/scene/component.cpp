@@ -77,7 +77,7 @@ Routine Component::CallLater(float delay, std::function<void()> action, float in
 }
 
 void Component::WatchTransform() {
-    m_WatchesTransform = true;
+    if (!std::exchange(m_WatchesTransform, true)) m_Owner->m_TransformWatchers.push_back(this);
     GetTransform().m_Watched = true;
 }
 
@@ -87,6 +87,7 @@ void Component::Dispose() {
     StopAll(m_Routines);
     StopAll(m_DelayedCalls);
     std::erase(m_Owner->m_Components, this);
+    if (m_WatchesTransform) std::erase(m_Owner->m_TransformWatchers, this);
 }
 
 void Component::FixedUpdate() {

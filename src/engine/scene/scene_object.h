@@ -190,6 +190,8 @@ private:
     Transform* m_Transform = nullptr;
     Scene* m_Scene = nullptr;
     std::vector<Component*> m_Components;
+    // Those of them that asked for `OnTransformChanged`: a move tells them without visiting the others.
+    std::vector<Component*> m_TransformWatchers;
 };
 
 }  // namespace noxa

@@ -247,9 +247,7 @@ void Transform::Invalidate() {
     m_Stale = m_InverseStale = m_HasChanged = true;
     for (Transform* child : m_Children) child->Invalidate();
     if (!m_Watched) return;
-    for (Component* component : Owner().Components()) {
-        if (component->m_WatchesTransform) component->OnTransformChanged();
-    }
+    for (Component* component : Owner().m_TransformWatchers) component->OnTransformChanged();
 }
 
 void Transform::ForgetInverse() {

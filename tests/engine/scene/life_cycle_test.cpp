@@ -22,6 +22,14 @@ class Probe final : public Component {
     void OnApplicationQuit() override { Note("quit"); }
 };
 
+/// Counts the moves that it hears of.
+class MoveCounter final : public Component {
+public:
+    void OnCreate() override { WatchTransform(); }
+    void OnTransformChanged() override { ++moves; }
+    int moves = 0;
+};
+
 struct LifeCycle : EngineTest {
     ~LifeCycle() override { onEvent = nullptr; }
     static Probe& Make(const char* name, Transform* parent = nullptr) {
@@ -119,6 +127,35 @@ TEST_F(LifeCycle, ReparentingKeepsEitherTheWorldOrTheLocalPlacement) {
     EXPECT_THROW(parent.SetParent(&child), Error);
     child.SetParent(nullptr, false);
     EXPECT_TRUE(Approximately(child.Position(), {0, 0, 1}));
+}
+
+// Only those that asked hear of a move, of their object or of an ancestor, once until the placement is read again;
+// one that is gone hears nothing, and takes nobody else with it.
+TEST_F(LifeCycle, WatchersHearOfEachMoveUntilTheyAreGone) {
+    Transform& root = SceneObject::Create("root").GetTransform();
+    SceneObject& leaf = SceneObject::Create("leaf", &root);
+    auto& first = leaf.AddComponent<MoveCounter>();
+    leaf.AddComponent<Probe>();
+    auto& second = leaf.AddComponent<MoveCounter>();
+    Taken();
+    leaf.GetTransform().LocalToWorld();  // Only a placement that is up to date tells of its next change.
+    const auto moveAndRead = [&](Transform& moved, float x) {
+        moved.SetLocalPosition({x, 0, 0});
+        moved.SetLocalPosition({x, 1, 0});
+        leaf.GetTransform().LocalToWorld();
+    };
+    moveAndRead(root, 1);
+    moveAndRead(leaf.GetTransform(), 2);
+    EXPECT_EQ(first.moves, 2);
+    EXPECT_EQ(second.moves, 2);
+
+    first.DestroyImmediate();
+    moveAndRead(root, 3);
+    EXPECT_EQ(second.moves, 3);
+    leaf.AddComponent<MoveCounter>();
+    second.DestroyImmediate();
+    moveAndRead(root, 4);
+    EXPECT_EQ(leaf.GetComponent<MoveCounter>()->moves, 1);
 }
 
 TEST_F(LifeCycle, TheWorldToLocalMatrixFollowsEveryChangeOfPlacement) {
