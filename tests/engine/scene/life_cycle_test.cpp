@@ -26,8 +26,12 @@ class Probe final : public Component {
 class MoveCounter final : public Component {
 public:
     void OnCreate() override { WatchTransform(); }
-    void OnTransformChanged() override { ++moves; }
+    void OnTransformChanged() override {
+        ++moves;
+        if (!IsAlive()) ++strayMoves;
+    }
     int moves = 0;
+    static inline int strayMoves = 0;  // Heard by one that was destroyed.
 };
 
 struct LifeCycle : EngineTest {
@@ -156,6 +160,7 @@ TEST_F(LifeCycle, WatchersHearOfEachMoveUntilTheyAreGone) {
     second.DestroyImmediate();
     moveAndRead(root, 4);
     EXPECT_EQ(leaf.GetComponent<MoveCounter>()->moves, 1);
+    EXPECT_EQ(MoveCounter::strayMoves, 0);
 }
 
 TEST_F(LifeCycle, TheWorldToLocalMatrixFollowsEveryChangeOfPlacement) {
