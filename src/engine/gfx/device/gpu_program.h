@@ -73,13 +73,16 @@ private:
         int index;
     };
     /// What the shared blocks give this program, for one combination of their revisions. Same revisions, same
-    /// content, but for textures that have been destroyed since, which are looked for again.
+    /// content, but for textures that have been destroyed since, which are looked for again. There is one for each
+    /// material and shader defaults: when only the globals have changed, what they changed is put right in it.
     struct Shared {
+        std::array<const PropertyBlock*, ValueSources::kCount - ValueSources::kPerDraw> blocks;
         std::array<uint64_t, ValueSources::kCount - ValueSources::kPerDraw> revisions;
         uint64_t serial;
         std::vector<Vector4> values;         // Laid out as the held ones, fallbacks included.
         std::vector<Ref<Texture>> textures;  // By unit; empty where none is given.
         std::vector<uint32_t> texelSizes;    // The "_TexelSize" uniforms that they leave to the textures.
+        std::vector<uint8_t> fromMaterial;   // By uniform, then by unit: whether the material or defaults gave it.
     };
     /// A value of the per-draw blocks that takes the place of the shared one.
     struct Override {
@@ -92,6 +95,8 @@ private:
     Vector4 TexelSizeOf(PropertyId texture, const ValueSources& sources) const;
     const Shared& SharedOf(const ValueSources& sources);
     void Resolve(Shared& shared, const ValueSources& sources) const;
+    /// Takes in what the globals changed, for what the material and the defaults leave to them.
+    void FollowGlobals(Shared& shared, const PropertyBlock& globals, std::span<const PropertyId> changed) const;
     void FindOverrides(const ValueSources& sources);
     void BindTextures(const Shared& shared);
     void Hold(const Uniform& uniform, std::span<const Vector4> given, Vector4 fallback);
