@@ -171,6 +171,10 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
     for (int index = 0; index < std::ssize(m_Uniforms); ++index) m_Readers.push_back({m_Uniforms[index].id, index});
     for (int unit = 0; unit < std::ssize(m_Samplers); ++unit) m_Readers.push_back({m_Samplers[unit].id, ~unit});
     std::ranges::sort(m_Readers, {}, &Reader::id);
+    for (const Reader& reader : m_Readers) {
+        const auto bit = static_cast<unsigned>(reader.id.Number()) % (64 * m_ReadFilter.size());
+        m_ReadFilter[bit / 64] |= uint64_t{1} << bit % 64;
+    }
     m_Bound.resize(m_Samplers.size());
     m_Marked.resize(m_Uniforms.size());
 }
@@ -346,6 +350,7 @@ void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
 void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals,
                                std::span<const PropertyId> changed) const {
     for (const PropertyId id : changed) {
+        if (!MayRead(id)) continue;
         const auto reader = std::ranges::lower_bound(m_Readers, id, {}, &Reader::id);
         if (reader == m_Readers.end() || reader->id != id) continue;
         if (reader->index < 0) {

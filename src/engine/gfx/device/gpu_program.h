@@ -91,6 +91,11 @@ private:
     };
 
     void ListUniforms(const ShaderSource& shader);
+    /// False for most of the values that the program does not read, without looking for them.
+    bool MayRead(PropertyId id) const {
+        const auto bit = static_cast<unsigned>(id.Number()) % (64 * m_ReadFilter.size());
+        return (m_ReadFilter[bit / 64] >> bit % 64 & 1) != 0;
+    }
     Texture& TextureOf(const Sampler& sampler, Texture* given) const;
     Vector4 TexelSizeOf(PropertyId texture, const ValueSources& sources) const;
     const Shared& SharedOf(const ValueSources& sources);
@@ -108,9 +113,10 @@ private:
     int m_InstanceBones = -1;
     std::vector<Matrix4> m_HeldBones;
     std::vector<Uniform> m_Uniforms;
-    std::vector<Vector4> m_Held;      // What the device has, for each uniform from its `first` on.
-    std::vector<Sampler> m_Samplers;  // By texture unit.
-    std::vector<Reader> m_Readers;    // In the order of their ids.
+    std::vector<Vector4> m_Held;             // What the device has, for each uniform from its `first` on.
+    std::vector<Sampler> m_Samplers;         // By texture unit.
+    std::vector<Reader> m_Readers;           // In the order of their ids.
+    std::array<uint64_t, 4> m_ReadFilter{};  // A bit for each reader's id, folded.
 
     std::vector<Shared> m_Shared;  // The first `m_LiveShared` are kept; the others are room for more.
     size_t m_LiveShared = 0;
