@@ -33,6 +33,8 @@ public:
 
     /// Whether the item may be joined with others: small, readable, not instanced, bent or mirrored.
     static bool IsSmall(const DrawItem& item);
+    /// Whether the item's mesh is empty, so that drawing it or leaving it out comes to the same.
+    static bool DrawsNothing(const DrawItem& item);
     /// Whether two blocks hold the same values; no block is an empty one.
     static bool SameValues(const PropertyBlock* a, const PropertyBlock* b);
 
@@ -92,6 +94,8 @@ private:
     static constexpr int kKeptFrames = 30;
     static constexpr size_t kMostJoined = 1024;
     void LetGoOfUnused();
+    /// Whether the mesh says that it was last placed in that slot of that joined mesh.
+    bool IsPlacedIn(const Mesh& mesh, uint32_t joined, uint32_t slot) const;
     /// Whether the joined mesh holds the group's members as they are now, in their order.
     bool Holds(const Joined& joined, const Group& group) const;
     /// The one that holds the group, or failing that one that no draw of this frame has used yet, which holds as
