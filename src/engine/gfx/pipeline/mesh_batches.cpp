@@ -152,6 +152,8 @@ void Grow(const MeshData& like, MeshData& joined, size_t count) {
 }
 
 constexpr uint32_t kNoSlot = UINT32_MAX;
+// Marks a slot that a member that moved is likely to keep; slots are far fewer.
+constexpr uint32_t kMoved = 1u << 31;
 // Vertices that no member uses any more, beyond twice those in use and so many, make a joined mesh start afresh.
 constexpr size_t kMostUnused = 1024;
 // Members of joined meshes that are remembered, at most.
@@ -353,20 +355,8 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
     // Members keep their own slots, as long as they have as many vertices.
     for (Slot& slot : joined.slots) slot.taken = slot.written = false;
     m_Order.clear();
-    members([&](const DrawItem& item) {
-        // Most members are where they were placed last, as they were.
-        const auto count = static_cast<uint32_t>(item.mesh->VertexCount());
-        const Mesh::PlacedCopy& placed = item.mesh->placedCopy;
-        if (placed.keeper == this && placed.joined == index && placed.slot < joined.slots.size()) {
-            Slot& slot = joined.slots[placed.slot];
-            if (!slot.taken && slot.mesh == item.mesh && slot.subMesh == item.subMesh && slot.vertexCount == count &&
-                slot.placement == item.toWorld) {
-                slot.taken = true;
-                m_Order.push_back(placed.slot);
-                return;
-            }
-        }
-        // A mesh that several renderers share has a slot for each; the one where it lies already is best.
+    // A mesh that several renderers share has a slot for each; the one where it lies already is best.
+    const auto search = [&](const DrawItem& item, uint32_t count) {
         uint32_t found = kNoSlot;
         const auto [from, to] = joined.slotOf.equal_range(item.mesh);
         for (auto at = from; at != to; ++at) {
@@ -379,8 +369,44 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
             if (slot.placement == item.toWorld) break;
         }
         if (found != kNoSlot) joined.slots[found].taken = true;
-        m_Order.push_back(found);
+        return found;
+    };
+    // Most members find their slots where their meshes say that they were placed last. One that has moved since
+    // takes its slot once the others have taken theirs, unless another renderer of the same mesh, which stands where
+    // it did, has that slot.
+    bool moved = false;
+    members([&](const DrawItem& item) {
+        const auto count = static_cast<uint32_t>(item.mesh->VertexCount());
+        const Mesh::PlacedCopy& placed = item.mesh->placedCopy;
+        if (placed.keeper == this && placed.joined == index && placed.slot < joined.slots.size()) {
+            Slot& slot = joined.slots[placed.slot];
+            if (!slot.taken && slot.mesh == item.mesh && slot.subMesh == item.subMesh && slot.vertexCount == count) {
+                if (slot.placement == item.toWorld) {
+                    slot.taken = true;
+                    m_Order.push_back(placed.slot);
+                } else {
+                    moved = true;
+                    m_Order.push_back(placed.slot | kMoved);
+                }
+                return;
+            }
+        }
+        m_Order.push_back(search(item, count));
     });
+    if (moved) {
+        size_t position = 0;
+        members([&](const DrawItem& item) {
+            uint32_t& slotIndex = m_Order[position++];
+            if (slotIndex == kNoSlot || !(slotIndex & kMoved)) return;
+            slotIndex &= ~kMoved;
+            Slot& slot = joined.slots[slotIndex];
+            if (!slot.taken) {
+                slot.taken = true;
+            } else {
+                slotIndex = search(item, static_cast<uint32_t>(item.mesh->VertexCount()));
+            }
+        });
+    }
     // The others take a slot of the same size that no member uses, or one added at the end, and are written whole.
     bool indicesDue = m_Order != joined.order;
     size_t position = 0;
