@@ -462,10 +462,15 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
         slot.revision = item.mesh->Revision();
         slot.subMesh = item.subMesh;
         slot.placement = item.toWorld;
-        // What the mesh says of where it was placed in this pass, the table says too, for when it says so no more.
+        // The mesh says where it was placed last. Where it was placed in another pass, or in this one when another
+        // grouping has taken it over, the table keeps.
         Mesh::PlacedCopy& placed = item.mesh->placedCopy;
         const auto pass = static_cast<uint32_t>(m_Pass);
-        if (placed.keeper != this || placed.pass != pass || placed.joined != index) m_Homes[m_Pass][item.mesh] = index;
+        if (placed.keeper != this) {
+            m_Homes[m_Pass][item.mesh] = index;
+        } else if (placed.pass != pass && placed.pass < m_Homes.size()) {
+            m_Homes[placed.pass][item.mesh] = placed.joined;
+        }
         placed = {.keeper = this, .pass = pass, .joined = index, .slot = slotIndex};
     });
     // The indices give the order of the draw; only those that differ are sent. A member whose indices already stand

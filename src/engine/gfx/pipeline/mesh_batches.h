@@ -107,7 +107,7 @@ private:
     static void KeepOwnIndices(Joined& joined, Slot& slot, const DrawItem& item);
     std::vector<Joined> m_Joined;
     /// The passes of a frame that gather, in their order, which is the same from frame to frame, and for each the
-    /// joined mesh that last took each member.
+    /// joined mesh that last took each member, where the member's mesh no longer says so.
     size_t m_Pass = 0;
     int m_PassFrame = -1;
     std::vector<std::unordered_map<const Mesh*, uint32_t>> m_Homes;
