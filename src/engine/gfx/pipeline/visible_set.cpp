@@ -238,8 +238,12 @@ void VisibleSet::LeaveOutHidden(bool invertCulling) {
     size_t kept = 0;
     for (size_t index = 0; index < m_Items.size(); ++index) {
         if (m_Items[index].occludable && occlusion.Hides(m_Items[index].bounds)) continue;
-        m_Items[kept] = m_Items[index];
-        m_Rankings[kept++] = m_Rankings[index];
+        // Most stay where they are, and an item is large.
+        if (kept != index) {
+            m_Items[kept] = m_Items[index];
+            m_Rankings[kept] = m_Rankings[index];
+        }
+        ++kept;
     }
     m_Items.resize(kept);
     m_Rankings.resize(kept);
