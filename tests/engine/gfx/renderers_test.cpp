@@ -151,6 +151,19 @@ TEST_F(Renderers, AJoinedMemberWhoseMeshGainsTrianglesIsDrawnWhole) {
     }
 }
 
+// An empty mesh between two that share a draw, and over both, draws nothing and takes no draw of its own.
+TEST_F(Renderers, AnEmptyMeshAmongSmallOnesTakesNoDraw) {
+    Material& red = MaterialOf("Particle", kRed);
+    AddQuad(red, {-0.2f, 0, 3}, 0.5f);
+    MeshRenderer& empty = AddQuad(MaterialOf("Particle", kGreen), {0, 0, 2}, 0.5f);
+    empty.Owner().GetComponent<MeshFilter>()->OwnMesh().Edit().Clear();
+    AddQuad(red, {0.2f, 0, 1}, 0.5f);
+    Step();
+    EXPECT_EQ(DrawCalls(), 1);
+    EXPECT_THAT(Seen({-0.4f, 0}), IsColor(255, 0, 0));
+    EXPECT_THAT(Seen({0.4f, 0}), IsColor(255, 0, 0));
+}
+
 TEST_F(Renderers, ASurplusMaterialDrawsTheMeshAgainAndAnEmptySlotNothing) {
     Material& added = MaterialWith("#blend One One", "vec4(0, 1, 0, 1)");
     AddQuad(added).SetSharedMaterials({MaterialOf("Unlit", kRed), nullptr, added});

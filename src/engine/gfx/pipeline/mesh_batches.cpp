@@ -81,6 +81,11 @@ bool SameStreams(const MeshData& a, const MeshData& b) {
 
 }  // namespace
 
+bool MeshBatches::DrawsNothing(const DrawItem& item) {
+    return item.mesh && !item.canvas && item.mesh->IsReadable() && item.mesh->VertexCount() == 0 &&
+           item.mesh->Data().indices.empty();
+}
+
 bool MeshBatches::IsSmall(const DrawItem& item) {
     return item.mesh && item.mesh->IsReadable() && item.mesh->VertexCount() <= MeshBatches::kSmallMesh &&
            item.instances.empty() && item.bones.empty() && glm::determinant(glm::mat3(item.toWorld)) > 0;
@@ -147,6 +152,8 @@ void Grow(const MeshData& like, MeshData& joined, size_t count) {
 }
 
 constexpr uint32_t kNoSlot = UINT32_MAX;
+// Marks a slot that a member that moved is likely to keep; slots are far fewer.
+constexpr uint32_t kMoved = 1u << 31;
 // Vertices that no member uses any more, beyond twice those in use and so many, make a joined mesh start afresh.
 constexpr size_t kMostUnused = 1024;
 // Members of joined meshes that are remembered, at most.
@@ -182,7 +189,13 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
     m_Members.clear();
     m_Next.clear();
     m_Groups.clear();
-    for (const DrawItem* item : items) {
+    for (size_t at = 0; at < items.size(); ++at) {
+        // The items and their meshes lie scattered: each is asked for some steps ahead, the item before its mesh.
+        PrefetchAhead(items, at, sizeof(DrawItem), 8);
+        if (at + 4 < items.size() && items[at + 4]->mesh) items[at + 4]->mesh->PrefetchWhole();
+        const DrawItem* item = items[at];
+        // A mesh without vertices or triangles draws nothing, wherever it stands; it takes no draw and parts no group.
+        if (DrawsNothing(*item)) continue;
         const auto index = static_cast<uint32_t>(m_Members.size());
         const bool joinable = mayJoin(*item) && IsSmall(*item);
         const Rect area = joinable && worldToClip ? AreaOf(item->bounds, *worldToClip) : kEverywhere;
@@ -248,14 +261,24 @@ void MeshBatches::LetGoOfUnused() {
     }
 }
 
+bool MeshBatches::IsPlacedIn(const Mesh& mesh, uint32_t joined, uint32_t slot) const {
+    const Mesh::PlacedCopy& placed = mesh.placedCopy;
+    return placed.keeper == this && placed.joined == joined && placed.slot == slot;
+}
+
 bool MeshBatches::Holds(const Joined& joined, const Group& group) const {
     if (!joined.mesh || joined.order.size() != group.count) return false;
+    const auto index = static_cast<uint32_t>(&joined - m_Joined.data());
     size_t position = 0;
     for (uint32_t member = group.first;; member = m_Next[member]) {
         const DrawItem& item = *m_Members[member].item;
-        const Slot& slot = joined.slots[joined.order[position]];
-        if (slot.mesh != item.mesh || slot.meshId != item.mesh->InstanceId() ||
-            slot.revision != item.mesh->Revision() || slot.subMesh != item.subMesh || slot.placement != item.toWorld) {
+        const uint32_t slotIndex = joined.order[position];
+        const Slot& slot = joined.slots[slotIndex];
+        // A mesh that still says where it was placed is the one that was placed there; another one that now stands
+        // in its memory is not, nor is one that several renderers share and that another slot took last.
+        if (slot.mesh != item.mesh || slot.revision != item.mesh->Revision() || slot.subMesh != item.subMesh ||
+            slot.placement != item.toWorld ||
+            (!IsPlacedIn(*item.mesh, index, slotIndex) && slot.meshId != item.mesh->InstanceId())) {
             return false;
         }
         ++position;
@@ -274,8 +297,14 @@ MeshBatches::Joined& MeshBatches::JoinedFor(const Group& group, size_t hint) {
     };
     m_Votes.assign(m_Joined.size(), 0);
     for (uint32_t member = group.first;; member = m_Next[member]) {
-        const auto home = m_Homes[m_Pass].find(m_Members[member].item->mesh);
-        if (home != m_Homes[m_Pass].end() && home->second < m_Votes.size()) ++m_Votes[home->second];
+        const Mesh* mesh = m_Members[member].item->mesh;
+        const Mesh::PlacedCopy& placed = mesh->placedCopy;
+        if (placed.keeper == this && placed.pass == m_Pass) {
+            if (placed.joined < m_Votes.size()) ++m_Votes[placed.joined];
+        } else if (const auto home = m_Homes[m_Pass].find(mesh);
+                   home != m_Homes[m_Pass].end() && home->second < m_Votes.size()) {
+            ++m_Votes[home->second];
+        }
         if (member == group.last) break;
     }
     for (int tries = 0; tries < 4; ++tries) {
@@ -326,22 +355,58 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
     // Members keep their own slots, as long as they have as many vertices.
     for (Slot& slot : joined.slots) slot.taken = slot.written = false;
     m_Order.clear();
-    members([&](const DrawItem& item) {
-        // A mesh that several renderers share has a slot for each; the one where it lies already is best.
+    // A mesh that several renderers share has a slot for each; the one where it lies already is best.
+    const auto search = [&](const DrawItem& item, uint32_t count) {
         uint32_t found = kNoSlot;
         const auto [from, to] = joined.slotOf.equal_range(item.mesh);
         for (auto at = from; at != to; ++at) {
             const Slot& slot = joined.slots[at->second];
             if (slot.taken || slot.meshId != item.mesh->InstanceId() || slot.subMesh != item.subMesh ||
-                slot.vertexCount != static_cast<uint32_t>(item.mesh->VertexCount())) {
+                slot.vertexCount != count) {
                 continue;
             }
             found = at->second;
             if (slot.placement == item.toWorld) break;
         }
         if (found != kNoSlot) joined.slots[found].taken = true;
-        m_Order.push_back(found);
+        return found;
+    };
+    // Most members find their slots where their meshes say that they were placed last. One that has moved since
+    // takes its slot once the others have taken theirs, unless another renderer of the same mesh, which stands where
+    // it did, has that slot.
+    bool moved = false;
+    members([&](const DrawItem& item) {
+        const auto count = static_cast<uint32_t>(item.mesh->VertexCount());
+        const Mesh::PlacedCopy& placed = item.mesh->placedCopy;
+        if (placed.keeper == this && placed.joined == index && placed.slot < joined.slots.size()) {
+            Slot& slot = joined.slots[placed.slot];
+            if (!slot.taken && slot.mesh == item.mesh && slot.subMesh == item.subMesh && slot.vertexCount == count) {
+                if (slot.placement == item.toWorld) {
+                    slot.taken = true;
+                    m_Order.push_back(placed.slot);
+                } else {
+                    moved = true;
+                    m_Order.push_back(placed.slot | kMoved);
+                }
+                return;
+            }
+        }
+        m_Order.push_back(search(item, count));
     });
+    if (moved) {
+        size_t position = 0;
+        members([&](const DrawItem& item) {
+            uint32_t& slotIndex = m_Order[position++];
+            if (slotIndex == kNoSlot || !(slotIndex & kMoved)) return;
+            slotIndex &= ~kMoved;
+            Slot& slot = joined.slots[slotIndex];
+            if (!slot.taken) {
+                slot.taken = true;
+            } else {
+                slotIndex = search(item, static_cast<uint32_t>(item.mesh->VertexCount()));
+            }
+        });
+    }
     // The others take a slot of the same size that no member uses, or one added at the end, and are written whole.
     bool indicesDue = m_Order != joined.order;
     size_t position = 0;
@@ -397,7 +462,16 @@ void MeshBatches::Update(Joined& joined, const Group& group) {
         slot.revision = item.mesh->Revision();
         slot.subMesh = item.subMesh;
         slot.placement = item.toWorld;
-        m_Homes[m_Pass][item.mesh] = index;
+        // The mesh says where it was placed last. Where it was placed in another pass, or in this one when another
+        // grouping has taken it over, the table keeps.
+        Mesh::PlacedCopy& placed = item.mesh->placedCopy;
+        const auto pass = static_cast<uint32_t>(m_Pass);
+        if (placed.keeper != this) {
+            m_Homes[m_Pass][item.mesh] = index;
+        } else if (placed.pass != pass && placed.pass < m_Homes.size()) {
+            m_Homes[placed.pass][item.mesh] = placed.joined;
+        }
+        placed = {.keeper = this, .pass = pass, .joined = index, .slot = slotIndex};
     });
     // The indices give the order of the draw; only those that differ are sent. A member whose indices already stand
     // where they go, as those of a slot that was not written anew, is passed over.

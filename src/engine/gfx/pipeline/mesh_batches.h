@@ -33,6 +33,8 @@ public:
 
     /// Whether the item may be joined with others: small, readable, not instanced, bent or mirrored.
     static bool IsSmall(const DrawItem& item);
+    /// Whether the item's mesh is empty, so that drawing it or leaving it out comes to the same.
+    static bool DrawsNothing(const DrawItem& item);
     /// Whether two blocks hold the same values; no block is an empty one.
     static bool SameValues(const PropertyBlock* a, const PropertyBlock* b);
 
@@ -92,6 +94,8 @@ private:
     static constexpr int kKeptFrames = 30;
     static constexpr size_t kMostJoined = 1024;
     void LetGoOfUnused();
+    /// Whether the mesh says that it was last placed in that slot of that joined mesh.
+    bool IsPlacedIn(const Mesh& mesh, uint32_t joined, uint32_t slot) const;
     /// Whether the joined mesh holds the group's members as they are now, in their order.
     bool Holds(const Joined& joined, const Group& group) const;
     /// The one that holds the group, or failing that one that no draw of this frame has used yet, which holds as
@@ -103,7 +107,7 @@ private:
     static void KeepOwnIndices(Joined& joined, Slot& slot, const DrawItem& item);
     std::vector<Joined> m_Joined;
     /// The passes of a frame that gather, in their order, which is the same from frame to frame, and for each the
-    /// joined mesh that last took each member.
+    /// joined mesh that last took each member, where the member's mesh no longer says so.
     size_t m_Pass = 0;
     int m_PassFrame = -1;
     std::vector<std::unordered_map<const Mesh*, uint32_t>> m_Homes;

@@ -116,6 +116,21 @@ public:
         __builtin_prefetch(&m_Data.subMeshes);
         __builtin_prefetch(&m_Gpu);
     }
+    /// Asks for all of its own memory, for a loop that looks at the counts and streams of many meshes in turn.
+    void PrefetchWhole() const {
+        const auto* bytes = reinterpret_cast<const char*>(this);
+        for (size_t offset = 0; offset < sizeof(Mesh); offset += 64) __builtin_prefetch(bytes + offset);
+    }
+
+    /// Where a grouping of draws last placed a copy of it, so that it finds that again at once rather than by a
+    /// search. Only the grouping reads it, and it checks the place before it trusts it: a new mesh has none.
+    struct PlacedCopy {
+        const void* keeper = nullptr;
+        uint32_t pass = 0;
+        uint32_t joined = 0;
+        uint32_t slot = 0;
+    };
+    mutable PlacedCopy placedCopy;
 
 private:
     ~Mesh() override;
