@@ -37,6 +37,11 @@ TEST_F(ShadowTest, APlanarShadowLandsWhereItsMatrixSaysAndFollowsTheRoot) {
     EXPECT_TRUE(IsShaded(0.33f, 1.33f));
     EXPECT_FALSE(IsShaded(1, 4));
 
+    // While the root stands still, a matrix written into the material from elsewhere is put right in the next frame.
+    skin.SetMatrix(PropertyId("_shadowMatrix"), own._translateMatrix);
+    Step();
+    EXPECT_TRUE(IsShaded(0.33f, 1.33f));
+
     SetGlobal("shadow", own);
     RunLua("shadow:SetMaterialPassEnable('PlanarShadow', false)");
     Step();

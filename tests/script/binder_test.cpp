@@ -96,10 +96,26 @@ struct Dial {
     float turns = 0;
 };
 
+/// As large as a plain value held in place may be.
+struct Span8 {
+    static void Describe(TypeBuilder<Span8>& type) {
+        type.Name("Span8")
+            .ByValue()
+            .Constructor<>()
+            .Field("first", &Span8::first, Scripted)
+            .Field("last", &Span8::last, Scripted);
+    }
+
+    float first = 0;
+    std::array<float, 6> between{};
+    float last = 0;
+};
+static_assert(sizeof(Span8) == 32);
+
 class BinderTest : public test::LuaTest {
 protected:
     BinderTest() {
-        TypeRegistry::Get().Add<Metal, Chest, Container, Dial>("Loot.Boxes");
+        TypeRegistry::Get().Add<Metal, Chest, Container, Dial, Span8>("Loot.Boxes");
         SetGlobal("chest", chest);
     }
 
@@ -219,6 +235,29 @@ TEST_F(BinderTest, ASmallValuesBoxServesAlikeWithoutAFinaliser) {
                 assert(not pcall(turned, other, 1))
             end
         end)");
+}
+
+// A plain value of up to 32 bytes, a navigation hit among them, crosses whole, and one cycle of the collector gives its
+// box back: it has no finaliser that would keep it for a second.
+TEST_F(BinderTest, PlainValuesUpTo32BytesCrossWholeAndGoInOneCycle) {
+    RunLua(R"(
+        collectgarbage()
+        local before = collectgarbage("count")
+        local spans = {}
+        for i = 1, 4000 do
+            local span = Span8.New()
+            span.first, span.last = i, -i
+            spans[i] = span
+        end
+        for i = 1, #spans, 97 do
+            local copy = spans[i]
+            assert(copy.first == i and copy.last == -i)
+        end
+        kept = spans[4000]
+        spans = nil
+        collectgarbage()
+        assert(collectgarbage("count") - before < 20, collectgarbage("count") - before))");
+    EXPECT_EQ(Eval<float>("kept.last"), -4000);
 }
 
 TEST_F(BinderTest, StatesThatComeAndGoLeaveEachOtherTheirMembers) {

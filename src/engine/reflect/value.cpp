@@ -7,6 +7,8 @@
 
 namespace noxa {
 
+static_assert(sizeof(Value::Small) <= sizeof(Value::Instance), "A small value would make every value larger");
+
 Value::Value(std::string text) : m_Data(std::move(text)) {}
 Value::Value(std::string_view text) : m_Data(std::string(text)) {}
 Value::Value(const char* text) {

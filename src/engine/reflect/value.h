@@ -29,7 +29,7 @@ public:
         String,
         Object,    ///< A handle, whose target may be gone.
         Instance,  ///< A record, a shared object, a list or a map.
-        Small,     ///< A vector, a colour or another plain value of up to 16 bytes, held in place.
+        Small,     ///< A vector, a colour or another plain value of up to 32 bytes, held in place.
         Script,    ///< A function, a table or anything else that belongs to a script.
         Type,
     };
@@ -42,9 +42,10 @@ public:
         std::shared_ptr<void> keeper;
         ObjectRef owner;
     };
+    /// As large as an instance is, so that it costs a value nothing: a hit or a box is kept without the heap.
     struct Small {
         const Type* type = nullptr;
-        alignas(8) mutable std::array<std::byte, 16> bytes{};
+        alignas(8) mutable std::array<std::byte, 32> bytes{};
     };
 
     // Given, not defaulted, so that making a nil value does not clear all of its storage first.

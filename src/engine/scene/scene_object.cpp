@@ -100,7 +100,7 @@ std::string SceneObject::Path() const {
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer >= Layers::kCount) throw Error(Format("{0} cannot be on layer {1}", Path(), layer));
-    m_Layer = layer;
+    if (std::exchange(m_Layer, layer) != layer) ++s_LayerRevision;
 }
 
 void SceneObject::SetLayerRecursively(int layer) {

@@ -57,6 +57,9 @@ public:
     int Layer() const { return m_Layer; }
     /// Throws unless it is 0 to 31.
     void SetLayer(int layer);
+    /// Goes up whenever an object moves to another layer, so that a copy of many objects' layers knows when it is out
+    /// of date.
+    static uint32_t LayerRevision() { return s_LayerRevision; }
     void SetLayerRecursively(int layer);
 
     bool ActiveSelf() const { return m_ActiveSelf; }
@@ -184,6 +187,7 @@ private:
     std::string m_Name;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
+    static inline uint32_t s_LayerRevision = 1;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_Dismantling = false;  // Its tree has heard of its destruction, and is being taken apart.

@@ -61,7 +61,23 @@ void UpdatePlaneShadowPosY::Start() {
 void UpdatePlaneShadowPosY::Update() {
     if (!_rootTrans || _matList.empty()) return;
     yPos = _rootTrans->Position().y;
-    for (const Ref<Material>& material : _matList) PassDataToShader(material);
+    // A figure that stands still has the matrix of the last frame, and its materials still hold it: looking for the
+    // value in each material, only to find it equal, is most of what this would cost in a crowd.
+    WriteSlant();
+    _shadowMatrix[3] = {-xDir * yPos, ratio * yPos, -zDir * yPos, ratio};
+    const bool sameMatrix = std::exchange(m_WrittenMatrix, _shadowMatrix) == _shadowMatrix;
+    m_Written.resize(_matList.size());
+    for (size_t i = 0; i < _matList.size(); ++i) {
+        Material* material = _matList[i].Get();
+        Written& written = m_Written[i];
+        if (!material) {
+            written = {};
+            continue;
+        }
+        if (sameMatrix && written.material == material && written.revision == material->Values().Revision()) continue;
+        material->SetMatrix(kShadowMatrix, _shadowMatrix);
+        written = {material, material->Values().Revision()};
+    }
 }
 
 void UpdatePlaneShadowPosY::PassDataToShader(Ref<Material> mat) {

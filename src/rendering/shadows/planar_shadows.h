@@ -60,7 +60,16 @@ public:
     Matrix4 _debug{0};  ///< Only kept, for scripts.
 
 private:
+    /// What the last frame wrote into a material, while nothing else has written into it since.
+    struct Written {
+        const Material* material;
+        uint64_t revision;
+    };
+
     void Update() override;
+
+    std::vector<Written> m_Written;  // By the place in `_matList`.
+    Matrix4 m_WrittenMatrix{0};
 };
 
 /// Marks an object as an actor's shadow.

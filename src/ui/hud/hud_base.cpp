@@ -44,6 +44,7 @@ void HudBase::Bind(Ref<Transform> parent, Vector3 localPosition, Quaternion loca
 void HudBase::SetBindInfo(Ref<Transform> node, Vector3 offset) {
     m_BindNode = std::move(node);
     m_BindOffset = offset;
+    m_PlacedFrom = {};
 }
 
 void HudBase::RemoveSelf() {
@@ -55,11 +56,15 @@ Camera* HudBase::GameCamera() const {
 }
 
 void HudBase::SetGameCamera(Ref<Camera> camera) {
+    m_PlacedFrom = {};
     if (Assign(m_GameCamera, camera) && m_Canvas) m_Canvas->SetWorldCamera(camera);
 }
 
 void HudBase::LateUpdate() {
     if (!m_GameCamera) return;
+    // Most markers of a crowd stand still from one frame to the next, in front of a camera that does too.
+    if (m_PlacedFrom.ownRevision != 0 && Sources() == m_PlacedFrom) return;
+    m_PlacedFrom = {};
     Transform& transform = GetTransform();
     const Transform& eye = m_GameCamera->GetTransform();
     if (m_Steps.position && m_BindNode) transform.SetPosition(m_BindNode->Position() + m_BindOffset);
@@ -73,6 +78,19 @@ void HudBase::LateUpdate() {
     if (m_Steps.scale) KeepSize(depth);
     // Only on a change of side, so that scripts can fade it in between.
     if (m_Steps.visibility && Assign(m_InArea, depth > 0)) SetShown(m_InArea);
+    // Showing may have run anything; a marker that is gone or moved on is simply worked out again.
+    if (IsAlive() && m_GameCamera) m_PlacedFrom = Sources();
+}
+
+HudBase::PlacedFrom HudBase::Sources() {
+    const Transform* node = m_Steps.position ? m_BindNode.Get() : nullptr;
+    const Transform& eye = m_GameCamera->GetTransform();
+    const Transform& own = GetTransform();
+    // Read after working them out, as a placement that is out of date has no revision.
+    if (node) node->LocalToWorld();
+    eye.LocalToWorld();
+    own.LocalToWorld();
+    return {node, &eye, node ? node->PlacementRevision() : 0, eye.PlacementRevision(), own.PlacementRevision()};
 }
 
 void HudBase::KeepSize(float depth) {

@@ -22,7 +22,10 @@ public:
     /// Makes it a child of `parent`, with which it then dies. Does nothing without one.
     void Bind(Ref<Transform> parent, Vector3 localPosition, Quaternion localRotation, Vector3 localScale);
     /// Its world scale for each unit of depth.
-    void SetBindScale(float scale) { m_BaseScale = scale; }
+    void SetBindScale(float scale) {
+        m_BaseScale = scale;
+        m_PlacedFrom = {};
+    }
     /// The node that it follows without being its child; the offset is in world space.
     void SetBindInfo(Ref<Transform> node, Vector3 offset);
     /// Hands it back to its controller.
@@ -42,12 +45,24 @@ public:
 
 protected:
     void OnCreate() override { m_Steps = {SyncPosition, SyncRotation, SyncScale, CheckVisible}; }
-    void OnEnable() override { m_InArea = true; }
+    void OnEnable() override {
+        m_InArea = true;
+        m_PlacedFrom = {};
+    }
 
 private:
     friend class HudController;
 
+    /// The placements that its own one was last worked out from. A transform's placement revision stays only while
+    /// neither it nor an ancestor moves, so while these stay, working it out again would give what it has.
+    struct PlacedFrom {
+        const Transform *node = nullptr, *eye = nullptr;
+        uint32_t nodeRevision = 0, eyeRevision = 0, ownRevision = 0;
+        bool operator==(const PlacedFrom&) const = default;
+    };
+
     void LateUpdate() override;
+    PlacedFrom Sources();
     void KeepSize(float depth);
     void SetShown(bool shown);
     void SwitchRenderers(bool on);
@@ -64,6 +79,7 @@ private:
     bool m_InArea = true;
     std::vector<Ref<Renderer>> m_SwitchedOff;
     uint32_t m_Uses = 0;  // How often it has been handed out.
+    PlacedFrom m_PlacedFrom;  // Nothing while it is still to be placed.
 };
 
 /// Shows a node only between 5 and 30 units in front of the main camera, facing it and growing with the depth up to 10.

@@ -187,6 +187,30 @@ TEST_F(Renderers, WhatIsOutOfViewMaskedOrTooFarForItsLayerIsNotDrawn) {
     EXPECT_FALSE(drawn());
 }
 
+// Each renderer is judged by its own object's layer, also after others before it in the list go and come back.
+TEST_F(Renderers, ACameraDrawsWhatIsOnItsLayersAsRenderersComeAndGo) {
+    camera.cullingMask = LayerMask::OfLayer(0);
+    MeshRenderer& left = AddQuad(MaterialOf("Unlit", kRed), {-0.5f, 0, 0}, 0.5f);
+    MeshRenderer& right = AddQuad(MaterialOf("Unlit", kGreen), {0.5f, 0, 0}, 0.5f);
+    const auto shows = [&](std::string_view when, bool red, bool green) {
+        SCOPED_TRACE(when);
+        Step();
+        EXPECT_THAT(Seen({-0.5f, 0}), IsColor(red ? 255 : 0, 0, 0));
+        EXPECT_THAT(Seen({0.5f, 0}), IsColor(0, green ? 255 : 0, 0));
+    };
+    right.Owner().SetLayer(4);
+    shows("one on another layer", true, false);
+    left.SetEnabled(false);
+    shows("the other one off", false, false);
+    right.Owner().SetLayer(0);
+    shows("back on the camera's layer", false, true);
+    left.SetEnabled(true);
+    left.Owner().SetLayer(4);
+    shows("on again, on another layer", false, true);
+    left.Owner().SetLayer(0);
+    shows("both on the camera's layer", true, true);
+}
+
 TEST_F(Renderers, ALevelOfDetailIsChosenByTheSizeOnScreen) {
     LodGroup& group = SceneObject::Create().AddComponent<LodGroup>();
     group.SetLevels(

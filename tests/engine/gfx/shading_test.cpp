@@ -48,6 +48,33 @@ TEST_F(Shading, EachDrawSeesItsOwnTextureAndItsSizeUntilTheTextureIsDestroyed) {
     Shader::Globals().SetTexture("_Tex", nullptr);
 }
 
+// A program keeps what it found for each material, and takes in only what changed in the globals since, however many
+// changes came between two draws.
+TEST_F(Shading, DrawsFollowTheGlobalsInWhatTheirMaterialLeavesToThem) {
+    Material& own = MaterialWith("uniform vec4 _Tint;\nuniform sampler2D _Glow;", "_Tint + texture(_Glow, vUv)");
+    Material& left = Create<Material>(own.GetShader());
+    own.SetColor("_Tint", kRed);
+    AddQuad(own, {-0.5f, 0, 0}, 0.25f);
+    AddQuad(left, {0.5f, 0, 0}, 0.25f);
+    const struct {
+        Color tint;
+        int otherChanges;
+        Color32 seen;
+    } rounds[] = {{kBlue, 0, {0, 0, 255, 255}}, {kGreen, 300, {0, 255, 0, 255}}, {Color::black, 1, {0, 0, 0, 255}}};
+    for (const auto& round : rounds) {
+        Shader::Globals().SetColor("_Tint", round.tint);
+        for (int change = 0; change < round.otherChanges; ++change)
+            Shader::Globals().SetFloat(PropertyId(Format("_Other{0}", change % 40)), float(change));
+        EXPECT_THAT(Draw({0.5f, 0}), IsColor(round.seen.r, round.seen.g, round.seen.b)) << round.otherChanges;
+        EXPECT_THAT(Seen({-0.5f, 0}), IsColor(255, 0, 0));
+    }
+    Shader::Globals().SetTexture("_Glow", Create<Texture2D>(Picture(1, 1, {0, 0, 255})));
+    EXPECT_THAT(Draw({0.5f, 0}), IsColor(0, 0, 255));
+    EXPECT_THAT(Seen({-0.5f, 0}), IsColor(255, 0, 255));
+    Shader::Globals().SetTexture("_Glow", nullptr);
+    EXPECT_THAT(Draw({-0.5f, 0}), IsColor(255, 0, 0));
+}
+
 TEST_F(Shading, KeywordsOfTheMaterialAndOfTheGlobalsChooseTheVariant) {
     Material& material =
         MaterialWith("", "vec4(0)\n#ifdef RED\n+ vec4(1,0,0,0)\n#endif\n#if defined(BLUE)\n+ vec4(0,0,1,0)\n#endif\n");

@@ -59,6 +59,53 @@ TEST_F(MarkersTest, AMarkerFollowsFacesScalesAndHides) {
     EXPECT_TRUE(std::isfinite(transform.LocalScale().x));
 }
 
+// A marker that has stood still for some frames still answers each thing that it is worked out from.
+TEST_F(MarkersTest, AMarkerThatStoodStillFollowsWhateverMovesNext) {
+    node.SetPosition({0, 0, 20});
+    HudBase& marker = Create();
+    const Transform& transform = marker.GetTransform();
+    Step(3);
+    ASSERT_EQ(transform.Position(), Vector3(0, 2, 20));
+    const float scale = transform.LocalScale().x;
+
+    const auto stillThenCheck = [&](const char* what, auto change, auto holds) {
+        Step(2);
+        change();
+        Step();
+        EXPECT_TRUE(holds()) << what;
+    };
+    stillThenCheck(
+        "the node",
+        [&] {
+            node.SetPosition({0, 0, 10});
+        },
+        [&] { return transform.Position() == Vector3(0, 2, 10); });
+    stillThenCheck(
+        "the camera",
+        [&] {
+            camera.GetTransform().SetPosition({0, 0, -10});
+        },
+        [&] { return std::abs(transform.LocalScale().x - scale) < 1e-5f; });
+    stillThenCheck(
+        "the parent", [&] { hud->GetTransform().SetLocalScale(Vector3(4)); },
+        [&] { return std::abs(transform.LossyScale().x - scale) < 1e-5f; });
+    stillThenCheck(
+        "itself", [&] { marker.GetTransform().SetPosition({}); },
+        [&] { return transform.Position() == Vector3(0, 2, 10); });
+    stillThenCheck(
+        "the offset",
+        [&] {
+            marker.SetBindInfo(node, {0, 3, 0});
+        },
+        [&] { return transform.Position() == Vector3(0, 3, 10); });
+    stillThenCheck(
+        "the turn",
+        [&] {
+            camera.GetTransform().SetEulerAngles({0, 90, 0});
+        },
+        [&] { return std::abs(transform.Forward().x - 1) < 1e-5f; });
+}
+
 TEST_F(MarkersTest, MarkersAreReusedOnceAndFollowTheCameraByType) {
     HudBase &first = Create(), &other = Create(1);
     EXPECT_FALSE(hud->RemoveStruct(1, 0, first) || hud->RemoveStruct(0, 7, first) || hud->RemoveStruct(0, 0, nullptr));

@@ -80,6 +80,12 @@ void UploadPacked(GLint location, std::span<const Vector4> values, int width, de
     CallDriver(upload, location, GLsizei(values.size()), packed.data());
 }
 
+/// Each look-up of shared values gets its own, so that one that is put right differs from what it was.
+uint64_t NextSerial() {
+    static uint64_t latest = 0;
+    return ++latest;
+}
+
 }  // namespace
 
 std::span<const Vector4> ValueSources::Numbers(PropertyId id, size_t first) const {
@@ -165,6 +171,10 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
     for (int index = 0; index < std::ssize(m_Uniforms); ++index) m_Readers.push_back({m_Uniforms[index].id, index});
     for (int unit = 0; unit < std::ssize(m_Samplers); ++unit) m_Readers.push_back({m_Samplers[unit].id, ~unit});
     std::ranges::sort(m_Readers, {}, &Reader::id);
+    for (const Reader& reader : m_Readers) {
+        const auto bit = static_cast<unsigned>(reader.id.Number()) % (64 * m_ReadFilter.size());
+        m_ReadFilter[bit / 64] |= uint64_t{1} << bit % 64;
+    }
     m_Bound.resize(m_Samplers.size());
     m_Marked.resize(m_Uniforms.size());
 }
@@ -245,53 +255,64 @@ void GpuProgram::SetValues(const ValueSources& sources) {
 }
 
 const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
-    constexpr size_t kMostKept = 32;
+    constexpr size_t kMostKept = 64;
+    decltype(Shared::blocks) blocks;
     decltype(Shared::revisions) revisions;
-    for (size_t index = 0; index < revisions.size(); ++index) {
-        const PropertyBlock* block = sources.Block(ValueSources::kPerDraw + index);
-        revisions[index] = block ? block->Revision() : 0;
+    for (size_t index = 0; index < blocks.size(); ++index) {
+        blocks[index] = sources.Block(ValueSources::kPerDraw + index);
+        revisions[index] = blocks[index] ? blocks[index]->Revision() : 0;
     }
+    const auto whole = [](const Shared& shared) {
+        return std::ranges::none_of(shared.textures, [](const Ref<Texture>& texture) { return texture.IsDestroyed(); });
+    };
     const auto fits = [&](const Shared& shared) {
-        return shared.revisions == revisions &&
-               std::ranges::none_of(shared.textures, [](const Ref<Texture>& texture) { return texture.IsDestroyed(); });
+        return shared.revisions == revisions && shared.blocks == blocks && whole(shared);
     };
     const std::span live = std::span(m_Shared).first(m_LiveShared);
     if (m_LastShared < live.size() && fits(live[m_LastShared])) return live[m_LastShared];
-    const auto known = std::ranges::find_if(live, fits);
-    if (known != live.end()) {
-        m_LastShared = known - live.begin();
-        return *known;
-    }
 
-    // Revisions never come back, so that what was kept for other globals, or for a destroyed texture, is of no more
-    // use; the rest goes in turn once there are too many. What goes keeps its room, and the next combination takes it:
-    // the globals change on every frame, and a frame should not allocate.
-    size_t kept = 0;
-    for (Shared& shared : live) {
-        if (shared.revisions.back() == revisions.back() && shared.revisions != revisions)
-            std::swap(m_Shared[kept++], shared);
+    // One is kept for each material and defaults. The globals change many times a frame, a few values at a time.
+    const auto sameMaterial = [&](const Shared& shared) {
+        return shared.blocks[0] == blocks[0] && shared.blocks[1] == blocks[1];
+    };
+    const auto found = std::ranges::find_if(live, sameMaterial);
+    Shared* kept = found != live.end() ? &*found : nullptr;
+    if (kept) {
+        m_LastShared = kept - live.data();
+        if (fits(*kept)) return *kept;
+        const PropertyBlock* globals = blocks.back();
+        if (kept->revisions[0] == revisions[0] && kept->revisions[1] == revisions[1] && kept->blocks[2] == globals &&
+            globals && whole(*kept)) {
+            if (const auto changed = globals->ChangesSince(kept->revisions[2])) {
+                FollowGlobals(*kept, *globals, *changed);
+                kept->revisions[2] = revisions[2];
+                return *kept;
+            }
+        }
+    } else {
+        // What goes keeps its room, and the next one takes it: a frame should not allocate.
+        if (m_LiveShared == kMostKept) {
+            std::rotate(m_Shared.begin(), m_Shared.begin() + 1, m_Shared.begin() + m_LiveShared);
+            --m_LiveShared;
+        }
+        if (m_LiveShared == m_Shared.size()) m_Shared.emplace_back();
+        m_LastShared = m_LiveShared++;
+        kept = &m_Shared[m_LastShared];
     }
-    if (kept >= kMostKept) {
-        std::rotate(m_Shared.begin(), m_Shared.begin() + 1, m_Shared.begin() + kept);
-        --kept;
-    }
-    for (Shared& spare : std::span(m_Shared).subspan(kept)) {
-        spare.textures.clear();
-        spare.texelSizes.clear();
-    }
-    Shared& shared = kept < m_Shared.size() ? m_Shared[kept] : m_Shared.emplace_back();
-    m_LiveShared = kept + 1;
+    Shared& shared = *kept;
+    shared.blocks = blocks;
     shared.revisions = revisions;
     Resolve(shared, sources);
-    m_LastShared = kept;
     return shared;
 }
 
 void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
-    static uint64_t latestSerial = 0;
-    shared.serial = ++latestSerial;
-    constexpr size_t kFirst = ValueSources::kPerDraw;
+    shared.serial = NextSerial();
+    constexpr size_t kFirst = ValueSources::kPerDraw, kGlobals = ValueSources::kCount - 1;
     shared.values.resize(m_Held.size());
+    shared.textures.clear();
+    shared.texelSizes.clear();
+    shared.fromMaterial.assign(m_Uniforms.size() + m_Samplers.size(), 0);
     // The first block that gives a uniform decides it. Readers and entries are both in the order of their ids, so that
     // one walk through each block finds them all.
     ScratchList<std::span<const Vector4>> found;
@@ -306,6 +327,7 @@ void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
             while (entry != entries.end() && entry->id < reader.id) ++entry;
             if (entry == entries.end()) break;
             if (entry->id == reader.id) found[reader.index] = block->VectorsOf(*entry);
+            if (source < kGlobals && !found[reader.index].empty()) shared.fromMaterial[reader.index] = 1;
         }
     }
     for (uint32_t index = 0; index < m_Uniforms.size(); ++index) {
@@ -315,8 +337,40 @@ void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
         for (uint32_t element = 0; element < uniform.count; ++element)
             shared.values[uniform.first + element] = element < given.size() ? given[element] : uniform.fallback;
     }
-    for (const Sampler& sampler : m_Samplers)
-        shared.textures.emplace_back(sources.FindTexture(sampler.id, sampler.declared, kFirst));
+    const PropertyBlock* globals = sources.Block(kGlobals);
+    for (size_t unit = 0; unit < m_Samplers.size(); ++unit) {
+        const Sampler& sampler = m_Samplers[unit];
+        Texture* own = sources.FindTexture(sampler.id, true, kFirst);
+        const bool fromMaterial = own || sampler.declared;
+        shared.fromMaterial[m_Uniforms.size() + unit] = fromMaterial;
+        shared.textures.emplace_back(fromMaterial || !globals ? own : globals->GetTexture(sampler.id));
+    }
+}
+
+void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals,
+                               std::span<const PropertyId> changed) const {
+    for (const PropertyId id : changed) {
+        if (!MayRead(id)) continue;
+        const auto reader = std::ranges::lower_bound(m_Readers, id, {}, &Reader::id);
+        if (reader == m_Readers.end() || reader->id != id) continue;
+        if (reader->index < 0) {
+            const size_t unit = ~reader->index;
+            if (!shared.fromMaterial[m_Uniforms.size() + unit]) shared.textures[unit] = globals.GetTexture(id);
+            continue;
+        }
+        const auto index = static_cast<uint32_t>(reader->index);
+        if (shared.fromMaterial[index]) continue;
+        const Uniform& uniform = m_Uniforms[index];
+        const std::span<const Vector4> given = globals.GetVectorArray(id);
+        for (uint32_t element = 0; element < uniform.count; ++element)
+            shared.values[uniform.first + element] = element < given.size() ? given[element] : uniform.fallback;
+        if (!uniform.sizeOf) continue;
+        const auto at = std::ranges::lower_bound(shared.texelSizes, index);
+        const bool listed = at != shared.texelSizes.end() && *at == index;
+        if (given.empty() && !listed) shared.texelSizes.insert(at, index);
+        if (!given.empty() && listed) shared.texelSizes.erase(at);
+    }
+    shared.serial = NextSerial();
 }
 
 void GpuProgram::FindOverrides(const ValueSources& sources) {

@@ -73,13 +73,16 @@ private:
         int index;
     };
     /// What the shared blocks give this program, for one combination of their revisions. Same revisions, same
-    /// content, but for textures that have been destroyed since, which are looked for again.
+    /// content, but for textures that have been destroyed since, which are looked for again. There is one for each
+    /// material and shader defaults: when only the globals have changed, what they changed is put right in it.
     struct Shared {
+        std::array<const PropertyBlock*, ValueSources::kCount - ValueSources::kPerDraw> blocks;
         std::array<uint64_t, ValueSources::kCount - ValueSources::kPerDraw> revisions;
         uint64_t serial;
         std::vector<Vector4> values;         // Laid out as the held ones, fallbacks included.
         std::vector<Ref<Texture>> textures;  // By unit; empty where none is given.
         std::vector<uint32_t> texelSizes;    // The "_TexelSize" uniforms that they leave to the textures.
+        std::vector<uint8_t> fromMaterial;   // By uniform, then by unit: whether the material or defaults gave it.
     };
     /// A value of the per-draw blocks that takes the place of the shared one.
     struct Override {
@@ -88,10 +91,17 @@ private:
     };
 
     void ListUniforms(const ShaderSource& shader);
+    /// False for most of the values that the program does not read, without looking for them.
+    bool MayRead(PropertyId id) const {
+        const auto bit = static_cast<unsigned>(id.Number()) % (64 * m_ReadFilter.size());
+        return (m_ReadFilter[bit / 64] >> bit % 64 & 1) != 0;
+    }
     Texture& TextureOf(const Sampler& sampler, Texture* given) const;
     Vector4 TexelSizeOf(PropertyId texture, const ValueSources& sources) const;
     const Shared& SharedOf(const ValueSources& sources);
     void Resolve(Shared& shared, const ValueSources& sources) const;
+    /// Takes in what the globals changed, for what the material and the defaults leave to them.
+    void FollowGlobals(Shared& shared, const PropertyBlock& globals, std::span<const PropertyId> changed) const;
     void FindOverrides(const ValueSources& sources);
     void BindTextures(const Shared& shared);
     void Hold(const Uniform& uniform, std::span<const Vector4> given, Vector4 fallback);
@@ -103,9 +113,10 @@ private:
     int m_InstanceBones = -1;
     std::vector<Matrix4> m_HeldBones;
     std::vector<Uniform> m_Uniforms;
-    std::vector<Vector4> m_Held;      // What the device has, for each uniform from its `first` on.
-    std::vector<Sampler> m_Samplers;  // By texture unit.
-    std::vector<Reader> m_Readers;    // In the order of their ids.
+    std::vector<Vector4> m_Held;             // What the device has, for each uniform from its `first` on.
+    std::vector<Sampler> m_Samplers;         // By texture unit.
+    std::vector<Reader> m_Readers;           // In the order of their ids.
+    std::array<uint64_t, 4> m_ReadFilter{};  // A bit for each reader's id, folded.
 
     std::vector<Shared> m_Shared;  // The first `m_LiveShared` are kept; the others are room for more.
     size_t m_LiveShared = 0;

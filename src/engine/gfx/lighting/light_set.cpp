@@ -16,9 +16,17 @@ const PropertyId kReflectionCube("noxa_ReflectionCube");
 const PropertyId kShadowsOn("SHADOWS_ON"), kPointLightsOn("POINT_LIGHTS_ON"), kProbeOn("REFLECTION_PROBE_ON");
 const PropertyId kDirectionalLightmapOn("DIRLIGHTMAP_ON");
 
+Vector4 SunDirection(const Light* sun) {
+    return {sun ? -sun->GetTransform().Forward() : kUp, 0};
+}
+
+Color SunColor(const Light* sun) {
+    return sun ? sun->color * sun->intensity : Color::black;
+}
+
 void SetSun(PropertyBlock& values, const Light* sun) {
-    values.SetVector(kSunDirection, {sun ? -sun->GetTransform().Forward() : kUp, 0});
-    values.SetColor(kSunColor, sun ? sun->color * sun->intensity : Color::black);
+    values.SetVector(kSunDirection, SunDirection(sun));
+    values.SetColor(kSunColor, SunColor(sun));
 }
 
 Vector4 FogParams(const SceneLighting& scene) {
@@ -29,25 +37,12 @@ Vector4 FogParams(const SceneLighting& scene) {
     return {0, 0, -1 / span, scene.fogEndDistance / span};
 }
 
-void AddLightmap(const Renderer& renderer, DrawExtras& extras) {
-    const SceneLighting& scene = SceneLighting::Current();
-    if (static_cast<size_t>(renderer.lightmapIndex) >= scene.lightmaps.size()) return;
-    const Lightmap& lightmap = scene.lightmaps[renderer.lightmapIndex];
-    if (!lightmap.color) return;
-    extras.keywords.Set(shader_ids::kLightmapKeyword, true);
-    extras.keywords.Set(kDirectionalLightmapOn,
-                        lightmap.direction && scene.lightmapsMode == LightmapsMode::Directional);
-    extras.values.SetTexture(shader_ids::kLightmap, lightmap.color);
-    extras.values.SetTexture(shader_ids::kLightmapDirection, lightmap.direction);
-    extras.values.SetTexture(shader_ids::kShadowMask, lightmap.shadowMask);
-    extras.values.SetVector(shader_ids::kLightmapScaleOffset, renderer.lightmapScaleOffset);
-}
-
 }  // namespace
 
 void LightSet::Gather(const Camera& camera, const Frustum& view) {
     m_Suns.clear();
     m_Points.clear();
+    m_LastShader.reset();
     m_Probes.clear();
     for (const Light* light : Light::All()) {
         if (!(light->intensity > 0) || (light->cullingMask & camera.cullingMask) == 0) continue;
@@ -75,31 +70,102 @@ void LightSet::SetGlobals() const {
     globals.SetVector(kFogParams, FogParams(scene));
 }
 
-void LightSet::Illuminate(const DrawItem& item, DrawExtras& extras) const {
+LightSet::Lighting LightSet::LightingOf(const DrawItem& item) const {
+    Lighting lighting;
     if (Sun() && !Sun()->cullingMask.Contains(item.layer)) {
         const auto other =
             std::ranges::find_if(m_Suns, [&](const Light* sun) { return sun->cullingMask.Contains(item.layer); });
-        SetSun(extras.values, other == m_Suns.end() ? nullptr : *other);
+        const Light* sun = other == m_Suns.end() ? nullptr : *other;
+        lighting.flags |= Lighting::kOwnSun;
+        lighting.sunDirection = SunDirection(sun);
+        lighting.sunColor = SunColor(sun);
     } else if (hasShadowMap && item.receivesShadows) {
-        extras.keywords.Set(kShadowsOn, true);
+        lighting.flags |= Lighting::kShadows;
     }
-    if (item.lightmapped) AddLightmap(*item.lightmapped, extras);
-    if (!m_Points.empty() && ReadsPointLights(*item.material)) AddPointLights(item, extras);
-    if (item.usesReflectionProbes) AddReflection(item, extras);
+    if (item.lightmapped) {
+        const SceneLighting& scene = SceneLighting::Current();
+        const Renderer& renderer = *item.lightmapped;
+        if (static_cast<size_t>(renderer.lightmapIndex) < scene.lightmaps.size()) {
+            const Lightmap& lightmap = scene.lightmaps[renderer.lightmapIndex];
+            if (lightmap.color) {
+                lighting.flags |= Lighting::kLightmap;
+                if (lightmap.direction && scene.lightmapsMode == LightmapsMode::Directional)
+                    lighting.flags |= Lighting::kDirectionalLightmap;
+                lighting.lightmaps[0] = lightmap.color.Get();
+                lighting.lightmaps[1] = lightmap.direction.Get();
+                lighting.lightmaps[2] = lightmap.shadowMask.Get();
+                lighting.lightmapScaleOffset = renderer.lightmapScaleOffset;
+            }
+        }
+    }
+    if (!m_Points.empty() && ReadsPointLights(*item.material)) ChoosePointLights(item, lighting);
+    if (item.usesReflectionProbes) {
+        const auto probe =
+            std::ranges::find_if(m_Probes, [&](const auto& each) { return each.first.Intersects(item.bounds); });
+        lighting.probe = probe != m_Probes.end() ? probe->second : SceneLighting::Current().reflection.Get();
+        if (lighting.probe) lighting.flags |= Lighting::kProbe;
+    }
     // The one light probe is the scene's ambient gradient; without it, the sky's colour lights from every side.
     if (!item.usesLightProbes && !item.lightmapped) {
         const SceneLighting& scene = SceneLighting::Current();
         if (scene.ambientGroundColor && *scene.ambientGroundColor != scene.ambientSkyColor)
-            extras.values.SetColor(kAmbientGround, scene.ambientSkyColor);
+            lighting.flags |= Lighting::kFlatAmbient;
     }
+    return lighting;
 }
 
-bool LightSet::ReadsPointLights(const Material& material) {
+bool LightSet::SameLighting(const Lighting& a, const Lighting& b) const {
+    if (a.flags != b.flags) return false;
+    if ((a.flags & Lighting::kOwnSun) && (a.sunDirection != b.sunDirection || a.sunColor != b.sunColor)) return false;
+    if ((a.flags & Lighting::kLightmap) &&
+        (!std::ranges::equal(a.lightmaps, b.lightmaps) || a.lightmapScaleOffset != b.lightmapScaleOffset))
+        return false;
+    if (a.probe != b.probe) return false;
+    if (!(a.flags & Lighting::kPointLights) || (a.points == b.points && a.pixelLit == b.pixelLit)) return true;
+    // Other lights may still give the same values.
+    std::array<Vector4, 4> positionsA, colorsA, positionsB, colorsB;
+    PointValues(a, positionsA, colorsA);
+    PointValues(b, positionsB, colorsB);
+    return positionsA == positionsB && colorsA == colorsB;
+}
+
+void LightSet::Apply(const Lighting& lighting, DrawExtras& extras) const {
+    if (lighting.flags & Lighting::kOwnSun) {
+        extras.values.SetVector(kSunDirection, lighting.sunDirection);
+        extras.values.SetColor(kSunColor, lighting.sunColor);
+    }
+    if (lighting.flags & Lighting::kShadows) extras.keywords.Set(kShadowsOn, true);
+    if (lighting.flags & Lighting::kLightmap) {
+        extras.keywords.Set(shader_ids::kLightmapKeyword, true);
+        extras.keywords.Set(kDirectionalLightmapOn, (lighting.flags & Lighting::kDirectionalLightmap) != 0);
+        extras.values.SetTexture(shader_ids::kLightmap, lighting.lightmaps[0]);
+        extras.values.SetTexture(shader_ids::kLightmapDirection, lighting.lightmaps[1]);
+        extras.values.SetTexture(shader_ids::kShadowMask, lighting.lightmaps[2]);
+        extras.values.SetVector(shader_ids::kLightmapScaleOffset, lighting.lightmapScaleOffset);
+    }
+    if (lighting.flags & Lighting::kPointLights) {
+        std::array<Vector4, 4> positions, colors;
+        PointValues(lighting, positions, colors);
+        extras.keywords.Set(kPointLightsOn, true);
+        extras.values.SetVectorArray(kPointPositions, positions);
+        extras.values.SetVectorArray(kPointColors, colors);
+    }
+    if (lighting.flags & Lighting::kProbe) {
+        extras.keywords.Set(kProbeOn, true);
+        extras.values.SetTexture(kReflectionCube, lighting.probe);
+    }
+    if (lighting.flags & Lighting::kFlatAmbient)
+        extras.values.SetColor(kAmbientGround, SceneLighting::Current().ambientSkyColor);
+}
+
+bool LightSet::ReadsPointLights(const Material& material) const {
     Shader* shader = material.GetShader();
-    return !shader || shader->Effective().VariantOf(kPointLightsOn) != 0;
+    if (m_LastShader && shader == *m_LastShader) return m_LastReadsPoints;
+    m_LastShader = shader;
+    return m_LastReadsPoints = !shader || shader->Effective().VariantOf(kPointLightsOn) != 0;
 }
 
-void LightSet::AddPointLights(const DrawItem& item, DrawExtras& extras) const {
+void LightSet::ChoosePointLights(const DrawItem& item, Lighting& lighting) const {
     constexpr size_t kSlots = 4;
     using Choice = std::pair<float, const PointLight*>;
     std::array<Choice, kSlots + 1> best{};
@@ -112,7 +178,6 @@ void LightSet::AddPointLights(const DrawItem& item, DrawExtras& extras) const {
     }
     if (!best[0].second) return;
 
-    std::array<Vector4, kSlots> positions, colors;
     std::array<bool, kSlots> perPixel{};
     int pixelLightsLeft = Quality::PixelLightCount();
     size_t used = 0;
@@ -127,23 +192,24 @@ void LightSet::AddPointLights(const DrawItem& item, DrawExtras& extras) const {
     if (std::all_of(perPixel.begin(), perPixel.begin() + used, [&](bool each) { return each == perPixel[0]; }))
         std::sort(best.begin(), best.begin() + used,
                   [](const Choice& a, const Choice& b) { return a.second < b.second; });
+    lighting.flags |= Lighting::kPointLights;
     for (size_t slot = 0; slot < used; ++slot) {
-        const auto& [light, position] = *best[slot].second;
-        positions[slot] = {position, 1 / (light->range * light->range)};
-        colors[slot] = (light->color * light->intensity).WithAlpha(perPixel[slot]).ToVector();
+        lighting.points[slot] = static_cast<int32_t>(best[slot].second - m_Points.data());
+        if (perPixel[slot]) lighting.pixelLit |= uint8_t(1u << slot);
     }
-    extras.keywords.Set(kPointLightsOn, true);
-    extras.values.SetVectorArray(kPointPositions, positions);
-    extras.values.SetVectorArray(kPointColors, colors);
 }
 
-void LightSet::AddReflection(const DrawItem& item, DrawExtras& extras) const {
-    const auto probe =
-        std::ranges::find_if(m_Probes, [&](const auto& each) { return each.first.Intersects(item.bounds); });
-    Texture* cube = probe != m_Probes.end() ? probe->second : SceneLighting::Current().reflection.Get();
-    if (!cube) return;
-    extras.keywords.Set(kProbeOn, true);
-    extras.values.SetTexture(kReflectionCube, cube);
+void LightSet::PointValues(const Lighting& lighting, std::array<Vector4, 4>& positions,
+                           std::array<Vector4, 4>& colors) const {
+    for (size_t slot = 0; slot < lighting.points.size(); ++slot) {
+        if (lighting.points[slot] < 0) {
+            positions[slot] = colors[slot] = Vector4();
+            continue;
+        }
+        const auto& [light, position] = m_Points[lighting.points[slot]];
+        positions[slot] = {position, 1 / (light->range * light->range)};
+        colors[slot] = (light->color * light->intensity).WithAlpha((lighting.pixelLit >> slot & 1) != 0).ToVector();
+    }
 }
 
 }  // namespace noxa

@@ -18,8 +18,34 @@ public:
 
     /// What is the same for all draws: the sun, the ambient light and the fog.
     void SetGlobals() const;
+    /// What is special about the light on one item, in a form that is quick to work out and to compare: it names
+    /// what `Apply` adds to a draw's extras, without adding it.
+    struct Lighting {
+        enum Flag : uint8_t {
+            kOwnSun = 1,  // A sun other than the brightest, or none, lights it.
+            kShadows = 2,
+            kLightmap = 4,
+            kDirectionalLightmap = 8,
+            kPointLights = 16,
+            kProbe = 32,
+            kFlatAmbient = 64,
+        };
+        uint8_t flags = 0;
+        uint8_t pixelLit = 0;                           // By slot: the point lights lit per pixel.
+        std::array<int32_t, 4> points{-1, -1, -1, -1};  // Among the frame's point lights; -1 for none.
+        Vector4 sunDirection;
+        Color sunColor;
+        Texture* lightmaps[3]{};  // Colour, direction and shadow mask.
+        Vector4 lightmapScaleOffset;
+        Texture* probe = nullptr;
+    };
+    /// Sets no shader value, and allocates nothing.
+    Lighting LightingOf(const DrawItem& item) const;
+    /// Whether the two give the same extras, value for value.
+    bool SameLighting(const Lighting& a, const Lighting& b) const;
+    void Apply(const Lighting& lighting, DrawExtras& extras) const;
     /// Adds what is special about the light on one item.
-    void Illuminate(const DrawItem& item, DrawExtras& extras) const;
+    void Illuminate(const DrawItem& item, DrawExtras& extras) const { Apply(LightingOf(item), extras); }
 
     bool hasShadowMap = false;
 
@@ -31,9 +57,13 @@ private:
 
     /// Only a shader that tests the keyword of point lights is given them: for the others their values would only
     /// keep objects that they reach from sharing a draw.
-    static bool ReadsPointLights(const Material& material);
-    void AddPointLights(const DrawItem& item, DrawExtras& extras) const;
-    void AddReflection(const DrawItem& item, DrawExtras& extras) const;
+    bool ReadsPointLights(const Material& material) const;
+    void ChoosePointLights(const DrawItem& item, Lighting& lighting) const;
+    void PointValues(const Lighting& lighting, std::array<Vector4, 4>& positions, std::array<Vector4, 4>& colors) const;
+
+    // Items in a row tend to share their shader: the last answer is kept until the next `Gather`.
+    mutable std::optional<const Shader*> m_LastShader;
+    mutable bool m_LastReadsPoints = false;
 
     std::vector<const Light*> m_Suns;  // The brightest first.
     std::vector<PointLight> m_Points;

@@ -222,9 +222,9 @@ size_t RenderContext::LightingSlot(const DrawItem* item) const {
     return slot;
 }
 
-const DrawExtras& RenderContext::LightingOf(const DrawItem& item) {
+uint32_t RenderContext::LightingOf(const DrawItem& item) {
     // The table is at most half full; it grows only when a grouping compares more items than any before it.
-    if (2 * (m_LightingUsed + 1) > m_LightingSlots.size()) {
+    if (2 * (m_Lighting.size() + 1) > m_LightingSlots.size()) {
         const auto kept =
             std::exchange(m_LightingSlots, decltype(m_LightingSlots)(std::max<size_t>(64, 2 * m_LightingSlots.size())));
         for (const auto& entry : kept) {
@@ -232,17 +232,14 @@ const DrawExtras& RenderContext::LightingOf(const DrawItem& item) {
         }
     }
     auto& [key, index] = m_LightingSlots[LightingSlot(&item)];
-    if (key) return m_Lighting[index];
+    if (key) return index;
     key = &item;
-    index = static_cast<uint32_t>(m_LightingUsed);
-    if (m_LightingUsed == m_Lighting.size()) m_Lighting.emplace_back();
-    DrawExtras& extras = m_Lighting[m_LightingUsed++];
-    extras.Clear();
-    m_Lights.Illuminate(item, extras);
-    return extras;
+    index = static_cast<uint32_t>(m_Lighting.size());
+    m_Lighting.push_back(m_Lights.LightingOf(item));
+    return index;
 }
 
-const DrawExtras* RenderContext::KeptLightingOf(const DrawItem& item) const {
+const LightSet::Lighting* RenderContext::KeptLightingOf(const DrawItem& item) const {
     if (m_LightingSlots.empty()) return nullptr;
     const auto& [key, index] = m_LightingSlots[LightingSlot(&item)];
     return key ? &m_Lighting[index] : nullptr;
@@ -261,30 +258,29 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     const auto draw = [&](const DrawItem& item) {
         // An item that the grouping compared with others has been lit already. One that stands for a group, or for
         // a run of instances, is lit where all of its members lie.
-        const DrawExtras* lit = item.canvas || item.lodFade != 0 ? nullptr : KeptLightingOf(item);
-        if (lit) return void(painter.DrawTagged(item, filter.tags, *lit));
+        const LightSet::Lighting* lit = item.canvas || item.lodFade != 0 ? nullptr : KeptLightingOf(item);
         m_Extras.Clear();
         if (item.canvas) {
             AddCanvasState(*item.canvas, m_Extras);
+        } else if (lit) {
+            m_Lights.Apply(*lit, m_Extras);
         } else {
             m_Lights.Illuminate(item, m_Extras);
             if (item.lodFade != 0) AddLodFade(item, m_Extras);
         }
         painter.DrawTagged(item, filter.tags, m_Extras);
     };
-    // What the engine adds to a draw depends on where the item stands, as its point lights do. Each item is asked
-    // once, and what it gets is kept while this grouping lasts.
+    // How the lights fall on an item depends on where it stands, as its point lights do. Each item is asked once, and
+    // what it gets is kept while this grouping lasts.
     std::ranges::fill(m_LightingSlots, std::pair<const DrawItem*, uint32_t>());
-    m_LightingUsed = 0;
+    m_Lighting.clear();
     // A grouping compares one first item with many others in a row; what it gets stays where it is while more come.
     const DrawItem* lastFirst = nullptr;
-    const DrawExtras* firstLit = nullptr;
+    uint32_t firstLit = 0;
     const auto alike = [&](const DrawItem& first, const DrawItem& item) {
-        if (&first != std::exchange(lastFirst, &first)) firstLit = &LightingOf(first);
-        const DrawExtras& a = *firstLit;
-        const DrawExtras& b = LightingOf(item);
-        return MeshBatches::SameValues(&a.values, &b.values) &&
-               std::ranges::equal(a.keywords.Items(), b.keywords.Items());
+        if (&first != std::exchange(lastFirst, &first)) firstLit = LightingOf(first);
+        const uint32_t itemLit = LightingOf(item);
+        return m_Lights.SameLighting(m_Lighting[firstLit], m_Lighting[itemLit]);
     };
     // Opaque items keep their order, in which neighbours that differ only in what each instance brings share an
     // instanced draw.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <deque>
-
 #include "engine/gfx/lighting/light_set.h"
 #include "engine/gfx/pipeline/command_buffer.h"
 #include "engine/gfx/pipeline/instance_runs.h"
@@ -85,18 +83,18 @@ private:
     VisibleSet m_Visible;
     LightSet m_Lights;
     DrawExtras m_Extras;
-    /// What the engine adds to each item that a grouping compares, asked once per item and kept for that grouping.
-    const DrawExtras& LightingOf(const DrawItem& item);
+    /// How the lights fall on each item that a grouping compares, worked out once per item and kept for that
+    /// grouping: an index into `m_Lighting`.
+    uint32_t LightingOf(const DrawItem& item);
     /// What `LightingOf` has kept for the item in this grouping, or null: it asks nothing of the lights.
-    const DrawExtras* KeptLightingOf(const DrawItem& item) const;
+    const LightSet::Lighting* KeptLightingOf(const DrawItem& item) const;
     /// Where an item's answer lies in `m_Lighting`: a table of open addresses, kept from grouping to grouping so that
     /// a steady frame allocates nothing.
     size_t LightingSlot(const DrawItem* item) const;
     std::vector<std::pair<const DrawItem*, uint32_t>> m_LightingSlots;
-    std::deque<DrawExtras> m_Lighting;  // Kept from grouping to grouping, so that their memory stays.
+    std::vector<LightSet::Lighting> m_Lighting;  // Its memory is kept from grouping to grouping.
     /// The items of a grouping that have a pass to draw.
     std::vector<const DrawItem*> m_Drawn;
-    size_t m_LightingUsed = 0;
     MeshBatches m_Batches;
     InstanceRuns m_Instances;
     InstanceRuns m_CasterInstances;

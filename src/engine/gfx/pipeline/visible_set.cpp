@@ -79,16 +79,24 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
     m_TanHalfView = camera.orthographic ? camera.orthographicSize : std::tan(camera.fieldOfView * kDegToRad / 2);
     m_Occluders.clear();
 
-    const std::span renderers = Renderer::All();
+    // The layers lie together, so that a camera that draws a few layers of many reads only the renderers on those.
+    const std::span all = Renderer::All();
+    const std::span layers = Renderer::Layers();
+    m_Candidates.clear();
+    m_CandidateLayers.clear();
+    for (size_t index = 0; index < all.size(); ++index) {
+        if (!camera.cullingMask.Contains(layers[index])) continue;
+        m_Candidates.push_back(all[index]);
+        m_CandidateLayers.push_back(layers[index]);
+    }
+    const std::span<Renderer* const> renderers = m_Candidates;
     constexpr size_t kSteps = Renderer::kPrefetchSteps;
     for (size_t index = 0; index < renderers.size(); ++index) {
         // All of the commonest kind, whose own fields lie past the renderer's.
         PrefetchAhead(renderers, index, sizeof(MeshRenderer), kSteps + 1);
-        // Its object's memory, by the time that the renderer's own has come.
-        if (index + 2 < renderers.size()) __builtin_prefetch(&renderers[index + 2]->Owner());
         for (size_t step = 0; step < kSteps && index + 1 + step < renderers.size(); ++step)
             renderers[index + 1 + step]->Prefetch(static_cast<int>(step));
-        AddRenderer(*renderers[index]);
+        AddRenderer(*renderers[index], m_CandidateLayers[index]);
     }
     if (!m_Occluders.empty()) LeaveOutHidden(invertCulling);
     AddQueuedMeshes();
@@ -130,9 +138,7 @@ std::optional<float> VisibleSet::LodFadeOf(const Renderer& renderer) const {
     return inChosen ? group->m_ChosenShare : -group->m_ChosenShare;
 }
 
-void VisibleSet::AddRenderer(Renderer& renderer) {
-    const int layer = renderer.Owner().Layer();
-    if (!m_Camera->cullingMask.Contains(layer)) return;
+void VisibleSet::AddRenderer(Renderer& renderer, int layer) {
     const std::optional<float> lodFade = LodFadeOf(renderer);
     if (!lodFade) return;
     const Bounds bounds = renderer.WorldBounds();
@@ -232,8 +238,12 @@ void VisibleSet::LeaveOutHidden(bool invertCulling) {
     size_t kept = 0;
     for (size_t index = 0; index < m_Items.size(); ++index) {
         if (m_Items[index].occludable && occlusion.Hides(m_Items[index].bounds)) continue;
-        m_Items[kept] = m_Items[index];
-        m_Rankings[kept++] = m_Rankings[index];
+        // Most stay where they are, and an item is large.
+        if (kept != index) {
+            m_Items[kept] = m_Items[index];
+            m_Rankings[kept] = m_Rankings[index];
+        }
+        ++kept;
     }
     m_Items.resize(kept);
     m_Rankings.resize(kept);

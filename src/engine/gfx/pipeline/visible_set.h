@@ -85,7 +85,7 @@ private:
     bool IsNearEnough(const Bounds& bounds, int layer) const;
     /// None if the camera leaves the renderer out for its level of detail.
     std::optional<float> LodFadeOf(const Renderer& renderer) const;
-    void AddRenderer(Renderer& renderer);
+    void AddRenderer(Renderer& renderer, int layer);
     void ConsiderOccluder(const Renderer& renderer, const Renderer::Geometry& geometry, const Bounds& bounds);
     void LeaveOutHidden(bool invertCulling);
     void AddQueuedMeshes();
@@ -102,6 +102,8 @@ private:
     float m_TanHalfView = 1;
     bool m_UsesOcclusion = false;
     std::vector<Occluder> m_Occluders;
+    std::vector<Renderer*> m_Candidates;  // Those on the camera's layers, with their layers beside them.
+    std::vector<uint8_t> m_CandidateLayers;
     /// A picture and what it was filled with. It serves again while the view, its side, and every occluder's mesh,
     /// revision and placement stay the same.
     struct OcclusionPicture {

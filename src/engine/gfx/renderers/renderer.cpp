@@ -11,6 +11,9 @@ namespace {
 
 struct EnabledRenderers {
     std::vector<Renderer*> all;
+    /// Each one's object's layer, so that a walk that leaves most of them out by layer reads none of them.
+    std::vector<uint8_t> layers;
+    uint32_t layersAsOf = 0;  // The objects' layer revision that `layers` holds.
 };
 
 }  // namespace
@@ -72,18 +75,31 @@ std::span<Renderer* const> Renderer::All() {
     return Service<EnabledRenderers>().all;
 }
 
+std::span<const uint8_t> Renderer::Layers() {
+    EnabledRenderers& enabled = Service<EnabledRenderers>();
+    if (enabled.layersAsOf != SceneObject::LayerRevision()) {
+        for (size_t index = 0; index < enabled.all.size(); ++index)
+            enabled.layers[index] = static_cast<uint8_t>(enabled.all[index]->Owner().Layer());
+        enabled.layersAsOf = SceneObject::LayerRevision();
+    }
+    return enabled.layers;
+}
+
 void Renderer::OnEnable() {
-    std::vector<Renderer*>& all = Service<EnabledRenderers>().all;
-    m_ListSlot = static_cast<int>(all.size());
-    all.push_back(this);
+    EnabledRenderers& enabled = Service<EnabledRenderers>();
+    m_ListSlot = static_cast<int>(enabled.all.size());
+    enabled.all.push_back(this);
+    enabled.layers.push_back(static_cast<uint8_t>(Owner().Layer()));
 }
 
 void Renderer::OnDisable() {
     if (m_ListSlot < 0) return;
-    std::vector<Renderer*>& all = Service<EnabledRenderers>().all;
-    all[m_ListSlot] = all.back();
-    all.back()->m_ListSlot = m_ListSlot;
-    all.pop_back();
+    EnabledRenderers& enabled = Service<EnabledRenderers>();
+    enabled.all[m_ListSlot] = enabled.all.back();
+    enabled.layers[m_ListSlot] = enabled.layers.back();
+    enabled.all.back()->m_ListSlot = m_ListSlot;
+    enabled.all.pop_back();
+    enabled.layers.pop_back();
     m_ListSlot = -1;
 }
 

@@ -35,6 +35,8 @@ public:
 
     /// The enabled ones.
     static std::span<Renderer* const> All();
+    /// The layer of each of `All()`, in the same order, as their objects have it now.
+    static std::span<const uint8_t> Layers();
 
     /// Asked once for each camera, so it should be cheap.
     virtual Bounds WorldBounds() const = 0;
