@@ -100,7 +100,7 @@ std::string SceneObject::Path() const {
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer >= Layers::kCount) throw Error(Format("{0} cannot be on layer {1}", Path(), layer));
-    if (std::exchange(m_Layer, layer) != layer) ++s_LayerRevision;
+    if (std::exchange(m_Layer, layer) != layer) s_LayerRevision.fetch_add(1, std::memory_order_relaxed);
 }
 
 void SceneObject::SetLayerRecursively(int layer) {

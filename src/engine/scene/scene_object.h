@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,7 +60,7 @@ public:
     void SetLayer(int layer);
     /// Goes up whenever an object moves to another layer, so that a copy of many objects' layers knows when it is out
     /// of date.
-    static uint32_t LayerRevision() { return s_LayerRevision; }
+    static uint32_t LayerRevision() { return s_LayerRevision.load(std::memory_order_relaxed); }
     void SetLayerRecursively(int layer);
 
     bool ActiveSelf() const { return m_ActiveSelf; }
@@ -187,7 +188,7 @@ private:
     std::string m_Name;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
-    static inline uint32_t s_LayerRevision = 1;
+    static inline std::atomic<uint32_t> s_LayerRevision = 1;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_Dismantling = false;  // Its tree has heard of its destruction, and is being taken apart.

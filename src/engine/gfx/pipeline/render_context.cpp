@@ -255,18 +255,28 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
         if (Painter::DrawsTagged(*item->material, filter.tags)) m_Drawn.push_back(item);
     }
     const std::span<const DrawItem* const> items = m_Drawn;
+    // What `m_Extras` holds, when it is the lighting alone. Draws lit alike leave it as it is: with its revision kept,
+    // the device need not look at the values again.
+    std::optional<LightSet::Lighting> applied;
     const auto draw = [&](const DrawItem& item) {
+        if (item.canvas) {
+            m_Extras.Clear();
+            AddCanvasState(*item.canvas, m_Extras);
+            applied.reset();
+            return void(painter.DrawTagged(item, filter.tags, m_Extras));
+        }
         // An item that the grouping compared with others has been lit already. One that stands for a group, or for
         // a run of instances, is lit where all of its members lie.
-        const LightSet::Lighting* lit = item.canvas || item.lodFade != 0 ? nullptr : KeptLightingOf(item);
-        m_Extras.Clear();
-        if (item.canvas) {
-            AddCanvasState(*item.canvas, m_Extras);
-        } else if (lit) {
-            m_Lights.Apply(*lit, m_Extras);
-        } else {
-            m_Lights.Illuminate(item, m_Extras);
-            if (item.lodFade != 0) AddLodFade(item, m_Extras);
+        const LightSet::Lighting* kept = item.lodFade != 0 ? nullptr : KeptLightingOf(item);
+        const LightSet::Lighting lighting = kept ? *kept : m_Lights.LightingOf(item);
+        if (item.lodFade != 0 || !applied || !m_Lights.SameLighting(*applied, lighting)) {
+            m_Extras.Clear();
+            m_Lights.Apply(lighting, m_Extras);
+            applied = lighting;
+            if (item.lodFade != 0) {
+                AddLodFade(item, m_Extras);
+                applied.reset();
+            }
         }
         painter.DrawTagged(item, filter.tags, m_Extras);
     };
