@@ -124,6 +124,94 @@ TEST_F(Renderers, AJoinedMeshDrawsItsMembersInTheirOrderAndSendsOnlyWhatChanged)
     }
 }
 
+// Members of one material in two draws of one pass, split by another material that covers some of them: as they
+// change places, regroup, move, grow, leave and come back, each is drawn where it is now, as it is now, and in its
+// order from far to near.
+TEST_F(Renderers, JoinedMembersStayInOrderAndUpToDateAsTheyRegroup) {
+    Material& tinted = MaterialOf("Particle");
+    const auto add = [&](Color color, Vector3 position, float size) -> MeshRenderer& {
+        MeshRenderer& quad = AddQuad(tinted, position, size);
+        MeshData& data = quad.Owner().GetComponent<MeshFilter>()->OwnMesh().Edit();
+        data.colors.assign(data.positions.size(), Color32::From(color));
+        return quad;
+    };
+    const Color yellow{1, 1, 0}, magenta{1, 0, 1};
+    MeshRenderer& red = add(kRed, {-0.5f, 0.5f, 3}, 0.6f);
+    MeshRenderer& blue = add(kBlue, {-0.3f, 0.5f, 2}, 0.6f);
+    AddQuad(MaterialOf("Particle", kGreen), {0.5f, -0.3f, 2.5f}, 0.6f);
+    MeshRenderer& near = add(yellow, {0.5f, -0.3f, 1}, 0.3f);
+    MeshRenderer& nearest = add(magenta, {0.6f, -0.4f, 0.5f}, 0.2f);
+    // A second square below the blue one, with vertices of its own.
+    const auto grow = [&] {
+        MeshData& data = blue.Owner().GetComponent<MeshFilter>()->OwnMesh().Edit();
+        const auto count = static_cast<uint32_t>(data.positions.size());
+        const auto twice = [&](auto& stream) {
+            if (!stream.empty()) stream.insert(stream.end(), stream.begin(), stream.end());
+        };
+        twice(data.normals);
+        twice(data.tangents);
+        twice(data.colors);
+        for (auto& uvs : data.uvs) twice(uvs);
+        for (uint32_t vertex = 0; vertex < count; ++vertex)
+            data.positions.push_back(data.positions[vertex] - kUp * 1.5f);
+        const size_t indices = data.indices.size();
+        for (size_t index = 0; index < indices; ++index) data.indices.push_back(data.indices[index] + count);
+        data.subMeshes.clear();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int draws;
+        std::vector<std::pair<Vector2, Color>> seen;
+    };
+    const std::vector<std::pair<Vector2, Color>> right{
+        {{0.7f, -0.55f}, kGreen}, {{0.4f, -0.2f}, yellow}, {{0.65f, -0.45f}, magenta}, {{0.55f, -0.35f}, magenta}};
+    const auto with = [](std::vector<std::pair<Vector2, Color>> seen,
+                         std::initializer_list<std::pair<Vector2, Color>> more) {
+        seen.insert(seen.end(), more);
+        return seen;
+    };
+    const std::vector<Case> cases{
+        {"the green one splits them", [] {}, 3,
+         with(right, {{{-0.7f, 0.5f}, kRed}, {{-0.1f, 0.5f}, kBlue}, {{-0.4f, 0.5f}, kBlue}})},
+        {"red comes nearer than green, and all share a draw",
+         [&] {
+             red.GetTransform().SetPosition({-0.5f, 0.5f, 1.5f});
+         },
+         2, with(right, {{{-0.7f, 0.5f}, kRed}, {{-0.1f, 0.5f}, kBlue}, {{-0.4f, 0.5f}, kRed}})},
+        {"magenta leaves",
+         [&] { nearest.Owner().SetActive(false); },
+         2,
+         {{{0.65f, -0.45f}, kGreen}, {{0.55f, -0.35f}, yellow}, {{-0.4f, 0.5f}, kRed}}},
+        {"magenta comes back", [&] { nearest.Owner().SetActive(true); }, 2, with(right, {{{-0.4f, 0.5f}, kRed}})},
+        {"red goes back behind green",
+         [&] {
+             red.GetTransform().SetPosition({-0.5f, 0.5f, 3});
+         },
+         3, with(right, {{{-0.7f, 0.5f}, kRed}, {{-0.4f, 0.5f}, kBlue}})},
+        {"yellow moves",
+         [&] {
+             near.GetTransform().SetPosition({-0.5f, -0.5f, 1});
+         },
+         3,
+         {{{-0.5f, -0.5f}, yellow}, {{0.4f, -0.2f}, kGreen}, {{0.65f, -0.45f}, magenta}, {{-0.4f, 0.5f}, kBlue}}},
+        {"blue grows",
+         grow,
+         3,
+         {{{-0.55f, -0.5f}, yellow}, {{-0.1f, -0.4f}, kBlue}, {{-0.1f, 0.5f}, kBlue}, {{-0.4f, 0.5f}, kBlue}}},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        Step();
+        EXPECT_EQ(DrawCalls(), step.draws);
+        for (const auto& [point, color] : step.seen) {
+            const Color32 expected = Color32::From(color);
+            EXPECT_THAT(Seen(point), IsColor(expected.r, expected.g, expected.b)) << point.x << ", " << point.y;
+        }
+    }
+}
+
 // A member whose mesh gains triangles, while its vertices stay as many, is drawn whole in the same draw.
 TEST_F(Renderers, AJoinedMemberWhoseMeshGainsTrianglesIsDrawnWhole) {
     Material& red = MaterialOf("Particle", kRed);

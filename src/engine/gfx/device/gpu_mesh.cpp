@@ -132,7 +132,7 @@ void GpuMesh::Upload(const MeshData& data) {
     ++DrawStats::Current().meshUploads;
 }
 
-bool GpuMesh::UploadPart(const MeshData& data, const MeshChange& change) {
+bool GpuMesh::UploadPart(const MeshData& data, std::span<const MeshChange> changes) {
     if (!m_UploadedBefore || m_Bends || data.positions.size() > m_VertexRoom || data.indices.size() > m_IndexRoom) {
         return false;
     }
@@ -143,9 +143,10 @@ bool GpuMesh::UploadPart(const MeshData& data, const MeshChange& change) {
     }
     const DriverTime driver;
     Bind();
-    const size_t first = std::min<size_t>(change.firstVertex, data.positions.size());
-    const size_t count = std::min<size_t>(change.vertexCount, data.positions.size() - first);
-    if (count > 0) {
+    for (const MeshChange& change : changes) {
+        const size_t first = std::min<size_t>(change.firstVertex, data.positions.size());
+        const size_t count = std::min<size_t>(change.vertexCount, data.positions.size() - first);
+        if (count == 0) continue;
         glBindBuffer(GL_ARRAY_BUFFER, m_Buffers[0]);
         for (size_t index = 0; index < kStreams; ++index) {
             if (!m_Present[index] || !(change.streams & (1u << index))) continue;
@@ -154,9 +155,10 @@ bool GpuMesh::UploadPart(const MeshData& data, const MeshChange& change) {
                             changeable[index].bytes.data() + first * stride);
         }
     }
-    const size_t firstIndex = std::min<size_t>(change.firstIndex, data.indices.size());
-    const size_t indexCount = std::min<size_t>(change.indexCount, data.indices.size() - firstIndex);
-    if (indexCount > 0) {
+    for (const MeshChange& change : changes) {
+        const size_t firstIndex = std::min<size_t>(change.firstIndex, data.indices.size());
+        const size_t indexCount = std::min<size_t>(change.indexCount, data.indices.size() - firstIndex);
+        if (indexCount == 0) continue;
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Buffers[1]);
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, firstIndex * sizeof(uint32_t), indexCount * sizeof(uint32_t),
                         data.indices.data() + firstIndex);

@@ -30,9 +30,9 @@ public:
 
     /// The data must be valid. It leaves the mesh bound.
     void Upload(const MeshData& data);
-    /// Sends only what `change` names, if what was sent before has the same streams and room for the data; false,
+    /// Sends only what the changes name, if what was sent before has the same streams and room for the data; false,
     /// with nothing sent, if not. The data must be valid. It leaves the mesh bound.
-    bool UploadPart(const MeshData& data, const MeshChange& change);
+    bool UploadPart(const MeshData& data, std::span<const MeshChange> changes);
     void Bind() const;
 
 private:

@@ -73,10 +73,16 @@ bool MeshBatches::SameValues(const PropertyBlock* a, const PropertyBlock* b) {
 
 namespace {
 
+/// The streams that it has besides the positions, one bit each.
+uint32_t StreamsOf(const MeshData& data) {
+    const auto has = [](const auto& stream) { return stream.empty() ? 0u : 1u; };
+    uint32_t streams = has(data.normals) | has(data.tangents) << 1 | has(data.colors) << 2;
+    for (size_t channel = 0; channel < data.uvs.size(); ++channel) streams |= has(data.uvs[channel]) << (3 + channel);
+    return streams;
+}
+
 bool SameStreams(const MeshData& a, const MeshData& b) {
-    const auto same = [](const auto& x, const auto& y) { return x.empty() == y.empty(); };
-    return same(a.normals, b.normals) && same(a.tangents, b.tangents) && same(a.colors, b.colors) &&
-           same(a.uvs[0], b.uvs[0]) && same(a.uvs[1], b.uvs[1]) && same(a.uvs[2], b.uvs[2]) && same(a.uvs[3], b.uvs[3]);
+    return StreamsOf(a) == StreamsOf(b);
 }
 
 }  // namespace
@@ -152,18 +158,14 @@ void Grow(const MeshData& like, MeshData& joined, size_t count) {
 }
 
 constexpr uint32_t kNoSlot = UINT32_MAX;
-// Marks a slot that a member that moved is likely to keep; slots are far fewer.
-constexpr uint32_t kMoved = 1u << 31;
-// Vertices that no member uses any more, beyond twice those in use and so many, make a joined mesh start afresh.
+// Vertices, or indices, that no member uses any more, beyond those in use and so many, make a pool start afresh.
 constexpr size_t kMostUnused = 1024;
-// Members of joined meshes that are remembered, at most.
-constexpr size_t kMostHomes = 1 << 16;
 
 }  // namespace
 
 MeshBatches::~MeshBatches() {
-    for (const Joined& joined : m_Joined) {
-        if (joined.mesh) joined.mesh->Destroy();
+    for (const Pool& pool : m_Pools) {
+        if (pool.mesh) pool.mesh->Destroy();
     }
 }
 
@@ -185,7 +187,7 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
                          const std::optional<Matrix4>& worldToClip) {
     LetGoOfUnused();
     m_Pass = std::exchange(m_PassFrame, Time::FrameCount()) == Time::FrameCount() ? m_Pass + 1 : 0;
-    if (m_Homes.size() <= m_Pass) m_Homes.resize(m_Pass + 1);
+    ++m_Gathering;
     m_Members.clear();
     m_Next.clear();
     m_Groups.clear();
@@ -231,7 +233,7 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
 }
 
 void MeshBatches::Draw(const std::function<void(const DrawItem& item)>& draw) {
-    size_t joinedCount = 0;
+    JoinAll();
     for (size_t index = 0; index < m_Groups.size(); ++index) {
         // Each draw calls the driver, which sweeps the caches: the next group's mesh is asked for one draw ahead.
         if (index + 1 < m_Groups.size()) {
@@ -241,7 +243,7 @@ void MeshBatches::Draw(const std::function<void(const DrawItem& item)>& draw) {
         if (group.count == 1) {
             draw(*m_Members[group.first].item);
         } else {
-            draw(Join(group, joinedCount++));
+            draw(Join(group));
         }
     }
 }
@@ -250,288 +252,255 @@ void MeshBatches::LetGoOfUnused() {
     const int frame = Time::FrameCount();
     if (frame == m_SweptFrame) return;
     m_SweptFrame = frame;
-    for (Joined& joined : m_Joined) {
-        if (!joined.mesh || frame - joined.lastUsed <= kKeptFrames) continue;
-        joined.mesh->Destroy();
-        joined = Joined{};
-    }
-    // What it says of members that are gone is only ever a guess that fails; it is not let grow without end.
-    for (auto& homes : m_Homes) {
-        if (homes.size() > kMostHomes) homes.clear();
+    // What a scene left behind does not stay alive after it.
+    for (Pool& pool : m_Pools) {
+        if (!pool.mesh || frame - pool.lastUsed <= kKeptFrames) continue;
+        pool.mesh->Destroy();
+        pool = Pool{};
     }
 }
 
-bool MeshBatches::IsPlacedIn(const Mesh& mesh, uint32_t joined, uint32_t slot) const {
-    const Mesh::PlacedCopy& placed = mesh.placedCopy;
-    return placed.keeper == this && placed.joined == joined && placed.slot == slot;
-}
-
-bool MeshBatches::Holds(const Joined& joined, const Group& group) const {
-    if (!joined.mesh || joined.order.size() != group.count) return false;
-    const auto index = static_cast<uint32_t>(&joined - m_Joined.data());
-    size_t position = 0;
-    for (uint32_t member = group.first;; member = m_Next[member]) {
-        const DrawItem& item = *m_Members[member].item;
-        const uint32_t slotIndex = joined.order[position];
-        const Slot& slot = joined.slots[slotIndex];
-        // A mesh that still says where it was placed is the one that was placed there; another one that now stands
-        // in its memory is not, nor is one that several renderers share and that another slot took last.
-        if (slot.mesh != item.mesh || slot.revision != item.mesh->Revision() || slot.subMesh != item.subMesh ||
-            slot.placement != item.toWorld ||
-            (!IsPlacedIn(*item.mesh, index, slotIndex) && slot.meshId != item.mesh->InstanceId())) {
-            return false;
-        }
-        ++position;
-        if (member == group.last) return true;
+uint32_t MeshBatches::PoolFor(uint32_t streams) {
+    uint32_t free = kNoSlot;
+    for (uint32_t index = 0; index < m_Pools.size(); ++index) {
+        const Pool& pool = m_Pools[index];
+        if (pool.mesh && pool.pass == m_Pass && pool.streams == streams) return index;
+        if (!pool.mesh && free == kNoSlot) free = index;
     }
+    if (free == kNoSlot && m_Pools.size() < kMostPools) {
+        free = static_cast<uint32_t>(m_Pools.size());
+        m_Pools.emplace_back();
+    } else if (free == kNoSlot) {
+        // Only a frame drawn very many times over without moving on fills them all; the one unused longest goes.
+        free = static_cast<uint32_t>(
+            std::ranges::min_element(m_Pools, {}, [](const Pool& pool) { return pool.lastUsed; }) - m_Pools.begin());
+        m_Pools[free].mesh->Destroy();
+        m_Pools[free] = Pool{};
+    }
+    Pool& pool = m_Pools[free];
+    pool.mesh = Create<Mesh>();
+    pool.pass = m_Pass;
+    pool.streams = streams;
+    return free;
 }
 
-MeshBatches::Joined& MeshBatches::JoinedFor(const Group& group, size_t hint) {
-    // The passes of a frame and its cameras, a mirror's among them, each join groups of their own: one that holds
-    // what another pass joined draws that, and one that holds most of a group's members is given it, so that
-    // theirs do not take each other's place.
-    if (hint < m_Joined.size() && Holds(m_Joined[hint], group)) return m_Joined[hint];
+void MeshBatches::Sweep(Pool& pool) {
     const int frame = Time::FrameCount();
-    const auto free = [&](const Joined& joined) {
-        return !joined.mesh || (joined.lastUsed != frame && joined.pass == m_Pass);
-    };
-    m_Votes.assign(m_Joined.size(), 0);
-    for (uint32_t member = group.first;; member = m_Next[member]) {
-        const Mesh* mesh = m_Members[member].item->mesh;
-        const Mesh::PlacedCopy& placed = mesh->placedCopy;
-        if (placed.keeper == this && placed.pass == m_Pass) {
-            if (placed.joined < m_Votes.size()) ++m_Votes[placed.joined];
-        } else if (const auto home = m_Homes[m_Pass].find(mesh);
-                   home != m_Homes[m_Pass].end() && home->second < m_Votes.size()) {
-            ++m_Votes[home->second];
-        }
-        if (member == group.last) break;
+    if (std::exchange(pool.sweptFrame, frame) == frame) return;
+    pool.spare.clear();
+    size_t unused = 0;
+    for (uint32_t index = 0; index < pool.slots.size(); ++index) {
+        const Slot& slot = pool.slots[index];
+        if (frame - slot.lastUsed <= kKeptFrames) continue;
+        pool.spare.push_back(index);
+        unused += slot.vertexCount;
     }
-    for (int tries = 0; tries < 4; ++tries) {
-        const auto best = std::ranges::max_element(m_Votes);
-        if (best == m_Votes.end() || *best == 0) break;
-        Joined& joined = m_Joined[best - m_Votes.begin()];
-        if (free(joined) || Holds(joined, group)) return joined;
-        *best = 0;
+    const size_t vertices = pool.mesh->Data().positions.size();
+    if (unused <= vertices - unused + kMostUnused && pool.ownUnused <= pool.ownIndices.size() / 2 + kMostUnused) {
+        return;
     }
-    if (hint < m_Joined.size() && free(m_Joined[hint])) return m_Joined[hint];
-    const auto spare = std::ranges::find_if(m_Joined, free);
-    if (spare != m_Joined.end()) return *spare;
-    // Only a frame drawn very many times over without moving on fills them all; it then joins in place.
-    if (m_Joined.size() >= kMostJoined) return m_Joined[hint % m_Joined.size()];
-    return m_Joined.emplace_back();
+    // Most of it lies unused: the members that come take new slots, from the start.
+    pool.mesh->Edit().Clear();
+    pool.slots.clear();
+    pool.slotOf.clear();
+    pool.spare.clear();
+    pool.ownIndices.clear();
+    pool.ownUnused = 0;
 }
 
-void MeshBatches::Update(Joined& joined, const Group& group) {
-    const auto members = [&](auto visit) {
+void MeshBatches::JoinAll() {
+    m_Order.clear();
+    m_UsedPools.clear();
+    const int frame = Time::FrameCount();
+    for (Group& group : m_Groups) {
+        if (group.count == 1) continue;
+        const uint32_t poolIndex = PoolFor(StreamsOf(m_Members[group.first].item->mesh->Data()));
+        Pool& pool = m_Pools[poolIndex];
+        if (pool.usedIn != m_Gathering) {
+            pool.usedIn = m_Gathering;
+            pool.parts = 0;
+            pool.lastUsed = frame;
+            m_UsedPools.push_back(poolIndex);
+            Sweep(pool);
+        }
+        group.pool = poolIndex;
+        group.part = pool.parts++;
+        group.slots = static_cast<uint32_t>(m_Order.size());
         for (uint32_t member = group.first;; member = m_Next[member]) {
-            visit(*m_Members[member].item);
+            m_Order.push_back(SlotFor(pool, poolIndex, *m_Members[member].item));
             if (member == group.last) break;
         }
-    };
-    const MeshData& like = m_Members[group.first].item->mesh->Data();
-    if (!joined.mesh) joined.mesh = Create<Mesh>();
-    Mesh& mesh = *joined.mesh;
-    MeshData* data = nullptr;
-    MeshChange change;
-    // Starts afresh when its streams differ or too much of it is unused.
-    if (!joined.slots.empty() &&
-        (!SameStreams(mesh.Data(), like) || mesh.Data().positions.size() > 2 * size_t{group.vertices} + kMostUnused ||
-         joined.ownUnused > joined.ownIndices.size() / 2 + kMostUnused)) {
-        data = &mesh.Edit();
-        data->Clear();
-        joined.slots.clear();
-        joined.order.clear();
-        joined.slotOf.clear();
-        joined.ownIndices.clear();
-        joined.ownUnused = 0;
     }
-    const auto edit = [&]() -> MeshData& {
-        if (!data) data = &mesh.Edit(change);
-        return *data;
-    };
-    const auto index = static_cast<uint32_t>(&joined - m_Joined.data());
-
-    // Members keep their own slots, as long as they have as many vertices.
-    for (Slot& slot : joined.slots) slot.taken = slot.written = false;
-    m_Order.clear();
-    // A mesh that several renderers share has a slot for each; the one where it lies already is best.
-    const auto search = [&](const DrawItem& item, uint32_t count) {
-        uint32_t found = kNoSlot;
-        const auto [from, to] = joined.slotOf.equal_range(item.mesh);
-        for (auto at = from; at != to; ++at) {
-            const Slot& slot = joined.slots[at->second];
-            if (slot.taken || slot.meshId != item.mesh->InstanceId() || slot.subMesh != item.subMesh ||
-                slot.vertexCount != count) {
-                continue;
-            }
-            found = at->second;
-            if (slot.placement == item.toWorld) break;
-        }
-        if (found != kNoSlot) joined.slots[found].taken = true;
-        return found;
-    };
-    // Most members find their slots where their meshes say that they were placed last. One that has moved since
-    // takes its slot once the others have taken theirs, unless another renderer of the same mesh, which stands where
-    // it did, has that slot.
-    bool moved = false;
-    members([&](const DrawItem& item) {
-        const auto count = static_cast<uint32_t>(item.mesh->VertexCount());
-        const Mesh::PlacedCopy& placed = item.mesh->placedCopy;
-        if (placed.keeper == this && placed.joined == index && placed.slot < joined.slots.size()) {
-            Slot& slot = joined.slots[placed.slot];
-            if (!slot.taken && slot.mesh == item.mesh && slot.subMesh == item.subMesh && slot.vertexCount == count) {
-                if (slot.placement == item.toWorld) {
-                    slot.taken = true;
-                    m_Order.push_back(placed.slot);
-                } else {
-                    moved = true;
-                    m_Order.push_back(placed.slot | kMoved);
-                }
-                return;
-            }
-        }
-        m_Order.push_back(search(item, count));
-    });
-    if (moved) {
-        size_t position = 0;
-        members([&](const DrawItem& item) {
-            uint32_t& slotIndex = m_Order[position++];
-            if (slotIndex == kNoSlot || !(slotIndex & kMoved)) return;
-            slotIndex &= ~kMoved;
-            Slot& slot = joined.slots[slotIndex];
-            if (!slot.taken) {
-                slot.taken = true;
-            } else {
-                slotIndex = search(item, static_cast<uint32_t>(item.mesh->VertexCount()));
-            }
-        });
-    }
-    // The others take a slot of the same size that no member uses, or one added at the end, and are written whole.
-    bool indicesDue = m_Order != joined.order;
-    size_t position = 0;
-    size_t spare = 0;
-    members([&](const DrawItem& item) {
-        uint32_t& slotIndex = m_Order[position++];
-        const auto count = static_cast<uint32_t>(item.mesh->VertexCount());
-        bool whole = false;
-        if (slotIndex == kNoSlot) {
-            while (spare < joined.slots.size() &&
-                   (joined.slots[spare].taken || joined.slots[spare].vertexCount != count)) {
-                ++spare;
-            }
-            if (spare < joined.slots.size()) {
-                slotIndex = static_cast<uint32_t>(spare);
-                const auto [from, to] = joined.slotOf.equal_range(joined.slots[spare].mesh);
-                const auto previous =
-                    std::find_if(from, to, [&](const auto& entry) { return entry.second == slotIndex; });
-                if (previous != to) joined.slotOf.erase(previous);
-            } else {
-                slotIndex = static_cast<uint32_t>(joined.slots.size());
-                const auto base = static_cast<uint32_t>(mesh.Data().positions.size());
-                Grow(like, edit(), count);
-                joined.slots.push_back({.firstVertex = base,
-                                        .vertexCount = count,
-                                        .firstIndex = kNoSlot,
-                                        .ownFirst = 0,
-                                        .ownCount = 0,
-                                        .ownRoom = 0});
-            }
-            spare = slotIndex + 1;
-            Slot& slot = joined.slots[slotIndex];
-            slot.taken = true;
-            slot.mesh = item.mesh;
-            slot.meshId = item.mesh->InstanceId();
-            joined.slotOf.emplace(item.mesh, slotIndex);
-            whole = true;
-        }
-        Slot& slot = joined.slots[slotIndex];
-        whole = whole || slot.revision != item.mesh->Revision();
-        if (whole) {
-            change.Add({.firstVertex = slot.firstVertex, .vertexCount = count});
-            Fill(item, edit(), slot.firstVertex);
-            KeepOwnIndices(joined, slot, item);
-            indicesDue = true;
-            slot.written = true;
-        } else if (slot.placement != item.toWorld) {
-            change.Add({.firstVertex = slot.firstVertex,
-                        .vertexCount = count,
-                        .streams = MeshChange::kPositions | MeshChange::kNormals | MeshChange::kTangents});
-            Place(item, edit(), slot.firstVertex);
-        }
-        slot.revision = item.mesh->Revision();
-        slot.subMesh = item.subMesh;
-        slot.placement = item.toWorld;
-        // The mesh says where it was placed last. Where it was placed in another pass, or in this one when another
-        // grouping has taken it over, the table keeps.
-        Mesh::PlacedCopy& placed = item.mesh->placedCopy;
-        const auto pass = static_cast<uint32_t>(m_Pass);
-        if (placed.keeper != this) {
-            m_Homes[m_Pass][item.mesh] = index;
-        } else if (placed.pass != pass && placed.pass < m_Homes.size()) {
-            m_Homes[placed.pass][item.mesh] = placed.joined;
-        }
-        placed = {.keeper = this, .pass = pass, .joined = index, .slot = slotIndex};
-    });
-    // The indices give the order of the draw; only those that differ are sent. A member whose indices already stand
-    // where they go, as those of a slot that was not written anew, is passed over.
-    if (indicesDue) {
-        std::vector<uint32_t>& indices = edit().indices;
-        size_t at = 0, firstChanged = SIZE_MAX, lastChanged = 0;
-        position = 0;
-        members([&](const DrawItem&) {
-            Slot& slot = joined.slots[m_Order[position++]];
-            const size_t count = slot.ownCount;
-            const bool inPlace = slot.firstIndex == at && !slot.written && at + count <= indices.size();
-            slot.firstIndex = static_cast<uint32_t>(at);
-            if (inPlace) {
-                at += count;
-                return;
-            }
-            if (indices.size() < at + count) indices.resize(at + count);
-            const uint32_t* source = joined.ownIndices.data() + slot.ownFirst;
-            uint32_t* target = indices.data() + at;
-            if (std::memcmp(target, source, count * sizeof(uint32_t)) != 0) {
-                std::memcpy(target, source, count * sizeof(uint32_t));
-                firstChanged = std::min(firstChanged, at);
-                lastChanged = at + count - 1;
-            }
-            at += count;
-        });
-        indices.resize(at);
-        // The others' indices have been written over, or cut off.
-        for (Slot& slot : joined.slots) {
-            if (!slot.taken) slot.firstIndex = kNoSlot;
-        }
-        if (firstChanged != SIZE_MAX) {
-            change.Add({.vertexCount = 0,
-                        .firstIndex = static_cast<uint32_t>(firstChanged),
-                        .indexCount = static_cast<uint32_t>(lastChanged + 1 - firstChanged)});
-        }
-        joined.order = m_Order;
-    }
-    if (data) mesh.Edit(change);
+    for (const uint32_t poolIndex : m_UsedPools) WriteIndices(m_Pools[poolIndex], poolIndex);
 }
 
-void MeshBatches::KeepOwnIndices(Joined& joined, Slot& slot, const DrawItem& item) {
+uint32_t MeshBatches::SlotFor(Pool& pool, uint32_t poolIndex, const DrawItem& item) {
+    const Mesh& mesh = *item.mesh;
+    const int frame = Time::FrameCount();
+    const auto count = static_cast<uint32_t>(mesh.VertexCount());
+    const auto fits = [&](const Slot& slot) {
+        return slot.takenIn != m_Gathering && slot.mesh == &mesh && slot.meshId == mesh.InstanceId() &&
+               slot.subMesh == item.subMesh && slot.vertexCount == count;
+    };
+    // A mesh that several renderers share has a slot for each; the one where it lies already is best.
+    const auto search = [&] {
+        uint32_t found = kNoSlot;
+        const auto [from, to] = pool.slotOf.equal_range(&mesh);
+        for (auto at = from; at != to; ++at) {
+            if (!fits(pool.slots[at->second])) continue;
+            found = at->second;
+            if (pool.slots[found].placement == item.toWorld) break;
+        }
+        return found;
+    };
+    // Most members find their slots where their meshes say that they were placed last. The renderers of a mesh that
+    // several share come in the same order as before, and each finds its slot where the one before it left off.
+    uint32_t found = kNoSlot;
+    const Mesh::PlacedCopy& placed = mesh.placedCopy;
+    const bool known = placed.keeper == this && placed.joined == poolIndex && placed.slot < pool.slots.size() &&
+                       pool.slots[placed.slot].mesh == &mesh && pool.slots[placed.slot].meshId == mesh.InstanceId();
+    if (known) {
+        const Slot& head = pool.slots[placed.slot];
+        const uint32_t likely = head.takenIn != m_Gathering ? placed.slot : pool.slots[head.lastOfMesh].nextOfMesh;
+        if (likely < pool.slots.size() && fits(pool.slots[likely])) found = likely;
+        if (found != kNoSlot && head.shared && pool.slots[found].placement != item.toWorld) {
+            if (const uint32_t still = search(); still != kNoSlot && pool.slots[still].placement == item.toWorld)
+                found = still;
+        }
+    }
+    if (found == kNoSlot) found = search();
+    // The others take a slot of the same size that no member has taken for a while, or one added at the end.
+    bool whole = false;
+    if (found == kNoSlot) {
+        for (size_t at = 0; at < pool.spare.size(); ++at) {
+            const Slot& slot = pool.slots[pool.spare[at]];
+            if (slot.vertexCount != count || frame - slot.lastUsed <= kKeptFrames) continue;
+            found = pool.spare[at];
+            pool.spare[at] = pool.spare.back();
+            pool.spare.pop_back();
+            const auto [from, to] = pool.slotOf.equal_range(slot.mesh);
+            const auto previous = std::find_if(from, to, [&](const auto& entry) { return entry.second == found; });
+            if (previous != to) pool.slotOf.erase(previous);
+            break;
+        }
+        if (found == kNoSlot) {
+            found = static_cast<uint32_t>(pool.slots.size());
+            const auto base = static_cast<uint32_t>(pool.mesh->Data().positions.size());
+            Grow(mesh.Data(), pool.mesh->Edit(MeshChange{}), count);
+            pool.slots.push_back({.firstVertex = base,
+                                  .vertexCount = count,
+                                  .firstIndex = kNoSlot,
+                                  .ownFirst = 0,
+                                  .ownCount = 0,
+                                  .ownRoom = 0,
+                                  .takenIn = 0,
+                                  .writtenIn = 0});
+        }
+        Slot& slot = pool.slots[found];
+        slot.mesh = &mesh;
+        slot.meshId = mesh.InstanceId();
+        slot.shared = false;
+        pool.slotOf.emplace(&mesh, found);
+        whole = true;
+    }
+    Slot& slot = pool.slots[found];
+    whole = whole || slot.revision != mesh.Revision();
+    if (whole) {
+        Fill(item, pool.mesh->Edit({.firstVertex = slot.firstVertex, .vertexCount = count}), slot.firstVertex);
+        KeepOwnIndices(pool, slot, item);
+        slot.writtenIn = m_Gathering;
+    } else if (slot.placement != item.toWorld) {
+        Place(item,
+              pool.mesh->Edit({.firstVertex = slot.firstVertex,
+                               .vertexCount = count,
+                               .streams = MeshChange::kPositions | MeshChange::kNormals | MeshChange::kTangents}),
+              slot.firstVertex);
+    }
+    slot.revision = mesh.Revision();
+    slot.subMesh = item.subMesh;
+    slot.placement = item.toWorld;
+    slot.lastUsed = frame;
+    slot.takenIn = m_Gathering;
+    if (known && placed.slot != found && pool.slots[placed.slot].takenIn == m_Gathering) {
+        Slot& head = pool.slots[placed.slot];
+        pool.slots[head.lastOfMesh].nextOfMesh = found;
+        head.lastOfMesh = found;
+        head.shared = true;
+    } else {
+        slot.lastOfMesh = found;
+        mesh.placedCopy = {.keeper = this, .pass = static_cast<uint32_t>(m_Pass), .joined = poolIndex, .slot = found};
+    }
+    return found;
+}
+
+void MeshBatches::WriteIndices(Pool& pool, uint32_t poolIndex) {
+    // The pool's indices are those of its groups in the order of their draws. Only those that differ are written and
+    // sent: a member whose indices already stand where they go, as those of a slot that was not written anew, is
+    // passed over.
+    const MeshData& data = pool.mesh->Data();
+    const uint32_t previous = pool.indexedIn;
+    pool.indexedIn = m_Gathering;
+    size_t at = 0;
+    uint32_t part = 0;
+    bool partsDiffer = data.subMeshes.size() != pool.parts;
+    for (const Group& group : m_Groups) {
+        if (group.count == 1 || group.pool != poolIndex) continue;
+        const size_t first = at;
+        for (uint32_t member = 0; member < group.count; ++member) {
+            Slot& slot = pool.slots[m_Order[group.slots + member]];
+            const size_t count = slot.ownCount;
+            const bool inPlace = slot.indexedIn == previous && slot.firstIndex == at && slot.writtenIn != m_Gathering &&
+                                 at + count <= data.indices.size();
+            slot.firstIndex = static_cast<uint32_t>(at);
+            slot.indexedIn = m_Gathering;
+            const uint32_t* source = pool.ownIndices.data() + slot.ownFirst;
+            if (!inPlace && (at + count > data.indices.size() ||
+                             std::memcmp(data.indices.data() + at, source, count * sizeof(uint32_t)) != 0)) {
+                std::vector<uint32_t>& indices = pool.mesh
+                                                     ->Edit({.vertexCount = 0,
+                                                             .firstIndex = static_cast<uint32_t>(at),
+                                                             .indexCount = static_cast<uint32_t>(count)})
+                                                     .indices;
+                if (indices.size() < at + count) indices.resize(at + count);
+                std::memcpy(indices.data() + at, source, count * sizeof(uint32_t));
+            }
+            at += count;
+        }
+        const SubMesh run{static_cast<uint32_t>(first), static_cast<uint32_t>(at - first)};
+        partsDiffer = partsDiffer || data.subMeshes[part].firstIndex != run.firstIndex ||
+                      data.subMeshes[part].indexCount != run.indexCount;
+        ++part;
+    }
+    if (data.indices.size() != at) pool.mesh->Edit(MeshChange{}).indices.resize(at);
+    if (partsDiffer) {
+        std::vector<SubMesh>& parts = pool.mesh->Edit(MeshChange{}).subMeshes;
+        parts.clear();
+        at = 0;
+        for (const Group& group : m_Groups) {
+            if (group.count == 1 || group.pool != poolIndex) continue;
+            const size_t first = at;
+            for (uint32_t member = 0; member < group.count; ++member)
+                at += pool.slots[m_Order[group.slots + member]].ownCount;
+            parts.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(at - first)});
+        }
+    }
+}
+
+void MeshBatches::KeepOwnIndices(Pool& pool, Slot& slot, const DrawItem& item) {
     const SubMesh part = item.mesh->GetSubMesh(item.subMesh);
     if (part.indexCount > slot.ownRoom) {
-        joined.ownUnused += slot.ownRoom;
-        slot.ownFirst = static_cast<uint32_t>(joined.ownIndices.size());
+        pool.ownUnused += slot.ownRoom;
+        slot.ownFirst = static_cast<uint32_t>(pool.ownIndices.size());
         slot.ownRoom = part.indexCount;
-        joined.ownIndices.resize(joined.ownIndices.size() + part.indexCount);
+        pool.ownIndices.resize(pool.ownIndices.size() + part.indexCount);
     }
     slot.ownCount = part.indexCount;
     const uint32_t* source = item.mesh->Data().indices.data() + part.firstIndex;
-    uint32_t* target = joined.ownIndices.data() + slot.ownFirst;
+    uint32_t* target = pool.ownIndices.data() + slot.ownFirst;
     for (size_t index = 0; index < part.indexCount; ++index) target[index] = slot.firstVertex + source[index];
 }
 
-const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
-    Joined& joined = JoinedFor(group, index);
-    joined.pass = m_Pass;
-    Update(joined, group);
-    joined.lastUsed = Time::FrameCount();
+const DrawItem& MeshBatches::Join(const Group& group) {
     const DrawItem& first = *m_Members[group.first].item;
     Bounds bounds = first.bounds;
     for (uint32_t member = group.first;; member = m_Next[member]) {
@@ -539,8 +508,8 @@ const DrawItem& MeshBatches::Join(const Group& group, size_t index) {
         if (member == group.last) break;
     }
     m_JoinedItem = first;
-    m_JoinedItem.mesh = joined.mesh.Get();
-    m_JoinedItem.subMesh = 0;
+    m_JoinedItem.mesh = m_Pools[group.pool].mesh.Get();
+    m_JoinedItem.subMesh = static_cast<int>(group.part);
     m_JoinedItem.toWorld = Matrix4(1);
     m_JoinedItem.bounds = bounds;
     m_JoinedItem.bentBy = nullptr;

@@ -50,20 +50,18 @@ private:
         uint32_t vertices;
         Rect area;  // Around all of its members.
         bool joinable;
+        uint32_t pool = 0;  // Where a group of several is drawn from: the pool, and its part of the pool's indices.
+        uint32_t part = 0;
+        uint32_t slots = 0;  // Where its members' slots begin in `m_Order`.
     };
 
     static bool Fits(const DrawItem& group, const DrawItem& item);
     bool Covers(const Group& group, const Rect& area) const;
-    const DrawItem& Join(const Group& group, size_t index);
 
-    std::vector<Member> m_Members;
-    std::vector<uint32_t> m_Next;
-    std::vector<Group> m_Groups;
-    /// A joined mesh. Each member that it took keeps a slot of vertices in it, which stays where it is while the
-    /// members come and go and change places; the indices give the order of the draw. So a crowd that moves or
-    /// changes its order rewrites only the vertices of those that moved and the indices, and sends only those. One
-    /// that no draw has used for `kKeptFrames` frames is let go, so that what a scene left behind does not stay alive
-    /// after it.
+    /// The vertices of the joined draws of one pass whose members have the same streams, in world space. Each member
+    /// keeps its slot in it for good, whichever group it falls into and wherever the sort puts it, and its slot is
+    /// written only when its mesh or its placement changed. The pass's groups are runs of the pool's indices, one
+    /// sub-mesh each, in the order of their draws: when the crowd changes its order, only the indices change.
     struct Slot {
         const Mesh* mesh;
         int32_t meshId;  // So that another mesh in the same place in memory is not taken for it.
@@ -72,47 +70,64 @@ private:
         Matrix4 placement;
         uint32_t firstVertex;
         uint32_t vertexCount;
-        uint32_t firstIndex;  // Where its indices stand among those of the last draw; none if it took no part.
-        // Its member's indices, already pointing at its vertices, in `Joined::ownIndices`: a draw copies them whole.
+        uint32_t firstIndex;  // Where its indices stood in the pool's last indices; none if it took no part.
+        // Its member's indices, already pointing at its vertices, in `Pool::ownIndices`: a draw copies them whole.
         uint32_t ownFirst;
         uint32_t ownCount;
         uint32_t ownRoom;
-        bool taken;    // By a member of the group that is being joined.
-        bool written;  // Whole, for that group, so that its indices must be written again too.
+        int lastUsed;            // The frame in which a draw last took it.
+        uint32_t takenIn;        // The gathering that took it last, so that no two members of one take the same.
+        uint32_t writtenIn;      // The gathering that last wrote it whole, so that its indices go again too.
+        uint32_t indexedIn = 0;  // The gathering whose indices `firstIndex` tells of.
+        // The slots of a mesh that several renderers share, in the order that the last gathering took them: the one
+        // that its mesh names links to the next, and knows the last taken so far.
+        uint32_t nextOfMesh = UINT32_MAX;
+        uint32_t lastOfMesh = 0;
+        bool shared = false;  // Its mesh has had more slots than this one.
     };
-    struct Joined {
+    struct Pool {
         Ref<Mesh> mesh;
-        int lastUsed = 0;             // The frame of its last draw.
-        size_t pass = 0;              // Of those of a frame that gather, the one that it serves.
-        std::vector<Slot> slots;      // In the order of their vertices.
-        std::vector<uint32_t> order;  // The slots of the last group that it was joined for, in the order of the draw.
+        size_t pass = 0;       // Of those of a frame that gather, the one that it serves.
+        uint32_t streams = 0;  // Those that its members have, one bit each.
+        int lastUsed = 0;      // The frame of its last draw.
+        int sweptFrame = -1;
+        uint32_t usedIn = 0;     // The gathering that last drew from it.
+        uint32_t parts = 0;      // Groups of that gathering that it serves.
+        uint32_t indexedIn = 0;  // The gathering that last wrote its indices.
+        std::vector<Slot> slots;
+        std::unordered_multimap<const Mesh*, uint32_t> slotOf;
+        std::vector<uint32_t> spare;  // Slots that no member has taken for `kKeptFrames` frames.
         std::vector<uint32_t> ownIndices;
         size_t ownUnused = 0;  // Of `ownIndices`, left behind by slots that needed more room.
-        std::unordered_multimap<const Mesh*, uint32_t> slotOf;
     };
 
     static constexpr int kKeptFrames = 30;
-    static constexpr size_t kMostJoined = 1024;
+    static constexpr size_t kMostPools = 1024;
     void LetGoOfUnused();
-    /// Whether the mesh says that it was last placed in that slot of that joined mesh.
-    bool IsPlacedIn(const Mesh& mesh, uint32_t joined, uint32_t slot) const;
-    /// Whether the joined mesh holds the group's members as they are now, in their order.
-    bool Holds(const Joined& joined, const Group& group) const;
-    /// The one that holds the group, or failing that one that no draw of this frame has used yet, which holds as
-    /// many of its members as can be found.
-    Joined& JoinedFor(const Group& group, size_t hint);
-    /// Brings the joined mesh up to the group, and sends the device only what that changed.
-    void Update(Joined& joined, const Group& group);
+    /// The pool of this pass for members with those streams, made if there is none.
+    uint32_t PoolFor(uint32_t streams);
+    /// Lets a member that has not come back for a while give up its slot, and starts afresh when most of the pool
+    /// lies unused.
+    void Sweep(Pool& pool);
+    /// Brings the pool's vertices up to the groups' members, and their parts of its indices up to their order.
+    void JoinAll();
+    /// The member's slot, written as far as it changed.
+    uint32_t SlotFor(Pool& pool, uint32_t poolIndex, const DrawItem& item);
+    void WriteIndices(Pool& pool, uint32_t poolIndex);
     /// Keeps the indices of the slot's new member, pointing at the slot's vertices.
-    static void KeepOwnIndices(Joined& joined, Slot& slot, const DrawItem& item);
-    std::vector<Joined> m_Joined;
-    /// The passes of a frame that gather, in their order, which is the same from frame to frame, and for each the
-    /// joined mesh that last took each member, where the member's mesh no longer says so.
+    static void KeepOwnIndices(Pool& pool, Slot& slot, const DrawItem& item);
+    const DrawItem& Join(const Group& group);
+
+    std::vector<Member> m_Members;
+    std::vector<uint32_t> m_Next;
+    std::vector<Group> m_Groups;
+    std::vector<Pool> m_Pools;
+    /// The passes of a frame that gather, in their order, which is the same from frame to frame.
     size_t m_Pass = 0;
     int m_PassFrame = -1;
-    std::vector<std::unordered_map<const Mesh*, uint32_t>> m_Homes;
-    std::vector<uint32_t> m_Votes;
-    std::vector<uint32_t> m_Order;
+    uint32_t m_Gathering = 0;
+    std::vector<uint32_t> m_Order;      // The members' slots, group by group.
+    std::vector<uint32_t> m_UsedPools;  // By this gathering.
     int m_SweptFrame = -1;
     DrawItem m_JoinedItem;
 };

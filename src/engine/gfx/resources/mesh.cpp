@@ -149,8 +149,8 @@ const MeshData& Mesh::Data() const {
 
 MeshData& Mesh::Edit() {
     if (!m_Readable) throw Error(Format("The mesh \"{0}\" is not readable", Name()));
-    m_BoundsStale = m_UploadDue = true;
-    m_DueInPart.reset();
+    m_BoundsStale = m_UploadDue = m_WholeDue = true;
+    m_DueInPart.clear();
     ++m_Revision;
     return m_Data;
 }
@@ -158,10 +158,10 @@ MeshData& Mesh::Edit() {
 MeshData& Mesh::Edit(const MeshChange& change) {
     if (!m_Readable) throw Error(Format("The mesh \"{0}\" is not readable", Name()));
     if (!m_UploadDue) {
-        m_DueInPart = change;
-    } else if (m_DueInPart) {
-        m_DueInPart->Add(change);
+        m_WholeDue = false;
+        m_DueInPart.clear();
     }
+    if (!m_WholeDue) AddDue(change);
     m_BoundsStale = m_UploadDue = true;
     ++m_Revision;
     return m_Data;
@@ -221,26 +221,61 @@ Asset& Mesh::Clone() const {
     return copy;
 }
 
+void Mesh::AddDue(const MeshChange& change) {
+    // Runs closer than this are sent as one: a call to the device costs more than the few bytes between them.
+    constexpr uint64_t kCloseEnough = 64;
+    constexpr size_t kMostRuns = 8;
+    const auto add = [&](const MeshChange& part, uint32_t MeshChange::*first, uint32_t MeshChange::*count) {
+        if (part.*count == 0) return;
+        MeshChange* nearest = nullptr;
+        uint64_t nearestGap = UINT64_MAX;
+        size_t runs = 0;
+        for (MeshChange& run : m_DueInPart) {
+            if (run.*count == 0) continue;
+            ++runs;
+            const uint64_t runEnd = uint64_t{run.*first} + run.*count, partEnd = uint64_t{part.*first} + part.*count;
+            const uint64_t gap = runEnd < part.*first   ? part.*first - runEnd
+                                 : partEnd < run.*first ? run.*first - partEnd
+                                                        : 0;
+            if (gap < nearestGap) {
+                nearestGap = gap;
+                nearest = &run;
+            }
+        }
+        if (nearest && (nearestGap <= kCloseEnough || runs >= kMostRuns)) {
+            nearest->Add(part);
+        } else {
+            m_DueInPart.push_back(part);
+        }
+    };
+    add({.firstVertex = change.firstVertex, .vertexCount = change.vertexCount, .streams = change.streams},
+        &MeshChange::firstVertex, &MeshChange::vertexCount);
+    add({.vertexCount = 0, .firstIndex = change.firstIndex, .indexCount = change.indexCount}, &MeshChange::firstIndex,
+        &MeshChange::indexCount);
+}
+
 bool Mesh::UploadPart() {
-    if (!m_DueInPart || !m_Gpu) return false;
-    MeshChange change = *m_DueInPart;
+    if (m_WholeDue || !m_Gpu) return false;
     const size_t vertices = m_Data.positions.size(), indices = m_Data.indices.size();
     // What was added at the end goes up too.
     if (vertices > m_SentVertices) {
-        change.Add({.firstVertex = static_cast<uint32_t>(m_SentVertices),
-                    .vertexCount = static_cast<uint32_t>(vertices - m_SentVertices)});
+        AddDue({.firstVertex = static_cast<uint32_t>(m_SentVertices),
+                .vertexCount = static_cast<uint32_t>(vertices - m_SentVertices)});
     }
     if (indices > m_SentIndices) {
-        change.Add({.firstIndex = static_cast<uint32_t>(m_SentIndices),
-                    .indexCount = static_cast<uint32_t>(indices - m_SentIndices)});
+        AddDue({.firstIndex = static_cast<uint32_t>(m_SentIndices),
+                .indexCount = static_cast<uint32_t>(indices - m_SentIndices)});
     }
     // The indices that were sent before were good for as many vertices as there were then.
     if (vertices < m_SentVertices) {
         m_Data.Validate();
     } else {
-        m_Data.Validate(change.firstIndex, change.indexCount);
+        m_Data.Validate(0, 0);
+        for (const MeshChange& run : m_DueInPart) {
+            if (run.indexCount > 0) m_Data.Validate(run.firstIndex, run.indexCount);
+        }
     }
-    return m_Gpu->UploadPart(m_Data, change);
+    return m_Gpu->UploadPart(m_Data, m_DueInPart);
 }
 
 GpuMesh* Mesh::Realize() {
@@ -257,7 +292,8 @@ GpuMesh* Mesh::Realize() {
         Log::Error("The mesh \"{0}\" cannot be drawn: {1}", Name(), fault.what());
         m_Gpu.reset();
     }
-    m_DueInPart.reset();
+    m_WholeDue = true;
+    m_DueInPart.clear();
     if (!m_Readable) m_Data = {.subMeshes = std::move(m_Data.subMeshes)};
     return m_Gpu.get();
 }

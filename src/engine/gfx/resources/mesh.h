@@ -88,7 +88,8 @@ public:
     /// Throws `Error` if it is not readable.
     MeshData& Edit();
     /// The same, for changes to only what `change` names, of which the device is then sent no more. The rest must stay
-    /// as it is.
+    /// as it is. Changes that lie apart go to the device apart, a few runs at most, so that a mesh changed here and
+    /// there is not sent whole from the first change to the last.
     MeshData& Edit(const MeshChange& change);
     /// Empties it, and makes it readable again.
     void Clear();
@@ -136,13 +137,17 @@ private:
     ~Mesh() override;
     /// Sends what is due in part, if the device can take it so; false if the whole mesh must go.
     bool UploadPart();
+    /// Adds to what is due in part: to the nearest run of vertices, and of indices, when it is close or there are
+    /// enough runs already.
+    void AddDue(const MeshChange& change);
 
     MeshData m_Data;
     std::unique_ptr<GpuMesh> m_Gpu;
     mutable Bounds m_Bounds;
     mutable bool m_BoundsStale = true;
     bool m_UploadDue = true;
-    std::optional<MeshChange> m_DueInPart;  // What is due, if not the whole mesh.
+    bool m_WholeDue = true;               // Otherwise only `m_DueInPart` is.
+    std::vector<MeshChange> m_DueInPart;  // Runs of vertices, or of indices, each.
     size_t m_SentVertices = 0;
     size_t m_SentIndices = 0;
     bool m_Readable = true;
