@@ -356,7 +356,7 @@ uint32_t MeshBatches::SlotFor(Pool& pool, uint32_t poolIndex, const DrawItem& it
     // Most members find their slots where their meshes say that they were placed last. The renderers of a mesh that
     // several share come in the same order as before, and each finds its slot where the one before it left off.
     uint32_t found = kNoSlot;
-    const Mesh::PlacedCopy& placed = mesh.placedCopy;
+    Mesh::PlacedCopy& placed = mesh.placedCopies[m_Pass % mesh.placedCopies.size()];
     const bool known = placed.keeper == this && placed.joined == poolIndex && placed.slot < pool.slots.size() &&
                        pool.slots[placed.slot].mesh == &mesh && pool.slots[placed.slot].meshId == mesh.InstanceId();
     if (known) {
@@ -428,7 +428,7 @@ uint32_t MeshBatches::SlotFor(Pool& pool, uint32_t poolIndex, const DrawItem& it
         head.shared = true;
     } else {
         slot.lastOfMesh = found;
-        mesh.placedCopy = {.keeper = this, .pass = static_cast<uint32_t>(m_Pass), .joined = poolIndex, .slot = found};
+        placed = {.keeper = this, .pass = static_cast<uint32_t>(m_Pass), .joined = poolIndex, .slot = found};
     }
     return found;
 }

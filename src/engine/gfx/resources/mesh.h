@@ -124,14 +124,16 @@ public:
     }
 
     /// Where a grouping of draws last placed a copy of it, so that it finds that again at once rather than by a
-    /// search. Only the grouping reads it, and it checks the place before it trusts it: a new mesh has none.
+    /// search: one place for even passes of a frame and one for odd ones, as a mesh that two cameras, or two shadow
+    /// cascades, draw is placed once for each. Only the grouping reads it, and it checks the place before it trusts
+    /// it: a new mesh has none.
     struct PlacedCopy {
         const void* keeper = nullptr;
         uint32_t pass = 0;
         uint32_t joined = 0;
         uint32_t slot = 0;
     };
-    mutable PlacedCopy placedCopy;
+    mutable std::array<PlacedCopy, 2> placedCopies;
 
 private:
     ~Mesh() override;
