@@ -10,7 +10,7 @@ namespace noxa {
 /// Gathers a sorted run of items into groups that each go to the device in one draw: small meshes with the same
 /// material, equal blocks and the same streams, joined in world space. An item joins an earlier group only if nothing
 /// that is drawn between the two covers any of its screen, so the picture is the one that drawing the items one by one
-/// in their order gives. It keeps its memory, and its joined meshes, from run to run.
+/// in their order gives. It keeps its memory, and the pools of vertices that it joins into, from run to run.
 class MeshBatches {
 public:
     MeshBatches() = default;
@@ -27,8 +27,9 @@ public:
     void Gather(std::span<const DrawItem* const> items, const std::function<bool(const DrawItem&)>& mayJoin,
                 const std::function<bool(const DrawItem& first, const DrawItem& item)>& alike,
                 const std::optional<Matrix4>& worldToClip);
-    /// Each group in its order: an item as it was, or one that stands for a group, with the joined mesh and the first
-    /// member's other parts.
+    /// Each group in its order: an item as it was, or one that stands for a group, with the pool's mesh and the
+    /// group's sub-mesh of it, and the first member's other parts. The pools are brought up to date before the first
+    /// draw, so that no draw of a pass finds its mesh changed after an earlier one.
     void Draw(const std::function<void(const DrawItem& item)>& draw);
 
     /// Whether the item may be joined with others: small, readable, not instanced, bent or mirrored.
