@@ -10,9 +10,9 @@
 namespace noxa {
 
 /// A Lua function that host code calls for what it does, not for what it gives back: a frame's or an event's
-/// callback, called with numbers. Knowing that it calls into Lua and wants no result, it goes straight in from the
-/// caller's own code and lets Lua drop the results. It behaves as its `Function` otherwise: the script's error is
-/// thrown with its traceback, and once the interpreter has closed a call does nothing.
+/// callback, called with floating-point numbers. Knowing that it calls into Lua and wants no result, it goes straight
+/// in from the caller's own code and lets Lua drop the results. It behaves as its `Function` otherwise: the script's
+/// error is thrown with its traceback, and once the interpreter has closed a call does nothing.
 ///
 /// Made of anything but a Lua function, it is empty, and calling it does nothing.
 class LuaCallback final {
