@@ -364,26 +364,34 @@ void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
 
 void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals,
                                std::span<const PropertyId> changed) const {
-    for (const PropertyId id : changed) {
-        if (!MayRead(id)) continue;
-        const auto reader = std::ranges::lower_bound(m_Readers, id, {}, &Reader::id);
-        if (reader == m_Readers.end() || reader->id != id) continue;
-        if (reader->index < 0) {
-            const size_t unit = ~reader->index;
-            if (!shared.fromMaterial[m_Uniforms.size() + unit]) shared.textures[unit] = globals.GetTexture(id);
-            continue;
+    const auto follow = [&](const Reader& reader) {
+        if (reader.index < 0) {
+            const size_t unit = ~reader.index;
+            if (!shared.fromMaterial[m_Uniforms.size() + unit]) shared.textures[unit] = globals.GetTexture(reader.id);
+            return;
         }
-        const auto index = static_cast<uint32_t>(reader->index);
-        if (shared.fromMaterial[index]) continue;
+        const auto index = static_cast<uint32_t>(reader.index);
+        if (shared.fromMaterial[index]) return;
         const Uniform& uniform = m_Uniforms[index];
-        const std::span<const Vector4> given = globals.GetVectorArray(id);
+        const std::span<const Vector4> given = globals.GetVectorArray(reader.id);
         for (uint32_t element = 0; element < uniform.count; ++element)
             shared.values[uniform.first + element] = element < given.size() ? given[element] : uniform.fallback;
-        if (!uniform.sizeOf) continue;
+        if (!uniform.sizeOf) return;
         const auto at = std::ranges::lower_bound(shared.texelSizes, index);
         const bool listed = at != shared.texelSizes.end() && *at == index;
         if (given.empty() && !listed) shared.texelSizes.insert(at, index);
         if (!given.empty() && listed) shared.texelSizes.erase(at);
+    };
+    // The globals change the same few values many times between two draws of a material: past a point, asking the
+    // globals again for each value that the program reads is less work than going through the changes.
+    if (changed.size() > m_Readers.size()) {
+        for (const Reader& reader : m_Readers) follow(reader);
+    } else {
+        for (const PropertyId id : changed) {
+            if (!MayRead(id)) continue;
+            const auto reader = std::ranges::lower_bound(m_Readers, id, {}, &Reader::id);
+            if (reader != m_Readers.end() && reader->id == id) follow(*reader);
+        }
     }
     shared.serial = NextSerial();
 }

@@ -251,8 +251,13 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     // A pass of the post-processing takes the few objects that glow or bend the light out of all those in view: the
     // others draw nothing, and are left out before anything is asked of them. They do not part the ones drawn either.
     m_Drawn.clear();
+    // Items of one material tend to come together.
+    const Material* lastMaterial = nullptr;
+    bool lastDraws = false;
     for (const DrawItem* item : m_Visible.Sorted(filter.queues, filter.layers, order)) {
-        if (Painter::DrawsTagged(*item->material, filter.tags)) m_Drawn.push_back(item);
+        if (item->material != std::exchange(lastMaterial, item->material))
+            lastDraws = Painter::DrawsTagged(*item->material, filter.tags);
+        if (lastDraws) m_Drawn.push_back(item);
     }
     const std::span<const DrawItem* const> items = m_Drawn;
     // What `m_Extras` holds, when it is the lighting alone. Draws lit alike leave it as it is: with its revision kept,
