@@ -271,6 +271,8 @@ const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
         if (shared.texturesGone == Texture::DisposedCount()) return true;
         if (std::ranges::any_of(shared.textures, &Ref<Texture>::IsDestroyed)) return false;
         shared.texturesGone = Texture::DisposedCount();
+        for (size_t unit = 0; unit < shared.textures.size(); ++unit)
+            shared.texturesNow[unit] = shared.textures[unit].Get();
         return true;
     };
     const auto same = [](const auto& a, const auto& b) {
@@ -326,6 +328,7 @@ void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
     constexpr size_t kFirst = ValueSources::kPerDraw, kGlobals = ValueSources::kCount - 1;
     shared.values.resize(m_Held.size());
     shared.textures.clear();
+    shared.texturesNow.clear();
     shared.texelSizes.clear();
     shared.fromMaterial.assign(m_Uniforms.size() + m_Samplers.size(), 0);
     // The first block that gives a uniform decides it. Readers and entries are both in the order of their ids, so that
@@ -358,7 +361,9 @@ void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
         Texture* own = sources.FindTexture(sampler.id, true, kFirst);
         const bool fromMaterial = own || sampler.declared;
         shared.fromMaterial[m_Uniforms.size() + unit] = fromMaterial;
-        shared.textures.emplace_back(fromMaterial || !globals ? own : globals->GetTexture(sampler.id));
+        Texture* texture = fromMaterial || !globals ? own : globals->GetTexture(sampler.id);
+        shared.textures.emplace_back(texture);
+        shared.texturesNow.push_back(texture);
     }
 }
 
@@ -367,7 +372,8 @@ void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals,
     const auto follow = [&](const Reader& reader) {
         if (reader.index < 0) {
             const size_t unit = ~reader.index;
-            if (!shared.fromMaterial[m_Uniforms.size() + unit]) shared.textures[unit] = globals.GetTexture(reader.id);
+            if (!shared.fromMaterial[m_Uniforms.size() + unit])
+                shared.textures[unit] = shared.texturesNow[unit] = globals.GetTexture(reader.id);
             return;
         }
         const auto index = static_cast<uint32_t>(reader.index);
@@ -428,7 +434,7 @@ void GpuProgram::BindTextures(const Shared& shared) {
     const bool sameRun = std::exchange(m_BoundRun, s_Run) == s_Run;
     for (size_t unit = 0; unit < m_Samplers.size(); ++unit) {
         const auto override = std::ranges::find(m_TextureOverrides, int(unit), &std::pair<int, Texture*>::first);
-        Texture* given = override != m_TextureOverrides.end() ? override->second : shared.textures[unit].Get();
+        Texture* given = override != m_TextureOverrides.end() ? override->second : shared.texturesNow[unit];
         if (sameRun && given == m_Given[unit]) {
             m_BoundOnDevice[unit]->Bind(unit);
             continue;

@@ -85,6 +85,7 @@ private:
         uint64_t serial;
         std::vector<Vector4> values;         // Laid out as the held ones, fallbacks included.
         std::vector<Ref<Texture>> textures;  // By unit; empty where none is given.
+        std::vector<Texture*> texturesNow;   // What they point to, while `texturesGone` says that all are whole.
         std::vector<uint32_t> texelSizes;    // The "_TexelSize" uniforms that they leave to the textures.
         std::vector<uint8_t> fromMaterial;   // By uniform, then by unit: whether the material or defaults gave it.
         uint64_t texturesGone = 0;           // `Texture::DisposedCount()` when its textures were last seen whole.
