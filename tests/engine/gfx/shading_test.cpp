@@ -92,7 +92,10 @@ TEST_F(Shading, DrawsFollowTheGlobalsInWhatTheirMaterialLeavesToThem) {
         Color tint;
         int otherChanges;
         Color32 seen;
-    } rounds[] = {{kBlue, 0, {0, 0, 255, 255}}, {kGreen, 300, {0, 255, 0, 255}}, {Color::black, 1, {0, 0, 0, 255}}};
+    } rounds[] = {{kBlue, 0, {0, 0, 255, 255}},
+                  {kGreen, 300, {0, 255, 0, 255}},
+                  {Color(1, 1, 0), 120, {255, 255, 0, 255}},
+                  {Color::black, 1, {0, 0, 0, 255}}};
     for (const auto& round : rounds) {
         Shader::Globals().SetColor("_Tint", round.tint);
         for (int change = 0; change < round.otherChanges; ++change)

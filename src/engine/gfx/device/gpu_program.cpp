@@ -388,9 +388,9 @@ void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals,
         if (given.empty() && !listed) shared.texelSizes.insert(at, index);
         if (!given.empty() && listed) shared.texelSizes.erase(at);
     };
-    // The globals change the same few values many times between two draws of a material: past a point, asking the
-    // globals again for each value that the program reads is less work than going through the changes.
-    if (changed.size() > m_Readers.size()) {
+    // Most changes are of values that the program does not read, which the filter tells cheaply; only when the
+    // changes are many times more than what it reads is it less work to ask the globals again for each of those.
+    if (changed.size() > 4 * m_Readers.size()) {
         for (const Reader& reader : m_Readers) follow(reader);
     } else {
         for (const PropertyId id : changed) {
