@@ -48,6 +48,13 @@ void Skin(const MeshData& rest, std::span<const Matrix4> palette, MeshData& pose
     }
 }
 
+/// Asks for what reading a transform's identity and placement revision touches.
+void PrefetchPlacement(const Transform* transform) {
+    if (!transform) return;
+    __builtin_prefetch(transform);
+    transform->Prefetch();
+}
+
 /// A skin no bigger than a figure has few skins on one skeleton; more that share what is out of date share something
 /// above their figures, which is brought up to date before the work is spread.
 constexpr size_t kMostSkinsOfAFigure = 8;
@@ -119,6 +126,8 @@ bool SkinnedMeshRenderer::StillHolds(const PoseSources& sources) const {
     if (sources.mesh != Stamp() || sources.placements.empty()) return false;
     const size_t count = sharedMesh->Data().bindPoses.size();
     if (sources.placements.size() != count + 1) return false;
+    // The bones lie scattered: they are asked for all at once, rather than waited for one after another.
+    for (size_t bone = 0; bone < std::min(count, bones.size()); ++bone) PrefetchPlacement(bones[bone].Get());
     const Transform& own = GetTransform();
     if (sources.placements[0] != std::pair(own.InstanceId(), own.PlacementRevision())) return false;
     for (size_t bone = 0; bone < count; ++bone) {
@@ -244,14 +253,27 @@ Bounds SkinnedMeshRenderer::BoundsOfBones() const {
 }
 
 Bounds SkinnedMeshRenderer::BoundsAtRoot() const {
-    if (!rootBone) return sharedMesh->GetBounds().Transformed(GetTransform().LocalToWorld());
-    return sharedMesh->GetBounds().Transformed(rootBone->LocalToWorld() * RootAtRest());
+    const Transform& carrier = rootBone ? *rootBone : GetTransform();
+    // Brought up to date first, so that its revision tells this placement from every other.
+    const Matrix4& toWorld = carrier.LocalToWorld();
+    const CarriedBounds from{Stamp(), carrier.InstanceId(), carrier.PlacementRevision(), rootBone ? RootSlot() : 0};
+    if (from != m_BoundsFrom) {
+        m_Bounds = sharedMesh->GetBounds().Transformed(rootBone ? toWorld * RootAtRest() : toWorld);
+        m_BoundsFrom = from;
+    }
+    return m_Bounds;
+}
+
+size_t SkinnedMeshRenderer::RootSlot() const {
+    const size_t count = std::min(bones.size(), sharedMesh->Data().bindPoses.size());
+    if (m_RootSlot < count && bones[m_RootSlot] == rootBone) return m_RootSlot;
+    return m_RootSlot = std::find(bones.begin(), bones.begin() + count, rootBone) - bones.begin();
 }
 
 Matrix4 SkinnedMeshRenderer::RootAtRest() const {
+    const size_t slot = RootSlot();
     const std::vector<Matrix4>& bindPoses = sharedMesh->Data().bindPoses;
-    const auto bone = std::ranges::find(bones, rootBone) - bones.begin();
-    if (bone < std::ssize(bindPoses)) return bindPoses[bone];
+    if (slot < std::min(bones.size(), bindPoses.size())) return bindPoses[slot];
     if (m_RootRest.first != rootBone.Id()) {
         m_RootRest = {rootBone.Id(), rootBone->WorldToLocal() * GetTransform().LocalToWorld()};
     }
@@ -263,6 +285,23 @@ Renderer::Geometry SkinnedMeshRenderer::GeometryFor(const Camera&) {
         return {PosedMesh(), GetTransform().LocalToWorld()};
     Pose();
     return {sharedMesh.Get(), GetTransform().LocalToWorld(), m_Palette};
+}
+
+void SkinnedMeshRenderer::Prefetch(int step) const {
+    Renderer::Prefetch(step);
+    // From the handles to what the bounds and the pose are checked by: the root's placement and the bones'.
+    if (step == 3) {
+        rootBone.Prefetch();
+        __builtin_prefetch(&m_BoundsFrom);
+        return __builtin_prefetch(bones.data());
+    }
+    if (step == 2) {
+        PrefetchPlacement(rootBone.Get());
+        for (const Ref<Transform>& bone : bones) bone.Prefetch();
+    }
+    if (step == 1) {
+        for (const Ref<Transform>& bone : bones) PrefetchPlacement(bone.Get());
+    }
 }
 
 const Matrix4& SkinnedMeshRenderer::ToLocal() {
