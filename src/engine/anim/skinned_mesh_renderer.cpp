@@ -289,19 +289,12 @@ Renderer::Geometry SkinnedMeshRenderer::GeometryFor(const Camera&) {
 
 void SkinnedMeshRenderer::Prefetch(int step) const {
     Renderer::Prefetch(step);
-    // From the handles to what the bounds and the pose are checked by: the root's placement and the bones'.
+    // From the root's handle to its placement, which the bounds are checked by. The pose asks for its bones itself.
     if (step == 3) {
         rootBone.Prefetch();
         __builtin_prefetch(&m_BoundsFrom);
-        return __builtin_prefetch(bones.data());
     }
-    if (step == 2) {
-        PrefetchPlacement(rootBone.Get());
-        for (const Ref<Transform>& bone : bones) bone.Prefetch();
-    }
-    if (step == 1) {
-        for (const Ref<Transform>& bone : bones) PrefetchPlacement(bone.Get());
-    }
+    if (step == 2) PrefetchPlacement(rootBone.Get());
 }
 
 const Matrix4& SkinnedMeshRenderer::ToLocal() {
