@@ -48,13 +48,6 @@ void Skin(const MeshData& rest, std::span<const Matrix4> palette, MeshData& pose
     }
 }
 
-/// Asks for what reading a transform's identity and placement revision touches.
-void PrefetchPlacement(const Transform* transform) {
-    if (!transform) return;
-    __builtin_prefetch(transform);
-    transform->Prefetch();
-}
-
 /// A skin no bigger than a figure has few skins on one skeleton; more that share what is out of date share something
 /// above their figures, which is brought up to date before the work is spread.
 constexpr size_t kMostSkinsOfAFigure = 8;
@@ -127,12 +120,15 @@ bool SkinnedMeshRenderer::StillHolds(const PoseSources& sources) const {
     const size_t count = sharedMesh->Data().bindPoses.size();
     if (sources.placements.size() != count + 1) return false;
     // The bones lie scattered: they are asked for all at once, rather than waited for one after another.
-    for (size_t bone = 0; bone < std::min(count, bones.size()); ++bone) PrefetchPlacement(bones[bone].Get());
+    for (size_t bone = 0; bone < std::min(count, bones.size()); ++bone) {
+        if (const Transform* moving = bones[bone].Get()) moving->Prefetch();
+    }
     const Transform& own = GetTransform();
     if (sources.placements[0] != std::pair(own.InstanceId(), own.PlacementRevision())) return false;
     for (size_t bone = 0; bone < count; ++bone) {
         const Transform* moving = bone < bones.size() ? bones[bone].Get() : nullptr;
-        const auto now = moving ? std::pair(moving->InstanceId(), moving->PlacementRevision()) : std::pair(0, 0u);
+        // The handle tells the id, which spares a visit to the object's own fields.
+        const auto now = moving ? std::pair(bones[bone].Id(), moving->PlacementRevision()) : std::pair(0, 0u);
         if (sources.placements[bone + 1] != now) return false;
     }
     return true;
@@ -256,7 +252,8 @@ Bounds SkinnedMeshRenderer::BoundsAtRoot() const {
     const Transform& carrier = rootBone ? *rootBone : GetTransform();
     // Brought up to date first, so that its revision tells this placement from every other.
     const Matrix4& toWorld = carrier.LocalToWorld();
-    const CarriedBounds from{Stamp(), carrier.InstanceId(), carrier.PlacementRevision(), rootBone ? RootSlot() : 0};
+    const int32_t carrierId = rootBone ? rootBone.Id() : carrier.InstanceId();
+    const CarriedBounds from{Stamp(), carrierId, carrier.PlacementRevision(), rootBone ? RootSlot() : 0};
     if (from != m_BoundsFrom) {
         m_Bounds = sharedMesh->GetBounds().Transformed(rootBone ? toWorld * RootAtRest() : toWorld);
         m_BoundsFrom = from;
@@ -294,7 +291,9 @@ void SkinnedMeshRenderer::Prefetch(int step) const {
         rootBone.Prefetch();
         __builtin_prefetch(&m_BoundsFrom);
     }
-    if (step == 2) PrefetchPlacement(rootBone.Get());
+    if (step == 2) {
+        if (const Transform* root = rootBone.Get()) root->Prefetch();
+    }
 }
 
 const Matrix4& SkinnedMeshRenderer::ToLocal() {
