@@ -119,11 +119,16 @@ bool SkinnedMeshRenderer::StillHolds(const PoseSources& sources) const {
     if (sources.mesh != Stamp() || sources.placements.empty()) return false;
     const size_t count = sharedMesh->Data().bindPoses.size();
     if (sources.placements.size() != count + 1) return false;
+    // The bones lie scattered: they are asked for all at once, rather than waited for one after another.
+    for (size_t bone = 0; bone < std::min(count, bones.size()); ++bone) {
+        if (const Transform* moving = bones[bone].Get()) moving->Prefetch();
+    }
     const Transform& own = GetTransform();
     if (sources.placements[0] != std::pair(own.InstanceId(), own.PlacementRevision())) return false;
     for (size_t bone = 0; bone < count; ++bone) {
         const Transform* moving = bone < bones.size() ? bones[bone].Get() : nullptr;
-        const auto now = moving ? std::pair(moving->InstanceId(), moving->PlacementRevision()) : std::pair(0, 0u);
+        // The handle tells the id, which spares a visit to the object's own fields.
+        const auto now = moving ? std::pair(bones[bone].Id(), moving->PlacementRevision()) : std::pair(0, 0u);
         if (sources.placements[bone + 1] != now) return false;
     }
     return true;
@@ -244,14 +249,28 @@ Bounds SkinnedMeshRenderer::BoundsOfBones() const {
 }
 
 Bounds SkinnedMeshRenderer::BoundsAtRoot() const {
-    if (!rootBone) return sharedMesh->GetBounds().Transformed(GetTransform().LocalToWorld());
-    return sharedMesh->GetBounds().Transformed(rootBone->LocalToWorld() * RootAtRest());
+    const Transform& carrier = rootBone ? *rootBone : GetTransform();
+    // Brought up to date first, so that its revision tells this placement from every other.
+    const Matrix4& toWorld = carrier.LocalToWorld();
+    const int32_t carrierId = rootBone ? rootBone.Id() : carrier.InstanceId();
+    const CarriedBounds from{Stamp(), carrierId, carrier.PlacementRevision(), rootBone ? RootSlot() : 0};
+    if (from != m_BoundsFrom) {
+        m_Bounds = sharedMesh->GetBounds().Transformed(rootBone ? toWorld * RootAtRest() : toWorld);
+        m_BoundsFrom = from;
+    }
+    return m_Bounds;
+}
+
+size_t SkinnedMeshRenderer::RootSlot() const {
+    const size_t count = std::min(bones.size(), sharedMesh->Data().bindPoses.size());
+    if (m_RootSlot < count && bones[m_RootSlot] == rootBone) return m_RootSlot;
+    return m_RootSlot = std::find(bones.begin(), bones.begin() + count, rootBone) - bones.begin();
 }
 
 Matrix4 SkinnedMeshRenderer::RootAtRest() const {
+    const size_t slot = RootSlot();
     const std::vector<Matrix4>& bindPoses = sharedMesh->Data().bindPoses;
-    const auto bone = std::ranges::find(bones, rootBone) - bones.begin();
-    if (bone < std::ssize(bindPoses)) return bindPoses[bone];
+    if (slot < std::min(bones.size(), bindPoses.size())) return bindPoses[slot];
     if (m_RootRest.first != rootBone.Id()) {
         m_RootRest = {rootBone.Id(), rootBone->WorldToLocal() * GetTransform().LocalToWorld()};
     }
@@ -263,6 +282,18 @@ Renderer::Geometry SkinnedMeshRenderer::GeometryFor(const Camera&) {
         return {PosedMesh(), GetTransform().LocalToWorld()};
     Pose();
     return {sharedMesh.Get(), GetTransform().LocalToWorld(), m_Palette};
+}
+
+void SkinnedMeshRenderer::Prefetch(int step) const {
+    Renderer::Prefetch(step);
+    // From the root's handle to its placement, which the bounds are checked by. The pose asks for its bones itself.
+    if (step == 3) {
+        rootBone.Prefetch();
+        __builtin_prefetch(&m_BoundsFrom);
+    }
+    if (step == 2) {
+        if (const Transform* root = rootBone.Get()) root->Prefetch();
+    }
 }
 
 const Matrix4& SkinnedMeshRenderer::ToLocal() {

@@ -25,6 +25,7 @@ public:
     Bounds WorldBounds() const override;
     Geometry GeometryFor(const Camera& camera) override;
     Mesh* BentOnProcessor() override { return Bent(); }
+    void Prefetch(int step) const override;
 
     Ref<Mesh> sharedMesh;
     /// One for each of the mesh's bind poses.
@@ -78,6 +79,8 @@ private:
     const Matrix4& ToLocal();
     Bounds BoundsOfBones() const;
     Bounds BoundsAtRoot() const;
+    /// Where `rootBone` stands among the bones that have a bind pose; their count if it is none of them.
+    size_t RootSlot() const;
     /// From the mesh's space to the root bone's, in the rest pose.
     Matrix4 RootAtRest() const;
 
@@ -99,6 +102,20 @@ private:
     mutable MeshStamp m_MeasuredFrom;
     mutable std::vector<std::optional<Bounds>> m_BoneBounds;        // Of the vertices that each bone moves.
     mutable std::pair<int32_t, Matrix4> m_RootRest{0, Matrix4(1)};  // Of a root bone that is none of the bones, by id.
+    mutable size_t m_RootSlot = 0;                                  // Where the root bone was found last.
+    /// The bounds that the root carries, and what they were worked out from: the mesh, the transform that carries
+    /// them (the root or this object) by id and revision, and the root's slot. Cameras ask every frame, and most
+    /// figures stand still in most frames.
+    struct CarriedBounds {
+        bool operator==(const CarriedBounds&) const = default;
+
+        MeshStamp mesh{};
+        int32_t carrier = 0;
+        uint32_t placement = 0;
+        size_t slot = 0;
+    };
+    mutable CarriedBounds m_BoundsFrom;
+    mutable Bounds m_Bounds;
 };
 
 }  // namespace noxa
