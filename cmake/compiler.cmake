@@ -20,6 +20,9 @@ add_link_options(-fuse-ld=mold -Wl,--as-needed)
 if(NOXA_SANITIZE)
     add_compile_options(-fsanitize=${NOXA_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${NOXA_SANITIZE})
+    # The checks keep a record for every place they watch, full of addresses. Linked at a fixed address, those need
+    # no relocation entries; with that and packed debugging lines, each test program takes about 40% less disk.
+    add_link_options(-no-pie -Wl,--compress-debug-sections=zlib)
 endif()
 if(NOXA_SANITIZE MATCHES "thread")
     # The web socket library's handlers run inside fences, which the thread checks cannot follow; g++ says so.
