@@ -3,6 +3,7 @@
 
 #include "engine/core/format.h"
 #include "harness.h"
+#include "script/lua_callback.h"
 #include "script/lua_state.h"
 
 namespace noxa {
@@ -82,7 +83,7 @@ BENCH_ROW(lua_property, 1.25) {
 BENCH_ROW(lua_callback, 1.1) {
     LuaState state;
     state.DoString("local sum = 0; function Tick(seconds) sum = sum + seconds end");
-    const Function tick = state.GetFunction("Tick");
+    const LuaCallback tick(state.GetFunction("Tick"));
     lua_State* lua = state.Native();
     lua_getglobal(lua, "Tick");
     const int reference = luaL_ref(lua, LUA_REGISTRYINDEX);

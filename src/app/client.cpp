@@ -92,7 +92,8 @@ int RunClient(std::span<const std::string> commandLine) {
         return 0;
     }
 
-    Application application({.fixedStep = options.fixedStep});
+    Application application(
+        {.fixedStep = options.fixedStep, .drewSomething = [] { return DrawStats::Current().drawCalls > 0; }});
     SetUpEnvironment(options, commandLine);
     LoadSettings(options);
     RegisterAllTypes(TypeRegistry::Get());

@@ -1,6 +1,8 @@
+#include <optional>
 #include <thread>
 
 #include "engine/reflect/registry.h"
+#include "script/lua_callback.h"
 #include "script/script_error.h"
 #include "support/script/lua_fixture.h"
 
@@ -109,6 +111,63 @@ TEST_F(LuaStateTest, NumbersReachAHeldFunctionInOrderFromOutsideAndFromWithinACa
     EXPECT_EQ(describe(0.5, 2.0f), Value("2 0.5 2"));
     EXPECT_EQ(describe(0.1f, -3.0, 1e300), Value("3 0.10000000149012 -3 1e+300"));
     EXPECT_EQ(Eval<Function>("function() end")(1.5), Value());
+}
+
+TEST_F(LuaStateTest, ACallbackGetsItsNumbersFromOutsideAndFromWithinACallAndLeavesNoResultBehind) {
+    RunLua(
+        "calls = 0; function Note(...) calls = calls + 1; last = table.concat({select('#', ...), ...}, ' '); "
+        "return 1, 2, 3 end");
+    const LuaCallback note(Lua().GetFunction("Note"));
+    ASSERT_TRUE(note);
+    auto probe = std::make_shared<Probe>();
+    SetGlobal("probe", probe);
+    std::string within;
+    probe->onRun = [&] {
+        note(0.5, 2.0f);
+        within = Eval<std::string>("last");
+    };
+    RunLua("probe:Run()");
+    EXPECT_EQ(within, "2 0.5 2");
+
+    // Enough calls that even one result left on Lua's stack by each would overflow it.
+    for (int i = 0; i < 70'000; ++i) note(-0.25);
+    EXPECT_EQ(Eval<std::string>("last"), "1 -0.25");
+    note(0.1f, -3.0, 1e300);
+    EXPECT_EQ(Eval<std::string>("last"), "3 0.10000000149012 -3 1e+300");
+    EXPECT_EQ(Eval<int>("calls"), 70'002);
+}
+
+TEST_F(LuaStateTest, ACallbackThatFailsThrowsWithItsTracebackAndOneOfAClosedStateDoesNothing) {
+    const LuaCallback check(Eval<Function>("function(n) if n > 1 then error('too many: ' .. n) end ok = n end"));
+    for (int round = 0; round < 40'000; ++round) {
+        try {
+            check(2.0);
+            ADD_FAILURE() << "the error was lost";
+        } catch (const ScriptError& error) {
+            if (round % 10'000 == 0) {
+                EXPECT_THAT(error.what(), testing::AllOf(HasSubstr("too many: 2"), HasSubstr("stack traceback:")));
+            }
+        }
+        check(1.0);
+    }
+    EXPECT_EQ(Eval("ok"), Value(1));
+
+    EXPECT_FALSE(LuaCallback(Function()));
+    LuaCallback{Function()}(1.0);
+
+    // A callback may let go of itself and close its state while it runs.
+    auto probe = std::make_shared<Probe>();
+    SetGlobal("probe", probe);
+    std::optional<LuaCallback> running(std::in_place, Eval<Function>("function() probe:Run(); collectgarbage() end"));
+    probe->onRun = [&] {
+        running.reset();
+        CloseLua();
+    };
+    (*running)(1.0);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(probe.use_count(), 1);
+    EXPECT_FALSE(check);
+    check(1.0);
 }
 
 TEST_F(LuaStateTest, AHostObjectThatACallLetsGoOfIsDestroyedWhenTheCallEnds) {

@@ -18,6 +18,7 @@ public:
         const std::scoped_lock lock(m_Mutex);
         if (m_Stopped) return;
         m_Jobs.push_back(std::move(job));
+        ++m_PostedSinceAsked;
         if (m_Jobs.size() > m_Idle && m_Workers.size() < kMaxWorkers) {
             ++m_Idle;
             m_Workers.emplace_back([this] { Work(); });
@@ -32,8 +33,13 @@ public:
 
     void AwaitIdle(std::chrono::milliseconds longest) {
         std::unique_lock lock(m_Mutex);
-        m_Settled.wait_for(lock, longest,
-                           [this] { return m_Stopped || (m_Jobs.empty() && m_Idle == m_Workers.size()); });
+        m_Settled.wait_for(lock, longest, [this] { return IsAtRest(); });
+    }
+
+    bool AwaitRestUntil(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(m_Mutex);
+        if (std::exchange(m_PostedSinceAsked, 0) == 0) return false;
+        return m_Settled.wait_until(lock, deadline, [this] { return IsAtRest(); });
     }
 
     void Stop() {
@@ -48,6 +54,8 @@ public:
 
 private:
     static constexpr size_t kMaxWorkers = 64;
+
+    bool IsAtRest() const { return m_Stopped || (m_Jobs.empty() && m_Idle == m_Workers.size()); }
 
     void Work() {
         pthread_setname_np(pthread_self(), "Pool");
@@ -74,6 +82,7 @@ private:
     std::deque<Job> m_Jobs;
     std::vector<std::jthread> m_Workers;
     size_t m_Idle = 0;
+    size_t m_PostedSinceAsked = 0;  // Jobs given since `AwaitRestUntil` last asked.
     bool m_Stopped = false;
 };
 
@@ -180,6 +189,10 @@ void detail::RequestShutdown() {
 
 void detail::AwaitIdlePool(std::chrono::milliseconds longest) {
     State().pool.AwaitIdle(longest);
+}
+
+bool detail::AwaitPoolRestUntil(std::chrono::steady_clock::time_point deadline) {
+    return State().pool.AwaitRestUntil(deadline);
 }
 
 void detail::StopThreads() {

@@ -55,6 +55,9 @@ void StopThreads();
 /// Returns once the pool has no job queued or running, or after `longest`: so that a run at a fixed step sees the work
 /// that a frame started end by the next one, however busy the machine is.
 void AwaitIdlePool(std::chrono::milliseconds longest);
+/// When jobs were given to the pool since the last call, waits until it has none queued or running, but not past
+/// `deadline`, and says whether it came to rest in time. False at once when it was given none.
+bool AwaitPoolRestUntil(std::chrono::steady_clock::time_point deadline);
 }  // namespace detail
 
 }  // namespace noxa

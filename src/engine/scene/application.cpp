@@ -24,6 +24,7 @@ std::atomic<bool> playing;
 std::atomic<bool> quitRequested;
 std::atomic<int> exitStatus;
 int targetFrameRate = -1;
+bool nextFrameHurried = false;
 bool focused = true;
 
 double FrameSeconds() {
@@ -41,11 +42,13 @@ void Application::Describe(TypeBuilder<Application>& type) {
         .Defaults(0);
 }
 
-Application::Application(const Options& options) : m_FixedStep(options.fixedStep) {
+Application::Application(const Options& options)
+    : m_FixedStep(options.fixedStep), m_DrewSomething(options.drewSomething) {
     if (playing.exchange(true)) throw Error("There is an application already");
     quitRequested = false;
     exitStatus = 0;
     targetFrameRate = -1;
+    nextFrameHurried = false;
     focused = true;
     // A peer that hangs up is an error result, not the end of the process.
     std::signal(SIGPIPE, SIG_IGN);
@@ -80,6 +83,7 @@ void Application::Run(std::optional<int> frameLimit) {
     using Clock = std::chrono::steady_clock;
     const auto frameTime = [] { return duration_cast<Clock::duration>(std::chrono::duration<double>(FrameSeconds())); };
     Clock::time_point previous = Clock::now() - frameTime();
+    bool drewSomething = true;
     for (int frames = 0; !QuitRequested() && frames != frameLimit; ++frames) {
         if (m_FixedStep) {
             // What the last frame left to the pool lands in this one, as on a machine that keeps up.
@@ -87,9 +91,12 @@ void Application::Run(std::optional<int> frameLimit) {
             Step(FrameSeconds());
             continue;
         }
-        std::this_thread::sleep_until(previous + frameTime());
+        const Clock::time_point due = previous + frameTime();
+        const bool hurried = std::exchange(nextFrameHurried, false);
+        if (drewSomething || !(hurried || detail::AwaitPoolRestUntil(due))) std::this_thread::sleep_until(due);
         const Clock::time_point now = Clock::now();
         Step(std::chrono::duration<double>(now - std::exchange(previous, now)).count());
+        drewSomething = !m_DrewSomething || m_DrewSomething();
     }
 }
 
@@ -147,6 +154,10 @@ bool Application::IsPlaying() {
 
 int Application::TargetFrameRate() {
     return targetFrameRate;
+}
+
+void Application::HurryNextFrame() {
+    nextFrameHurried = true;
 }
 
 void Application::SetTargetFrameRate(int rate) {

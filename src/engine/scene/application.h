@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/core/signal.h"
@@ -35,6 +36,12 @@ public:
         bool fixedStep = false;
         /// Of the shared random sequence; by default 0 with a fixed step, and different each run otherwise.
         std::optional<uint64_t> seed;
+        /// Asked after each frame: whether it drew anything on the screen beyond the cameras' clear colours. A frame
+        /// that drew nothing has no picture to hold for a frame's time, so the next one does not wait for the target
+        /// rate while the pool is still busy with what it was given, or when `HurryNextFrame` was called: it begins
+        /// as soon as the pool is done, at the latest when the rate says. Otherwise, and without this, every frame
+        /// keeps the rate, so that a blank screen that waits for the network or a timer does not spin.
+        std::function<bool()> drewSomething;
     };
 
     static void Describe(TypeBuilder<Application>& type);
@@ -62,6 +69,10 @@ public:
     /// True from construction until the shut-down begins.
     static bool IsPlaying();
 
+    /// Says that work is ready which only the next frame moves on and which waits for nothing else, so that the next
+    /// frame need not wait for the target rate if this one draws nothing (see `Options::drewSomething`).
+    static void HurryNextFrame();
+
     /// Frames a second; -1 means the display's usual 60.
     static int TargetFrameRate();
     static void SetTargetFrameRate(int rate);
@@ -79,6 +90,7 @@ private:
     static void Broadcast(const std::function<void(Component&)>& notify);
 
     bool m_FixedStep;
+    std::function<bool()> m_DrewSomething;
 };
 
 }  // namespace noxa

@@ -1,6 +1,7 @@
 #include "resources/loader/bundles.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/application.h"
 #include "resources/base/loader_settings.h"
 #include "resources/base/patcher_log.h"
 #include "resources/base/patcher_pools.h"
@@ -214,7 +215,11 @@ GP_Bundles::Handle GP_Bundles::Doload(const BundleItem& bundleItem, bool asyncRe
     const auto hold = [&](const Handle& bundle) {
         const bool needsOpening = bundle->IncreaseReference(weight);
         const bool opened = !asyncRequest && bundle->OpenNow();
-        if (needsOpening && !opened) AddUpdateItem(bundle);
+        if (needsOpening && !opened) {
+            AddUpdateItem(bundle);
+            // Its fetch begins in the next step, which need not wait for the frame rate while nothing is drawn.
+            Application::HurryNextFrame();
+        }
     };
     Handle bundle = FindBundle(bundleItem);
     bundle->ignoreCache = ignoreCache;

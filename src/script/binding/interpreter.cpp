@@ -150,7 +150,7 @@ template Value Interpreter::CallWithin(int, std::span<const Value>, std::vector<
 template Value Interpreter::CallWithin(int, std::span<const double>, std::vector<Value>*);
 
 Value Interpreter::CallManyFromOutside(int reference, std::span<const double> args) {
-    return CallFromOutside(reference, args);
+    return CallFromOutside<kFirstResult>(reference, args);
 }
 
 void Interpreter::LeaveOutermostDetoured() {

@@ -37,7 +37,7 @@ public:
 
     /// Calls the function that is kept under `reference`, as `ScriptObject::Call` has it.
     Value Call(int reference, Varargs args, std::vector<Value>* results) {
-        return !results && IsPlainCall(args.size()) ? CallFromOutside(reference, args)
+        return !results && IsPlainCall(args.size()) ? CallFromOutside<kFirstResult>(reference, args)
                                                     : CallWithin(reference, args, results);
     }
     /// The same with numbers for arguments, and the first result only.
@@ -51,7 +51,17 @@ public:
         if (!IsPlainCall(1)) [[unlikely]] {
             return CallWithin(reference, std::span<const double>(&arg, 1), nullptr);
         }
-        return CallFromOutside(reference, std::span<const double, 1>(&arg, 1));
+        return CallFromOutside<kFirstResult>(reference, std::span<const double, 1>(&arg, 1));
+    }
+    /// The same with numbers for arguments, for a caller that takes no result: Lua drops them all, so that nothing of
+    /// them is looked at.
+    template <size_t Count>
+    void RunWithNumbers(int reference, std::span<const double, Count> args) {
+        if (!IsPlainCall(args.size())) [[unlikely]] {
+            CallWithin(reference, std::span<const double>(args), nullptr);
+            return;
+        }
+        CallFromOutside<kNoResult>(reference, args);
     }
     /// Runs `body` on an empty stack. Its Lua error or its exception is thrown as a `ScriptError`.
     void Protect(const std::function<void(lua_State*)>& body);
@@ -129,9 +139,12 @@ private:
         return (m_Detours.load(std::memory_order_relaxed) | m_Depth) == 0 && arguments <= LUA_MINSTACK;
     }
 
+    /// What an outside call asks Lua for: all results, of which the first is taken, or none at all.
+    static constexpr int kFirstResult = LUA_MULTRET, kNoResult = 0;
+
     /// `Call` from host code that no Lua call is under, while nothing waits to be released. Inline, as nearly every
     /// call from the host goes this way; what is rare goes apart, so that the common way keeps to registers.
-    template <class Argument, size_t Count>
+    template <int Wanted, class Argument, size_t Count>
     Value CallFromOutside(int reference, std::span<const Argument, Count> args) {
         // Nobody else is in Lua, so there is no turn to take, and the handler and the kept values lie at the bottom.
         lua_State* const lua = m_Lua;
@@ -141,12 +154,14 @@ private:
         // Lua finds the handler a little quicker when it is counted from the top.
         const int arguments = static_cast<int>(args.size());
         const int top = kResidentKept + 1 + arguments;
-        const bool failed = lua_pcall(lua, arguments, LUA_MULTRET, kResidentHandler - top - 1) != 0;
+        const bool failed = lua_pcall(lua, arguments, Wanted, kResidentHandler - top - 1) != 0;
         if (failed) [[unlikely]] {
             FailFromOutside();
         }
-        if (lua_gettop(lua) != kResidentKept) [[unlikely]] {
-            return FirstResultFromOutside();
+        if constexpr (Wanted == kFirstResult) {
+            if (lua_gettop(lua) != kResidentKept) [[unlikely]] {
+                return FirstResultFromOutside();
+            }
         }
         LeaveFromOutside();
         return {};

@@ -20,6 +20,9 @@ public:
 
     /// Pushes nil into any interpreter but its own.
     void Push(const Interpreter& target, lua_State* lua) const;
+    /// Where the value is kept, for callers that go to the interpreter themselves.
+    Interpreter& Owner() const { return *m_Interpreter; }
+    int Reference() const { return m_Reference; }
 
     bool IsAlive() const override;
     const void* Identity() const override { return m_Identity; }

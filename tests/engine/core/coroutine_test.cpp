@@ -114,6 +114,22 @@ TEST_F(Coroutines, WhatThePoolEndsBetweenFramesReachesTheUpdatesOfTheNextFrame) 
     EXPECT_THAT(trace, ElementsAre("pool done@2", "update@2"));
 }
 
+// What the frame loop asks after a frame that drew nothing: is there work of this frame to wait for, and is it done?
+TEST_F(Coroutines, ThePoolIsAwaitedOnlyForWorkGivenSinceTheLastAsking) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point far = Clock::now() + std::chrono::seconds(10);
+    detail::AwaitPoolRestUntil(far);
+    EXPECT_FALSE(detail::AwaitPoolRestUntil(far));
+
+    std::latch gate(1);
+    const Task<> held = RunOnPool([&] { gate.wait(); });
+    EXPECT_FALSE(detail::AwaitPoolRestUntil(Clock::now()));
+    gate.count_down();
+    const Task<> quick = RunOnPool([] {});
+    EXPECT_TRUE(detail::AwaitPoolRestUntil(far));
+    EXPECT_FALSE(detail::AwaitPoolRestUntil(far));
+}
+
 TEST_F(Coroutines, CancellationAndFailuresReachWhoeverWaits) {
     CancelSource cancel;
     const Task<> sleeper = Delay(std::chrono::hours(1), cancel.get_token());
