@@ -72,8 +72,8 @@ LuaResults LuaScriptMgr::CallLuaFunction(std::string_view funcName, Varargs args
     }
 }
 
-const Function& LuaScriptMgr::Kept(Function& function, std::string_view name) {
-    if (!function) function = GetLuaFunction(name);
+const LuaCallback& LuaScriptMgr::Kept(LuaCallback& function, std::string_view name) {
+    if (!function) function = LuaCallback(GetLuaFunction(name));
     return function;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/bytes.h"
 #include "engine/core/service.h"
 #include "engine/reflect/function.h"
+#include "script/lua_callback.h"
 
 namespace noxa {
 
@@ -61,16 +62,18 @@ public:
     void LuaGC();
 
 private:
-    const Function& Kept(Function& function, std::string_view name);
+    const LuaCallback& Kept(LuaCallback& function, std::string_view name);
     std::optional<Bytes> ReadScript(std::string_view relativePath);
     std::optional<std::string> FindLoose(std::string_view name, std::string_view extension) const;
 
     std::mutex m_StateMutex;  // Keeps the state in being during another thread's collector step.
     std::unique_ptr<LuaState> _luaState;
     std::unique_ptr<FilePackage> _luaPack;
-    Function _updateFunc;
-    Function _fixedUpdateFunc;
-    Function _lateUpdateFunc;
+    // The frame's calls into the scripts, the host's most frequent: held as callbacks, which take numbers and give
+    // nothing back.
+    LuaCallback _updateFunc;
+    LuaCallback _fixedUpdateFunc;
+    LuaCallback _lateUpdateFunc;
 };
 
 }  // namespace noxa
