@@ -1,6 +1,5 @@
 #include "engine/anim/skinned_mesh_renderer.h"
 
-#include "engine/core/frame_jobs.h"
 #include "engine/core/pool.h"
 #include "engine/core/service.h"
 #include "engine/scene/application.h"
@@ -48,15 +47,6 @@ void Skin(const MeshData& rest, std::span<const Matrix4> palette, MeshData& pose
     }
 }
 
-/// A skin no bigger than a figure has few skins on one skeleton; more that share what is out of date share something
-/// above their figures, which is brought up to date before the work is spread.
-constexpr size_t kMostSkinsOfAFigure = 8;
-
-template <class Entries>
-void SortByRoot(Entries& entries) {
-    std::ranges::sort(entries, [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
-}
-
 }  // namespace
 
 /// The enabled skins, and the frame's step that prepares their poses.
@@ -66,9 +56,6 @@ struct SkinnedMeshRenderer::Skins {
     }
 
     std::vector<SkinnedMeshRenderer*> enabled;
-    // The skins to prepare, by what they share, and where each group begins.
-    std::vector<std::pair<const Transform*, SkinnedMeshRenderer*>> chosen;
-    std::vector<size_t> groups;
 };
 
 void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& type) {
@@ -134,71 +121,12 @@ bool SkinnedMeshRenderer::StillHolds(const PoseSources& sources) const {
     return true;
 }
 
-bool SkinnedMeshRenderer::OutOfDateRoot(const Transform*& root) const {
-    root = GetTransform().TopmostOutOfDate();
-    const size_t count = std::min(bones.size(), sharedMesh->Data().bindPoses.size());
-    for (size_t bone = 0; bone < count; ++bone) {
-        const Transform* moving = bones[bone].Get();
-        const Transform* topmost = moving ? moving->TopmostOutOfDate() : nullptr;
-        if (!topmost || topmost == root) continue;
-        if (root) return false;
-        root = topmost;
-    }
-    return true;
-}
-
 void SkinnedMeshRenderer::PrepareSeenPoses() {
-    Skins& skins = Service<Skins>();
-    if (skins.enabled.size() > 1) FrameJobs::Expect();
-    skins.chosen.clear();
-    for (SkinnedMeshRenderer* skin : skins.enabled) {
-        if (!skin->IsVisible() || !skin->HasSkin() || skin->StillHolds(skin->m_PaletteSources)) continue;
-        const Transform* root = nullptr;
-        if (skin->OutOfDateRoot(root)) {
-            skins.chosen.emplace_back(root, skin);
-        } else {
-            // Its bones lie in more than one tree that is out of date; posing it here brings them up to date.
+    for (SkinnedMeshRenderer* skin : Service<Skins>().enabled) {
+        if (skin->IsVisible() && skin->HasSkin() && !skin->StillHolds(skin->m_PaletteSources)) {
             skin->MakePalette(skin->m_Prepared, skin->m_PreparedSources);
         }
     }
-
-    // Skins that share what is out of date are posed one after another, by one thread.
-    SortByRoot(skins.chosen);
-    while (true) {
-        bool refreshed = false;
-        for (size_t first = 0, next; first < skins.chosen.size(); first = next) {
-            const Transform* root = skins.chosen[first].first;
-            next = first + 1;
-            while (next < skins.chosen.size() && skins.chosen[next].first == root) ++next;
-            if (!root || next - first <= kMostSkinsOfAFigure) continue;
-            root->LocalToWorld();
-            root->WorldToLocal();
-            refreshed = true;
-            for (size_t each = first; each < next; ++each) {
-                auto& [shared, skin] = skins.chosen[each];
-                if (!skin->OutOfDateRoot(shared)) {
-                    skin->MakePalette(skin->m_Prepared, skin->m_PreparedSources);
-                    skin = nullptr;
-                }
-            }
-        }
-        if (!refreshed) break;
-        std::erase_if(skins.chosen, [](const auto& entry) { return entry.second == nullptr; });
-        SortByRoot(skins.chosen);
-    }
-
-    skins.groups.clear();
-    for (size_t index = 0; index < skins.chosen.size(); ++index) {
-        if (index == 0 || !skins.chosen[index].first || skins.chosen[index].first != skins.chosen[index - 1].first)
-            skins.groups.push_back(index);
-    }
-    skins.groups.push_back(skins.chosen.size());
-    FrameJobs::Run(skins.groups.size() - 1, [&skins](size_t group) {
-        for (size_t index = skins.groups[group]; index < skins.groups[group + 1]; ++index) {
-            SkinnedMeshRenderer& skin = *skins.chosen[index].second;
-            skin.MakePalette(skin.m_Prepared, skin.m_PreparedSources);
-        }
-    });
 }
 
 Mesh* SkinnedMeshRenderer::Bent() {

@@ -38,9 +38,9 @@ public:
     /// How many new poses it has taken.
     int PoseCount() const { return m_PoseCount; }
 
-    /// Works out, spread over the frame's worker threads, the bones' matrices of the skins that cameras saw lately, so
-    /// that a camera that sees one of them in the same pose later in the frame finds them ready. Runs before the
-    /// cameras; whatever moves a bone after it only makes that skin pose itself as it would have done.
+    /// Works out the bones' matrices of the skins that cameras saw lately, so that a camera that sees one of them in
+    /// the same pose later in the frame finds them ready. Runs before the cameras; whatever moves a bone after it
+    /// only makes that skin pose itself as it would have done.
     static void PrepareSeenPoses();
 
 private:
@@ -67,9 +67,6 @@ private:
     void MakePalette(std::vector<Matrix4>& palette, PoseSources& sources);
     /// Whether the palette made from these would be the same now. Reads no placement that is out of date.
     bool StillHolds(const PoseSources& sources) const;
-    /// The transforms of this object and of its bones that are out of date have one topmost one in common, or there
-    /// are none. Answers false if that is not so.
-    bool OutOfDateRoot(const Transform*& root) const;
     /// The mesh skinned on the processor in the present pose, without asking the bones again.
     Mesh* Bent();
     /// From the mesh's space to the world, for the vertices of one bone; `bindPoses` are the mesh's.
