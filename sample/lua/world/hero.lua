@@ -4,8 +4,11 @@ local Hero = {}
 Hero.__index = Hero
 
 local REACH = 2 -- How far from a point the ground is looked for.
+local MOVING = Engine.Animator.StringToHash("moving")
 local figures = setmetatable({}, {__mode = "k"}) -- Every figure's flat shadow, while it lives.
 local flatShadows = true
+local heroes = {} -- The figures in the game, in the order in which they came.
+local updating = false
 
 local function OnGround(point)
     local hit = Engine.NavMesh.SamplePosition(point, REACH)
@@ -27,8 +30,23 @@ function Hero.New(object, start)
     shadow._matList = {skin.material}
     shadow:SetMaterialPassEnable("PlanarShadow", flatShadows)
     figures[shadow] = true
-    hero.stopUpdates = Frame.OnLateUpdate(function() hero:Update(Time.deltaTime) end)
+    heroes[#heroes + 1] = hero
+    -- All figures move on in one late update: a listener and a read of the clock each would cost more than most
+    -- figures' own work.
+    if not updating then
+        Frame.OnLateUpdate(Hero.UpdateAll)
+        updating = true
+    end
     return hero
+end
+
+--- Moves every figure on; one that fails is reported and does not hold up the others.
+function Hero.UpdateAll()
+    local seconds = Time.deltaTime
+    for i = 1, #heroes do
+        local ok, problem = xpcall(heroes[i].Update, debug.traceback, heroes[i], seconds)
+        if not ok then Util.LogError(problem) end
+    end
 end
 
 --- Shows or hides the flat shadows of all figures, also of those still to come.
@@ -41,7 +59,9 @@ end
 
 --- Takes the figure out of the game; its object goes with its scene, or `destroy` takes it at once.
 function Hero:Remove(destroy)
-    self.stopUpdates()
+    for i = #heroes, 1, -1 do
+        if heroes[i] == self then table.remove(heroes, i) end
+    end
     if destroy and Engine.IsAlive(self.transform) then self.transform.sceneObject:Destroy() end
 end
 
@@ -72,8 +92,10 @@ function Hero:Update(seconds)
         local ground = OnGround(goal)
         if ground then transform.position = ground end
     end
-    -- Told every frame: the animator forgets its parameters whenever the figure is switched off.
-    self.animator:SetBool("moving", moving)
+    -- Told every frame while it walks, since the animator forgets its parameters whenever the figure is switched off
+    -- and then stands; told once when it stops.
+    if moving or self.moving then self.animator:SetBool(MOVING, moving) end
+    self.moving = moving
 end
 
 return Hero

@@ -1,6 +1,5 @@
 #include "engine/anim/animator.h"
 
-#include "engine/core/frame_jobs.h"
 #include "engine/core/log.h"
 #include "engine/core/pool.h"
 #include "engine/core/scope_exit.h"
@@ -110,7 +109,6 @@ struct Animator::Frame {
 
     void Step() {
         const float seconds = Time::Delta();
-        if (enabled.size() > 1) FrameJobs::Expect();
         waiting.assign(enabled.begin(), enabled.end());
         stepping.clear();
         for (Animator* animator : waiting) {
@@ -120,7 +118,7 @@ struct Animator::Frame {
             Guarded(*animator, [&] { began = animator->BeginAdvance(seconds); });
             if (began) stepping.push_back(animator);
         }
-        FrameJobs::Run(stepping.size(), [this](size_t index) { stepping[index]->SamplePose(); });
+        for (Animator* animator : stepping) Guarded(*animator, [&] { animator->SamplePose(); });
         // One that a script disabled since would not have moved on at all: it writes and sends nothing.
         for (Animator* animator : stepping) {
             Guarded(*animator, [&] { animator->FinishAdvance(animator->IsAlive() && animator->m_Enabled); });

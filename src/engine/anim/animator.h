@@ -65,8 +65,8 @@ public:
     /// Looks the animated objects up again, after the hierarchy has changed.
     void Rebind();
     /// Moves on by so many seconds now. The frame moves all animators on by its own time, in three steps: each in turn
-    /// takes its transitions and moves its clocks, then they all sample their clips at once, spread over the frame's
-    /// worker threads, and then each in turn writes its pose and sends its events.
+    /// takes its transitions and moves its clocks, then they all sample their clips, and then each in turn writes its
+    /// pose and sends its events.
     void Advance(float seconds);
 
     float speed = 1;

@@ -1,6 +1,5 @@
 #include "engine/anim/skinned_mesh_renderer.h"
 
-#include "engine/core/frame_jobs.h"
 #include "engine/core/pool.h"
 #include "engine/core/service.h"
 #include "engine/scene/application.h"
@@ -48,15 +47,6 @@ void Skin(const MeshData& rest, std::span<const Matrix4> palette, MeshData& pose
     }
 }
 
-/// A skin no bigger than a figure has few skins on one skeleton; more that share what is out of date share something
-/// above their figures, which is brought up to date before the work is spread.
-constexpr size_t kMostSkinsOfAFigure = 8;
-
-template <class Entries>
-void SortByRoot(Entries& entries) {
-    std::ranges::sort(entries, [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
-}
-
 }  // namespace
 
 /// The enabled skins, and the frame's step that prepares their poses.
@@ -66,9 +56,6 @@ struct SkinnedMeshRenderer::Skins {
     }
 
     std::vector<SkinnedMeshRenderer*> enabled;
-    // The skins to prepare, by what they share, and where each group begins.
-    std::vector<std::pair<const Transform*, SkinnedMeshRenderer*>> chosen;
-    std::vector<size_t> groups;
 };
 
 void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& type) {
@@ -119,81 +106,27 @@ bool SkinnedMeshRenderer::StillHolds(const PoseSources& sources) const {
     if (sources.mesh != Stamp() || sources.placements.empty()) return false;
     const size_t count = sharedMesh->Data().bindPoses.size();
     if (sources.placements.size() != count + 1) return false;
+    // The bones lie scattered: they are asked for all at once, rather than waited for one after another.
+    for (size_t bone = 0; bone < std::min(count, bones.size()); ++bone) {
+        if (const Transform* moving = bones[bone].Get()) moving->Prefetch();
+    }
     const Transform& own = GetTransform();
     if (sources.placements[0] != std::pair(own.InstanceId(), own.PlacementRevision())) return false;
     for (size_t bone = 0; bone < count; ++bone) {
         const Transform* moving = bone < bones.size() ? bones[bone].Get() : nullptr;
-        const auto now = moving ? std::pair(moving->InstanceId(), moving->PlacementRevision()) : std::pair(0, 0u);
+        // The handle tells the id, which spares a visit to the object's own fields.
+        const auto now = moving ? std::pair(bones[bone].Id(), moving->PlacementRevision()) : std::pair(0, 0u);
         if (sources.placements[bone + 1] != now) return false;
     }
     return true;
 }
 
-bool SkinnedMeshRenderer::OutOfDateRoot(const Transform*& root) const {
-    root = GetTransform().TopmostOutOfDate();
-    const size_t count = std::min(bones.size(), sharedMesh->Data().bindPoses.size());
-    for (size_t bone = 0; bone < count; ++bone) {
-        const Transform* moving = bones[bone].Get();
-        const Transform* topmost = moving ? moving->TopmostOutOfDate() : nullptr;
-        if (!topmost || topmost == root) continue;
-        if (root) return false;
-        root = topmost;
-    }
-    return true;
-}
-
 void SkinnedMeshRenderer::PrepareSeenPoses() {
-    Skins& skins = Service<Skins>();
-    if (skins.enabled.size() > 1) FrameJobs::Expect();
-    skins.chosen.clear();
-    for (SkinnedMeshRenderer* skin : skins.enabled) {
-        if (!skin->IsVisible() || !skin->HasSkin() || skin->StillHolds(skin->m_PaletteSources)) continue;
-        const Transform* root = nullptr;
-        if (skin->OutOfDateRoot(root)) {
-            skins.chosen.emplace_back(root, skin);
-        } else {
-            // Its bones lie in more than one tree that is out of date; posing it here brings them up to date.
+    for (SkinnedMeshRenderer* skin : Service<Skins>().enabled) {
+        if (skin->IsVisible() && skin->HasSkin() && !skin->StillHolds(skin->m_PaletteSources)) {
             skin->MakePalette(skin->m_Prepared, skin->m_PreparedSources);
         }
     }
-
-    // Skins that share what is out of date are posed one after another, by one thread.
-    SortByRoot(skins.chosen);
-    while (true) {
-        bool refreshed = false;
-        for (size_t first = 0, next; first < skins.chosen.size(); first = next) {
-            const Transform* root = skins.chosen[first].first;
-            next = first + 1;
-            while (next < skins.chosen.size() && skins.chosen[next].first == root) ++next;
-            if (!root || next - first <= kMostSkinsOfAFigure) continue;
-            root->LocalToWorld();
-            root->WorldToLocal();
-            refreshed = true;
-            for (size_t each = first; each < next; ++each) {
-                auto& [shared, skin] = skins.chosen[each];
-                if (!skin->OutOfDateRoot(shared)) {
-                    skin->MakePalette(skin->m_Prepared, skin->m_PreparedSources);
-                    skin = nullptr;
-                }
-            }
-        }
-        if (!refreshed) break;
-        std::erase_if(skins.chosen, [](const auto& entry) { return entry.second == nullptr; });
-        SortByRoot(skins.chosen);
-    }
-
-    skins.groups.clear();
-    for (size_t index = 0; index < skins.chosen.size(); ++index) {
-        if (index == 0 || !skins.chosen[index].first || skins.chosen[index].first != skins.chosen[index - 1].first)
-            skins.groups.push_back(index);
-    }
-    skins.groups.push_back(skins.chosen.size());
-    FrameJobs::Run(skins.groups.size() - 1, [&skins](size_t group) {
-        for (size_t index = skins.groups[group]; index < skins.groups[group + 1]; ++index) {
-            SkinnedMeshRenderer& skin = *skins.chosen[index].second;
-            skin.MakePalette(skin.m_Prepared, skin.m_PreparedSources);
-        }
-    });
 }
 
 Mesh* SkinnedMeshRenderer::Bent() {
@@ -244,14 +177,28 @@ Bounds SkinnedMeshRenderer::BoundsOfBones() const {
 }
 
 Bounds SkinnedMeshRenderer::BoundsAtRoot() const {
-    if (!rootBone) return sharedMesh->GetBounds().Transformed(GetTransform().LocalToWorld());
-    return sharedMesh->GetBounds().Transformed(rootBone->LocalToWorld() * RootAtRest());
+    const Transform& carrier = rootBone ? *rootBone : GetTransform();
+    // Brought up to date first, so that its revision tells this placement from every other.
+    const Matrix4& toWorld = carrier.LocalToWorld();
+    const int32_t carrierId = rootBone ? rootBone.Id() : carrier.InstanceId();
+    const CarriedBounds from{Stamp(), carrierId, carrier.PlacementRevision(), rootBone ? RootSlot() : 0};
+    if (from != m_BoundsFrom) {
+        m_Bounds = sharedMesh->GetBounds().Transformed(rootBone ? toWorld * RootAtRest() : toWorld);
+        m_BoundsFrom = from;
+    }
+    return m_Bounds;
+}
+
+size_t SkinnedMeshRenderer::RootSlot() const {
+    const size_t count = std::min(bones.size(), sharedMesh->Data().bindPoses.size());
+    if (m_RootSlot < count && bones[m_RootSlot] == rootBone) return m_RootSlot;
+    return m_RootSlot = std::find(bones.begin(), bones.begin() + count, rootBone) - bones.begin();
 }
 
 Matrix4 SkinnedMeshRenderer::RootAtRest() const {
+    const size_t slot = RootSlot();
     const std::vector<Matrix4>& bindPoses = sharedMesh->Data().bindPoses;
-    const auto bone = std::ranges::find(bones, rootBone) - bones.begin();
-    if (bone < std::ssize(bindPoses)) return bindPoses[bone];
+    if (slot < std::min(bones.size(), bindPoses.size())) return bindPoses[slot];
     if (m_RootRest.first != rootBone.Id()) {
         m_RootRest = {rootBone.Id(), rootBone->WorldToLocal() * GetTransform().LocalToWorld()};
     }
@@ -263,6 +210,18 @@ Renderer::Geometry SkinnedMeshRenderer::GeometryFor(const Camera&) {
         return {PosedMesh(), GetTransform().LocalToWorld()};
     Pose();
     return {sharedMesh.Get(), GetTransform().LocalToWorld(), m_Palette};
+}
+
+void SkinnedMeshRenderer::Prefetch(int step) const {
+    Renderer::Prefetch(step);
+    // From the root's handle to its placement, which the bounds are checked by. The pose asks for its bones itself.
+    if (step == 3) {
+        rootBone.Prefetch();
+        __builtin_prefetch(&m_BoundsFrom);
+    }
+    if (step == 2) {
+        if (const Transform* root = rootBone.Get()) root->Prefetch();
+    }
 }
 
 const Matrix4& SkinnedMeshRenderer::ToLocal() {

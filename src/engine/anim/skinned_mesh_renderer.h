@@ -25,6 +25,7 @@ public:
     Bounds WorldBounds() const override;
     Geometry GeometryFor(const Camera& camera) override;
     Mesh* BentOnProcessor() override { return Bent(); }
+    void Prefetch(int step) const override;
 
     Ref<Mesh> sharedMesh;
     /// One for each of the mesh's bind poses.
@@ -37,9 +38,9 @@ public:
     /// How many new poses it has taken.
     int PoseCount() const { return m_PoseCount; }
 
-    /// Works out, spread over the frame's worker threads, the bones' matrices of the skins that cameras saw lately, so
-    /// that a camera that sees one of them in the same pose later in the frame finds them ready. Runs before the
-    /// cameras; whatever moves a bone after it only makes that skin pose itself as it would have done.
+    /// Works out the bones' matrices of the skins that cameras saw lately, so that a camera that sees one of them in
+    /// the same pose later in the frame finds them ready. Runs before the cameras; whatever moves a bone after it
+    /// only makes that skin pose itself as it would have done.
     static void PrepareSeenPoses();
 
 private:
@@ -66,9 +67,6 @@ private:
     void MakePalette(std::vector<Matrix4>& palette, PoseSources& sources);
     /// Whether the palette made from these would be the same now. Reads no placement that is out of date.
     bool StillHolds(const PoseSources& sources) const;
-    /// The transforms of this object and of its bones that are out of date have one topmost one in common, or there
-    /// are none. Answers false if that is not so.
-    bool OutOfDateRoot(const Transform*& root) const;
     /// The mesh skinned on the processor in the present pose, without asking the bones again.
     Mesh* Bent();
     /// From the mesh's space to the world, for the vertices of one bone; `bindPoses` are the mesh's.
@@ -78,6 +76,8 @@ private:
     const Matrix4& ToLocal();
     Bounds BoundsOfBones() const;
     Bounds BoundsAtRoot() const;
+    /// Where `rootBone` stands among the bones that have a bind pose; their count if it is none of them.
+    size_t RootSlot() const;
     /// From the mesh's space to the root bone's, in the rest pose.
     Matrix4 RootAtRest() const;
 
@@ -99,6 +99,20 @@ private:
     mutable MeshStamp m_MeasuredFrom;
     mutable std::vector<std::optional<Bounds>> m_BoneBounds;        // Of the vertices that each bone moves.
     mutable std::pair<int32_t, Matrix4> m_RootRest{0, Matrix4(1)};  // Of a root bone that is none of the bones, by id.
+    mutable size_t m_RootSlot = 0;                                  // Where the root bone was found last.
+    /// The bounds that the root carries, and what they were worked out from: the mesh, the transform that carries
+    /// them (the root or this object) by id and revision, and the root's slot. Cameras ask every frame, and most
+    /// figures stand still in most frames.
+    struct CarriedBounds {
+        bool operator==(const CarriedBounds&) const = default;
+
+        MeshStamp mesh{};
+        int32_t carrier = 0;
+        uint32_t placement = 0;
+        size_t slot = 0;
+    };
+    mutable CarriedBounds m_BoundsFrom;
+    mutable Bounds m_Bounds;
 };
 
 }  // namespace noxa

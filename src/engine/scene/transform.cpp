@@ -233,14 +233,6 @@ void Transform::Refresh() const {
     m_Stale = false;
 }
 
-const Transform* Transform::TopmostOutOfDate() const {
-    // Whatever is out of date has all its descendants out of date too, so the walk ends at the first that is not.
-    const Transform* topmost = nullptr;
-    for (const Transform* each = this; each && (each->m_Stale || each->m_InverseStale); each = each->m_Parent)
-        topmost = each;
-    return topmost;
-}
-
 void Transform::Invalidate() {
     // The inverse may have been asked for since: it is forgotten, and nothing is told twice.
     if (m_Stale) return ForgetInverse();

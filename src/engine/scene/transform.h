@@ -92,10 +92,6 @@ public:
     /// Tells one world placement of this transform from the others that it has had, for whoever keeps something worked
     /// out from it; 0 while the placement is out of date and still to be worked out.
     uint32_t PlacementRevision() const { return m_Stale ? 0 : m_Revision; }
-    /// The highest of it and its ancestors whose placement or inverse is out of date, which reading the placements of
-    /// it or of its descendants may work out anew; null if there is none. Work that reads the placements of two
-    /// transforms on two threads at once writes nothing that both share unless both have the same answer here.
-    const Transform* TopmostOutOfDate() const;
 
     /// Set by every change of the world placement, and cleared only by whoever uses it.
     bool HasChanged() const { return m_HasChanged; }

@@ -68,6 +68,31 @@ Plane MirrorReflection::PlaneFor(const Camera& viewer) const {
     return {normal, -glm::dot(normal, position) - m_ClipPlaneOffset};
 }
 
+std::optional<Rect> MirrorReflection::ShownPart(const Camera& viewer) const {
+    // The renderers look the reflection up where they are on the screen, which is where they are in the view only
+    // if the view covers the whole target.
+    if (viewer.rect != RenderContext::kWhole) return std::nullopt;
+    const Matrix4 worldToClip = viewer.Projection() * viewer.WorldToCamera();
+    Vector2 low(INFINITY), high(-INFINITY);
+    for (const Ref<Renderer>& renderer : m_Renderers) {
+        if (!renderer) continue;
+        const Bounds bounds = renderer->WorldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+            const Vector4 clip = worldToClip * Vector4(bounds.center + sign * bounds.extents, 1);
+            // A box that reaches behind the viewer may show anywhere.
+            if (!(clip.w > 1e-4f)) return std::nullopt;
+            const Vector2 point = Vector2(clip) / clip.w * 0.5f + 0.5f;
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+    }
+    if (!(low.x <= high.x)) return std::nullopt;
+    const float margin = 2.f / Clamp(m_TextureSize, 1, Picture::kMaxSize);
+    const Vector2 from = glm::clamp(low - margin, 0.f, 1.f), to = glm::clamp(high + margin, 0.f, 1.f);
+    return Rect::MinMax(from, glm::max(from, to));
+}
+
 RenderTexture& MirrorReflection::CreateReflectionTexture() {
     ReleaseReflectionTexture();
     const int size = Clamp(m_TextureSize, 1, Picture::kMaxSize);
@@ -181,6 +206,8 @@ void MirrorReflectionRF::UpdateReflectionCamera(const MirrorReflection& mirror, 
     eye.backgroundColor = mirror.m_BackgroundColor;
     eye.targetTexture = target;
     eye.rect = RenderContext::kWhole;
+    // The rest of the picture is never looked at.
+    eye.drawnPart = mirror.ShownPart(camera);
     eye.Data().depthTextureOption = mirror.m_DepthOption;
     eye.Data().opaqueTextureOption = mirror.m_ColorOption;
 }

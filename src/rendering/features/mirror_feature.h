@@ -8,7 +8,8 @@
 namespace noxa {
 
 /// A reflecting plane through its object. Its renderers get the reflection as "_ReflMap", in screen space, and their
-/// shared materials the keyword "_EXTRA_REFLECTION".
+/// shared materials the keyword "_EXTRA_REFLECTION". Only what may show in the part of the view that they cover is
+/// drawn into it.
 class MirrorReflection final : public Component {
 public:
     static void Describe(TypeBuilder<MirrorReflection>& type);
@@ -36,6 +37,9 @@ private:
     void OnDisable() override;
 
     Plane PlaneFor(const Camera& viewer) const;
+    /// The part of the viewer's view where the renderers may look the reflection up, with the texels around it that
+    /// filtering reads; none if that cannot be told.
+    std::optional<Rect> ShownPart(const Camera& viewer) const;
     RenderTexture& CreateReflectionTexture();
     void ReleaseReflectionTexture();
     void UpdateMaterialKeyword(bool enable);

@@ -92,6 +92,33 @@ TEST_F(SkinningTest, TheRootBoneCarriesTheRestBoundsUnlessEveryBoneIsFollowed) {
     EXPECT_EQ(boundsWith(&hips, true), (Bounds{{2.5f, 0.5f, 0}, {2.5f, 0.5f, 0}}));
 }
 
+TEST_F(SkinningTest, TheRestBoundsFollowTheMeshAndTheBonesListWhileTheRootStandsStill) {
+    elbow.SetLocalEulerAngles({});
+    skin.rootBone = elbow;
+    EXPECT_EQ(skin.WorldBounds(), (Bounds{{1, 0.5f, 0}, {1, 0.5f, 0}}));
+    const std::pair<std::function<void()>, Bounds> changes[] = {
+        // The elbow now has the first bind pose, which leaves the mesh where the elbow is.
+        {[&] {
+             skin.bones = {elbow, body};
+         },
+         {{2, 0.5f, 0}, {1, 0.5f, 0}}},
+        {[&] {
+             skin.sharedMesh->Edit().positions[2] = {4, 0, 0};
+         },
+         {{3, 0.5f, 0}, {2, 0.5f, 0}}},
+        // None of the bones: the elbow keeps the place that it has now relative to the mesh.
+        {[&] { skin.bones = {body}; }, {{2, 0.5f, 0}, {2, 0.5f, 0}}},
+        {[&] {
+             elbow.SetLocalPosition({2, 0, 0});
+         },
+         {{3, 0.5f, 0}, {2, 0.5f, 0}}},
+    };
+    for (size_t index = 0; index < std::size(changes); ++index) {
+        changes[index].first();
+        EXPECT_EQ(skin.WorldBounds(), changes[index].second) << index;
+    }
+}
+
 /// A quad with one bone, which is not below the skin's object.
 class SkinCullingTest : public test::StageTest {
 protected:

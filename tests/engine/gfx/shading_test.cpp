@@ -26,6 +26,38 @@ TEST_F(Shading, ValuesComeFromTheBlockThenTheMaterialThenTheGlobals) {
     EXPECT_THAT(Draw(), IsColor(255, 255, 255));
 }
 
+// Draws of one material in a row keep its program and state, but each takes its own block, as it is now.
+TEST_F(Shading, DrawsOfOneMaterialInARowEachSeeTheirOwnBlock) {
+    Material& material = MaterialWith("uniform vec4 _Tint;\nuniform sampler2D _Tex;", "_Tint + texture(_Tex, vUv)");
+    material.SetColor("_Tint", kGreen);
+    PropertyBlock red, textured;
+    red.SetColor("_Tint", kRed);
+    textured.SetTexture("_Tex", Create<Texture2D>(Picture(1, 1, {0, 0, 128})));
+    MeshRenderer& first = AddQuad(material, {-0.75f, 0, 0}, 0.25f);
+    MeshRenderer& second = AddQuad(material, {-0.25f, 0, 0}, 0.25f);
+    AddQuad(material, {0.25f, 0, 0}, 0.25f);
+    MeshRenderer& fourth = AddQuad(material, {0.75f, 0, 0}, 0.25f);
+    const auto give = [&] {
+        first.SetPropertyBlock(red);
+        second.SetPropertyBlock(textured);
+        fourth.SetPropertyBlock(red);
+    };
+    give();
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_THAT(Draw({-0.75f, 0}), IsColor(255, 0, 0)) << frame;
+        EXPECT_THAT(Seen({-0.25f, 0}), IsColor(0, 255, 128)) << frame;
+        EXPECT_THAT(Seen({0.25f, 0}), IsColor(0, 255, 0)) << frame;
+        EXPECT_THAT(Seen({0.75f, 0}), IsColor(255, 0, 0)) << frame;
+    }
+    red.SetColor("_Tint", kBlue);
+    textured.SetTexture("_Tex", nullptr);
+    give();
+    EXPECT_THAT(Draw({-0.75f, 0}), IsColor(0, 0, 255));
+    EXPECT_THAT(Seen({-0.25f, 0}), IsColor(0, 255, 0)) << "A texture taken out of a block gives way";
+    EXPECT_THAT(Seen({0.25f, 0}), IsColor(0, 255, 0));
+    EXPECT_THAT(Seen({0.75f, 0}), IsColor(0, 0, 255));
+}
+
 TEST_F(Shading, EachDrawSeesItsOwnTextureAndItsSizeUntilTheTextureIsDestroyed) {
     // Red is the material's texture, green the block's, yellow the global one; the blue channel shows the width.
     Material& material = MaterialWith("uniform sampler2D _Tex;\nuniform vec4 _Tex_TexelSize;",
@@ -60,7 +92,10 @@ TEST_F(Shading, DrawsFollowTheGlobalsInWhatTheirMaterialLeavesToThem) {
         Color tint;
         int otherChanges;
         Color32 seen;
-    } rounds[] = {{kBlue, 0, {0, 0, 255, 255}}, {kGreen, 300, {0, 255, 0, 255}}, {Color::black, 1, {0, 0, 0, 255}}};
+    } rounds[] = {{kBlue, 0, {0, 0, 255, 255}},
+                  {kGreen, 300, {0, 255, 0, 255}},
+                  {Color(1, 1, 0), 120, {255, 255, 0, 255}},
+                  {Color::black, 1, {0, 0, 0, 255}}};
     for (const auto& round : rounds) {
         Shader::Globals().SetColor("_Tint", round.tint);
         for (int change = 0; change < round.otherChanges; ++change)

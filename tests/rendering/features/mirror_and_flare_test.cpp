@@ -53,6 +53,21 @@ TEST_F(MirrorTest, ItPutsBackWhatItSwitchedAndIsSkippedOutOfView) {
     EXPECT_EQ(DrawStats::Current().cameras, 1);
 }
 
+TEST_F(MirrorTest, ItDrawsOnlyWhatItsSurfaceCanShow) {
+    floor.GetTransform().SetLocalScale(Vector3(0.3f));  // From -1.5 to 1.5.
+    AddQuad(MaterialOf("Unlit", kRed), {0, 0.5f, 0.5f});
+    Step();
+    const int draws = DrawCalls();
+    EXPECT_THAT(Seen3D({0, -0.5f, 0.5f}), IsColor(255, 0, 0));
+
+    // In view, and in the mirror's view too, but its reflection would lie beside the floor.
+    AddQuad(MaterialOf("Unlit", kGreen), {3, 0.5f, 0.5f});
+    Step();
+    EXPECT_EQ(DrawCalls(), draws + 1);
+    EXPECT_THAT(Seen3D({3, 0.5f, 0.5f}), IsColor(0, 255, 0));
+    EXPECT_THAT(Seen3D({0, -0.5f, 0.5f}), IsColor(255, 0, 0));
+}
+
 class FlareTest : public MirrorTest {
 protected:
     FlareTest() {

@@ -143,6 +143,20 @@ void Camera::OnDisable() {
     EnabledList<Camera>::Remove(this);
 }
 
+Frustum Camera::DrawnFrustum() const {
+    const Matrix4 worldToClip = Projection() * WorldToCamera();
+    if (!drawnPart || *drawnPart == Rect{0, 0, 1, 1}) return Frustum::Of(worldToClip);
+    // Takes the part to the whole of clip space, as x' = a x + b w, and likewise for y.
+    const Vector2 low = drawnPart->Min() * 2.f - 1.f, high = drawnPart->Max() * 2.f - 1.f;
+    Matrix4 toPart(1);
+    for (int axis = 0; axis < 2; ++axis) {
+        const float width = std::max(high[axis] - low[axis], 1e-6f);
+        toPart[axis][axis] = 2 / width;
+        toPart[3][axis] = -(high[axis] + low[axis]) / width;
+    }
+    return Frustum::Of(toPart * worldToClip);
+}
+
 void Camera::CopyFrom(const Camera& other) {
     static_cast<CameraSettings&>(*this) = other;
     GetTransform().SetPosition(other.GetTransform().Position());

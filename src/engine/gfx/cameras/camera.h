@@ -61,6 +61,11 @@ struct CameraSettings {
     std::optional<Matrix4> customView;
     std::optional<Matrix4> customProjection;
 
+    /// While set, only what lies in this part of the view (in viewport points) is drawn, and the rest of the picture
+    /// keeps its background: for a picture that is shown only through a part of another view. Lights and shadows are
+    /// chosen for the whole view, so that what is drawn looks as it would without it.
+    std::optional<Rect> drawnPart;
+
     /// How far each layer is drawn; 0 means up to the far plane.
     std::array<float, Layers::kCount> layerCullDistances{};
     bool layerCullSpherical = false;  ///< Measures them from the camera's position, not along its axis.
@@ -105,6 +110,8 @@ public:
     Matrix4 CameraToWorld() const { return glm::inverse(WorldToCamera()); }
     Matrix4 Projection() const;
     Frustum GetFrustum() const { return Frustum::Of(Projection() * WorldToCamera()); }
+    /// What may be drawn: `GetFrustum()` narrowed to `drawnPart`.
+    Frustum DrawnFrustum() const;
 
     Vector3 WorldToViewportPoint(Vector3 point) const;
     Vector3 ViewportToWorldPoint(Vector3 point) const;

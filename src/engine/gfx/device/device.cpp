@@ -93,7 +93,8 @@ bool Device::HasExtension(std::string_view name) const {
 
 void Device::SetTarget(RenderTexture& color, RenderTexture& depth, Rect viewport) {
     color.Realize().BindAsTarget(depth.Realize());
-    CallDriver(glViewport, RoundToInt(viewport.x), RoundToInt(viewport.y), RoundToInt(viewport.width), RoundToInt(viewport.height));
+    CallDriver(glViewport, RoundToInt(viewport.x), RoundToInt(viewport.y), RoundToInt(viewport.width),
+               RoundToInt(viewport.height));
 }
 
 void Device::Clear(bool depth, std::optional<Color> color) {
@@ -107,6 +108,7 @@ void Device::Clear(bool depth, std::optional<Color> color) {
 void Device::BeginDraws() {
     m_Program = nullptr;
     m_Mesh = nullptr;
+    GpuProgram::BeginRun();
 }
 
 void Device::SetState(const RenderState& state, bool mirrored) {
@@ -123,6 +125,8 @@ void Device::SetMirrored(bool mirrored) {
 
 void Device::Apply(const RenderState& state, const RenderState* previous) {
     using enum BlendFactor;
+    // Between its calls into the driver there are only the comparisons that choose them.
+    const DriverTime driver;
     // Only the device sets these, so that what it set last is what the context has.
     const auto differs = [&](auto... fields) { return !previous || ((state.*fields != previous->*fields) || ...); };
     using S = RenderState;
@@ -130,12 +134,13 @@ void Device::Apply(const RenderState& state, const RenderState* previous) {
         Switch(GL_BLEND, state.source != One || state.destination != Zero || state.sourceAlpha != One ||
                              state.destinationAlpha != Zero || state.blendOp != BlendOp::Add);
         CallDriver(glBlendFuncSeparate, In(kBlendFactors, state.source), In(kBlendFactors, state.destination),
-                            In(kBlendFactors, state.sourceAlpha), In(kBlendFactors, state.destinationAlpha));
+                   In(kBlendFactors, state.sourceAlpha), In(kBlendFactors, state.destinationAlpha));
         CallDriver(glBlendEquation, In(kBlendOps, state.blendOp));
     }
     if (differs(&S::colorMask)) {
-        CallDriver(glColorMask, (state.colorMask & RenderState::kRed) != 0, (state.colorMask & RenderState::kGreen) != 0,
-                    (state.colorMask & RenderState::kBlue) != 0, (state.colorMask & RenderState::kAlpha) != 0);
+        CallDriver(glColorMask, (state.colorMask & RenderState::kRed) != 0,
+                   (state.colorMask & RenderState::kGreen) != 0, (state.colorMask & RenderState::kBlue) != 0,
+                   (state.colorMask & RenderState::kAlpha) != 0);
     }
     if (differs(&S::depthTest)) {
         Switch(GL_DEPTH_TEST, state.depthTest != Comparison::Disabled);
@@ -152,7 +157,8 @@ void Device::Apply(const RenderState& state, const RenderState* previous) {
     }
     if (differs(&S::stencil)) {
         Switch(GL_STENCIL_TEST, state.stencil.test != Comparison::Disabled);
-        CallDriver(glStencilFunc, In(kComparisons, state.stencil.test), state.stencil.reference, state.stencil.readMask);
+        CallDriver(glStencilFunc, In(kComparisons, state.stencil.test), state.stencil.reference,
+                   state.stencil.readMask);
         CallDriver(glStencilOp, GL_KEEP, GL_KEEP, In(kStencilOps, state.stencil.onPass));
         CallDriver(glStencilMask, state.stencil.writeMask);
     }

@@ -176,7 +176,10 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
         m_ReadFilter[bit / 64] |= uint64_t{1} << bit % 64;
     }
     m_Bound.resize(m_Samplers.size());
+    m_Given.resize(m_Samplers.size());
+    m_BoundOnDevice.resize(m_Samplers.size());
     m_Marked.resize(m_Uniforms.size());
+    m_ToUpload.reserve(3 * m_Uniforms.size());  // A draw may mark one three times.
 }
 
 void GpuProgram::Use() const {
@@ -227,10 +230,10 @@ void GpuProgram::SetValues(const ValueSources& sources) {
     const auto hold = [&](int index) {
         const Uniform& uniform = m_Uniforms[index];
         const auto given = std::ranges::find(m_Overrides, index, &Override::index);
-        if (given != m_Overrides.end()) return Hold(uniform, given->values, uniform.fallback);
+        if (given != m_Overrides.end()) return Hold(index, given->values, uniform.fallback);
         if (std::ranges::binary_search(shared.texelSizes, uint32_t(index)))
-            return Hold(uniform, {}, TexelSizeOf(uniform.sizeOf, sources));
-        Hold(uniform, std::span(shared.values).subspan(uniform.first, uniform.count), uniform.fallback);
+            return Hold(index, {}, TexelSizeOf(uniform.sizeOf, sources));
+        Hold(index, std::span(shared.values).subspan(uniform.first, uniform.count), uniform.fallback);
     };
     if (std::exchange(m_HeldSerial, shared.serial) != shared.serial) {
         // Most take what is shared; the few that the draw's own blocks or the textures decide are marked first.
@@ -241,7 +244,7 @@ void GpuProgram::SetValues(const ValueSources& sources) {
             if (std::exchange(m_Marked[index], uint8_t{0}) != 0) {
                 hold(index);
             } else {
-                Hold(uniform, std::span(shared.values).subspan(uniform.first, uniform.count), uniform.fallback);
+                Hold(index, std::span(shared.values).subspan(uniform.first, uniform.count), uniform.fallback);
             }
         }
     } else {
@@ -252,6 +255,7 @@ void GpuProgram::SetValues(const ValueSources& sources) {
     }
     m_HeldOverrides.clear();
     for (const Override& given : m_Overrides) m_HeldOverrides.push_back(given.index);
+    UploadHeld();
 }
 
 const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
@@ -262,11 +266,23 @@ const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
         blocks[index] = sources.Block(ValueSources::kPerDraw + index);
         revisions[index] = blocks[index] ? blocks[index]->Revision() : 0;
     }
-    const auto whole = [](const Shared& shared) {
-        return std::ranges::none_of(shared.textures, [](const Ref<Texture>& texture) { return texture.IsDestroyed(); });
+    // Textures are seldom destroyed: while none has been, those that were whole are whole still.
+    const auto whole = [](Shared& shared) {
+        if (shared.texturesGone == Texture::DisposedCount()) return true;
+        if (std::ranges::any_of(shared.textures, &Ref<Texture>::IsDestroyed)) return false;
+        shared.texturesGone = Texture::DisposedCount();
+        for (size_t unit = 0; unit < shared.textures.size(); ++unit)
+            shared.texturesNow[unit] = shared.textures[unit].Get();
+        return true;
     };
-    const auto fits = [&](const Shared& shared) {
-        return shared.revisions == revisions && shared.blocks == blocks && whole(shared);
+    const auto same = [](const auto& a, const auto& b) {
+        for (size_t index = 0; index < a.size(); ++index) {
+            if (a[index] != b[index]) return false;
+        }
+        return true;
+    };
+    const auto fits = [&](Shared& shared) {
+        return same(shared.revisions, revisions) && same(shared.blocks, blocks) && whole(shared);
     };
     const std::span live = std::span(m_Shared).first(m_LiveShared);
     if (m_LastShared < live.size() && fits(live[m_LastShared])) return live[m_LastShared];
@@ -308,9 +324,11 @@ const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
 
 void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
     shared.serial = NextSerial();
+    shared.texturesGone = Texture::DisposedCount();
     constexpr size_t kFirst = ValueSources::kPerDraw, kGlobals = ValueSources::kCount - 1;
     shared.values.resize(m_Held.size());
     shared.textures.clear();
+    shared.texturesNow.clear();
     shared.texelSizes.clear();
     shared.fromMaterial.assign(m_Uniforms.size() + m_Samplers.size(), 0);
     // The first block that gives a uniform decides it. Readers and entries are both in the order of their ids, so that
@@ -343,32 +361,43 @@ void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
         Texture* own = sources.FindTexture(sampler.id, true, kFirst);
         const bool fromMaterial = own || sampler.declared;
         shared.fromMaterial[m_Uniforms.size() + unit] = fromMaterial;
-        shared.textures.emplace_back(fromMaterial || !globals ? own : globals->GetTexture(sampler.id));
+        Texture* texture = fromMaterial || !globals ? own : globals->GetTexture(sampler.id);
+        shared.textures.emplace_back(texture);
+        shared.texturesNow.push_back(texture);
     }
 }
 
 void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals,
                                std::span<const PropertyId> changed) const {
-    for (const PropertyId id : changed) {
-        if (!MayRead(id)) continue;
-        const auto reader = std::ranges::lower_bound(m_Readers, id, {}, &Reader::id);
-        if (reader == m_Readers.end() || reader->id != id) continue;
-        if (reader->index < 0) {
-            const size_t unit = ~reader->index;
-            if (!shared.fromMaterial[m_Uniforms.size() + unit]) shared.textures[unit] = globals.GetTexture(id);
-            continue;
+    const auto follow = [&](const Reader& reader) {
+        if (reader.index < 0) {
+            const size_t unit = ~reader.index;
+            if (!shared.fromMaterial[m_Uniforms.size() + unit])
+                shared.textures[unit] = shared.texturesNow[unit] = globals.GetTexture(reader.id);
+            return;
         }
-        const auto index = static_cast<uint32_t>(reader->index);
-        if (shared.fromMaterial[index]) continue;
+        const auto index = static_cast<uint32_t>(reader.index);
+        if (shared.fromMaterial[index]) return;
         const Uniform& uniform = m_Uniforms[index];
-        const std::span<const Vector4> given = globals.GetVectorArray(id);
+        const std::span<const Vector4> given = globals.GetVectorArray(reader.id);
         for (uint32_t element = 0; element < uniform.count; ++element)
             shared.values[uniform.first + element] = element < given.size() ? given[element] : uniform.fallback;
-        if (!uniform.sizeOf) continue;
+        if (!uniform.sizeOf) return;
         const auto at = std::ranges::lower_bound(shared.texelSizes, index);
         const bool listed = at != shared.texelSizes.end() && *at == index;
         if (given.empty() && !listed) shared.texelSizes.insert(at, index);
         if (!given.empty() && listed) shared.texelSizes.erase(at);
+    };
+    // Most changes are of values that the program does not read, which the filter tells cheaply; only when the
+    // changes are many times more than what it reads is it less work to ask the globals again for each of those.
+    if (changed.size() > 4 * m_Readers.size()) {
+        for (const Reader& reader : m_Readers) follow(reader);
+    } else {
+        for (const PropertyId id : changed) {
+            if (!MayRead(id)) continue;
+            const auto reader = std::ranges::lower_bound(m_Readers, id, {}, &Reader::id);
+            if (reader != m_Readers.end() && reader->id == id) follow(*reader);
+        }
     }
     shared.serial = NextSerial();
 }
@@ -380,6 +409,7 @@ void GpuProgram::FindOverrides(const ValueSources& sources) {
         const PropertyBlock* block = sources.Block(index);
         if (!block) continue;
         for (const PropertyBlock::Entry& entry : block->Entries()) {
+            if (!MayRead(entry.id)) continue;
             const auto reader = std::ranges::lower_bound(m_Readers, entry.id, {}, &Reader::id);
             if (reader == m_Readers.end() || reader->id != entry.id) continue;
             // The first block that gives a value decides it, as it does for `ValueSources`.
@@ -399,22 +429,40 @@ void GpuProgram::FindOverrides(const ValueSources& sources) {
 }
 
 void GpuProgram::BindTextures(const Shared& shared) {
+    // Within a run of draws a texture that has been brought up to date stays so; only whether its unit still holds it
+    // is asked again, as another program may have bound one there since.
+    const bool sameRun = std::exchange(m_BoundRun, s_Run) == s_Run;
     for (size_t unit = 0; unit < m_Samplers.size(); ++unit) {
-        const auto given = std::ranges::find(m_TextureOverrides, int(unit), &std::pair<int, Texture*>::first);
-        Texture& texture = TextureOf(m_Samplers[unit],
-                                     given != m_TextureOverrides.end() ? given->second : shared.textures[unit].Get());
+        const auto override = std::ranges::find(m_TextureOverrides, int(unit), &std::pair<int, Texture*>::first);
+        Texture* given = override != m_TextureOverrides.end() ? override->second : shared.texturesNow[unit];
+        if (sameRun && given == m_Given[unit]) {
+            m_BoundOnDevice[unit]->Bind(unit);
+            continue;
+        }
+        Texture& texture = TextureOf(m_Samplers[unit], given);
+        m_Given[unit] = given;
         m_Bound[unit] = &texture;
-        texture.Realize().Bind(unit);
+        GpuTexture& onDevice = texture.Realize();
+        m_BoundOnDevice[unit] = &onDevice;
+        onDevice.Bind(unit);
     }
 }
 
-void GpuProgram::Hold(const Uniform& uniform, std::span<const Vector4> given, Vector4 fallback) {
+void GpuProgram::Hold(int index, std::span<const Vector4> given, Vector4 fallback) {
+    const Uniform& uniform = m_Uniforms[index];
     bool changed = false;
-    for (uint32_t index = 0; index < uniform.count; ++index) {
-        const Vector4 value = index < given.size() ? given[index] : fallback;
-        changed |= std::exchange(m_Held[uniform.first + index], value) != value;
+    for (uint32_t element = 0; element < uniform.count; ++element) {
+        const Vector4 value = element < given.size() ? given[element] : fallback;
+        changed |= std::exchange(m_Held[uniform.first + element], value) != value;
     }
-    if (changed) Upload(uniform);
+    if (changed) m_ToUpload.push_back(index);
+}
+
+void GpuProgram::UploadHeld() {
+    if (m_ToUpload.empty()) return;
+    const DriverTime driver;
+    for (const int index : m_ToUpload) Upload(m_Uniforms[index]);
+    m_ToUpload.clear();
 }
 
 void GpuProgram::Upload(const Uniform& uniform) const {

@@ -51,6 +51,10 @@ public:
     /// The texture unit of the instance data, which no other sampler takes.
     static constexpr int kInstanceDataUnit = 30;
 
+    /// Starts a run of draws, within which no texture changes or is freed: a texture that a program has brought up
+    /// to date once in the run is taken as it is by its next draws.
+    static void BeginRun() { ++s_Run; }
+
 private:
     struct Uniform {
         PropertyId id;
@@ -81,8 +85,10 @@ private:
         uint64_t serial;
         std::vector<Vector4> values;         // Laid out as the held ones, fallbacks included.
         std::vector<Ref<Texture>> textures;  // By unit; empty where none is given.
+        std::vector<Texture*> texturesNow;   // What they point to, while `texturesGone` says that all are whole.
         std::vector<uint32_t> texelSizes;    // The "_TexelSize" uniforms that they leave to the textures.
         std::vector<uint8_t> fromMaterial;   // By uniform, then by unit: whether the material or defaults gave it.
+        uint64_t texturesGone = 0;           // `Texture::DisposedCount()` when its textures were last seen whole.
     };
     /// A value of the per-draw blocks that takes the place of the shared one.
     struct Override {
@@ -104,8 +110,13 @@ private:
     void FollowGlobals(Shared& shared, const PropertyBlock& globals, std::span<const PropertyId> changed) const;
     void FindOverrides(const ValueSources& sources);
     void BindTextures(const Shared& shared);
-    void Hold(const Uniform& uniform, std::span<const Vector4> given, Vector4 fallback);
+    /// Keeps the values, and marks the uniform for `UploadHeld` when they differ from those that the device has.
+    void Hold(int index, std::span<const Vector4> given, Vector4 fallback);
+    /// All in one stay in the driver.
+    void UploadHeld();
     void Upload(const Uniform& uniform) const;
+
+    static inline uint64_t s_Run = 1;  // A program that has not drawn yet is in none.
 
     unsigned m_Program = 0;
     int m_ObjectToWorld = -1;
@@ -124,9 +135,13 @@ private:
     uint64_t m_HeldSerial = 0;  // Of the shared values that the held ones were made from, besides overrides.
     std::vector<Override> m_Overrides;
     std::vector<std::pair<int, Texture*>> m_TextureOverrides;  // By unit.
-    std::vector<int> m_HeldOverrides;  // The uniforms that the last draw took from its own blocks.
-    std::vector<Texture*> m_Bound;     // By unit, in the last draw.
-    std::vector<uint8_t> m_Marked;     // By uniform: not to be taken from the shared values. All false between draws.
+    std::vector<int> m_HeldOverrides;          // The uniforms that the last draw took from its own blocks.
+    std::vector<Texture*> m_Bound;             // By unit, in the last draw.
+    std::vector<Texture*> m_Given;             // By unit: what the last draw was given, before the fallbacks.
+    std::vector<GpuTexture*> m_BoundOnDevice;  // By unit, as the last draw brought them up to date.
+    uint64_t m_BoundRun = 0;                   // The run of draws of the last draw.
+    std::vector<int> m_ToUpload;               // The uniforms whose held values the device does not have yet.
+    std::vector<uint8_t> m_Marked;  // By uniform: not to be taken from the shared values. All false between draws.
 };
 
 }  // namespace noxa

@@ -61,7 +61,7 @@ void ShadowMap::FitReach(const Camera& camera) {
     // A receiver looks up its shadow a little off its surface, by the biases, and the filter reads the texels around.
     const float texel = 2 * largest * TilesEachSide() / m_Resolution;
     const float margin = largest * (std::abs(m_Params.z) + std::abs(m_Params.w)) + 4 * texel;
-    m_Reach = camera.GetFrustum();
+    m_Reach = camera.DrawnFrustum();
     for (Plane& plane : m_Reach.planes) plane.distance += std::max(0.f, depth * glm::dot(plane.normal, along)) + margin;
 }
 

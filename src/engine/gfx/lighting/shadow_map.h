@@ -18,7 +18,7 @@ public:
     void Plan(const Camera& camera, const Light* sun, const PipelineSettings& settings);
     /// What can cast a shadow into each cascade.
     std::span<const Frustum> Volumes() const { return std::span(m_Volumes).first(m_Count); }
-    /// What can cast a shadow onto anything that the camera sees: its view, widened towards the sun as far as a
+    /// What can cast a shadow onto anything that the camera draws: its view, widened towards the sun as far as a
     /// caster in a cascade may stand from what it shades. Good while there are cascades.
     const Frustum& Reach() const { return m_Reach; }
 

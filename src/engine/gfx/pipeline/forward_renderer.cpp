@@ -136,7 +136,8 @@ void ForwardRenderer::Cull(const CameraData* options) {
     LightSet& lights = m_Context.m_Lights;
     lights.Gather(camera, view);
     m_Shadows.Plan(camera, !options || options->renderShadows ? lights.Sun() : nullptr, Quality::Pipeline());
-    m_Context.m_Visible.Cull(camera, view, m_Shadows.Volumes(), m_Shadows.Reach(), m_Context.invertCulling);
+    m_Context.m_Visible.Cull(camera, camera.drawnPart ? camera.DrawnFrustum() : view, m_Shadows.Volumes(),
+                             m_Shadows.Reach(), m_Context.invertCulling);
     lights.hasShadowMap = !m_Context.m_Visible.Casters().empty();
 
     if (m_Data->postProcessing) {

@@ -113,28 +113,34 @@ void Painter::DrawPass(const DrawItem& item, Shader& shader, int pass, const Dra
         if (!program) program = FallbackShader().Realize(0, instancing(FallbackShader()));
         if (!program) throw Error("The graphics device compiles no shader");
         const ShaderPass& source = shader.Source().passes[pass];
-        m_Choice = {&material,
-                    &shader,
-                    pass,
-                    item.properties,
-                    item.properties ? item.properties->Revision() : 0,
-                    bending != 0,
-                    program,
-                    WithExtras(DecideState(source, extras) ? BoundState(source, values) : BoundStateOf(source, values),
-                               extras),
-                    extras.stencil,
-                    extras.writesColor,
-                    extras.testsDepth,
-                    extras.cullsFaces};
+        m_Choice = {
+            &material,
+            &shader,
+            pass,
+            item.properties,
+            item.properties ? item.properties->Revision() : 0,
+            bending != 0,
+            program,
+            WithExtras(DecideState(source, extras) ? BoundState(source, values) : BoundStateOf(source, values), extras),
+            extras.stencil,
+            extras.writesColor,
+            extras.testsDepth,
+            extras.cullsFaces};
         // Only a draw of a single object whose state its extras' values do not decide is worth remembering; anything
         // else chooses afresh.
         if (instanced || DecideState(source, extras)) m_Choice.material = nullptr;
         m_ChoiceKeywords.assign(extras.keywords.Items().begin(), extras.keywords.Items().end());
         m_Device->SetState(m_Choice.state, mirrored);
     }
-    // The same choice without extra values, after one without them, sees the values of the last draw.
+    // The same choice without extra values, after one without them and with the same own block, sees the values of
+    // the last draw.
+    const uint64_t propertiesRevision = item.properties ? item.properties->Revision() : 0;
+    const bool sameProperties =
+        m_Choice.properties == item.properties && m_Choice.propertiesRevision == propertiesRevision;
+    m_Choice.properties = item.properties;
+    m_Choice.propertiesRevision = propertiesRevision;
     const bool addedValues = std::exchange(m_AddedValues, !extras.values.IsEmpty());
-    if (!repeats || addedValues || m_AddedValues) m_Device->SetProgram(*m_Choice.program, values);
+    if (!repeats || addedValues || m_AddedValues || !sameProperties) m_Device->SetProgram(*m_Choice.program, values);
     if (instanced) {
         m_Device->DrawInstances(*mesh, part, item.instances, values.Numbers(shader_ids::kLightmapScaleOffset),
                                 item.instanceData, item.instanceBones);
@@ -163,13 +169,16 @@ bool Painter::DecideState(const ShaderPass& pass, const DrawExtras& extras) {
 }
 
 bool Painter::RepeatsChoice(const DrawItem& item, const Shader& shader, int pass, const DrawExtras& extras) const {
-    return m_Choice.material == item.material && m_Choice.shader == &shader && m_Choice.pass == pass &&
-           m_Choice.properties == item.properties &&
-           m_Choice.propertiesRevision == (item.properties ? item.properties->Revision() : 0) &&
+    // An item's own block decides the state only through the values that the pass binds it to, and the variant never.
+    const ShaderPass& source = shader.Source().passes[pass];
+    const bool sameState = source.stateBindings.empty() ||
+                           (m_Choice.properties == item.properties &&
+                            m_Choice.propertiesRevision == (item.properties ? item.properties->Revision() : 0));
+    return m_Choice.material == item.material && m_Choice.shader == &shader && m_Choice.pass == pass && sameState &&
            m_Choice.bends == !item.bones.empty() && item.instances.empty() && m_Choice.stencil == extras.stencil &&
            m_Choice.writesColor == extras.writesColor && m_Choice.testsDepth == extras.testsDepth &&
            m_Choice.cullsFaces == extras.cullsFaces && std::ranges::equal(m_ChoiceKeywords, extras.keywords.Items()) &&
-           !DecideState(shader.Source().passes[pass], extras);
+           !DecideState(source, extras);
 }
 
 void Painter::DrawBentOnProcessor(const DrawItem& item, Shader& shader, int pass, const DrawExtras& extras) {

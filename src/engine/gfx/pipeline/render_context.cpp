@@ -251,8 +251,13 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     // A pass of the post-processing takes the few objects that glow or bend the light out of all those in view: the
     // others draw nothing, and are left out before anything is asked of them. They do not part the ones drawn either.
     m_Drawn.clear();
+    // Items of one material tend to come together.
+    const Material* lastMaterial = nullptr;
+    bool lastDraws = false;
     for (const DrawItem* item : m_Visible.Sorted(filter.queues, filter.layers, order)) {
-        if (Painter::DrawsTagged(*item->material, filter.tags)) m_Drawn.push_back(item);
+        if (item->material != std::exchange(lastMaterial, item->material))
+            lastDraws = Painter::DrawsTagged(*item->material, filter.tags);
+        if (lastDraws) m_Drawn.push_back(item);
     }
     const std::span<const DrawItem* const> items = m_Drawn;
     // What `m_Extras` holds, when it is the lighting alone. Draws lit alike leave it as it is: with its revision kept,
@@ -335,18 +340,24 @@ void RenderContext::DrawShadowCasters(const Frustum& volume) {
         return static_cast<int>(
             std::ranges::count(shader->Effective().Source().passes, casterTag[0], &ShaderPass::tag));
     };
+    // Only those that a shader without a caster pass of its own leaves to the plain one are copied.
     m_CasterItems.clear();
+    m_CasterOrder.clear();
+    const LayerMask sunSees = m_Lights.Sun()->cullingMask;
+    const Material* lastMaterial = nullptr;
+    int lastPasses = 0;
     for (const DrawItem& caster : m_Visible.Casters()) {
-        if (!volume.Intersects(caster.bounds) || !m_Lights.Sun()->cullingMask.Contains(caster.layer)) continue;
-        if (casterPasses(*caster.material) > 0) {
-            m_CasterItems.push_back(caster);
+        if (!volume.Intersects(caster.bounds) || !sunSees.Contains(caster.layer)) continue;
+        if (caster.material != std::exchange(lastMaterial, caster.material))
+            lastPasses = casterPasses(*caster.material);
+        if (lastPasses > 0) {
+            m_CasterOrder.push_back(&caster);
         } else if (caster.material->IsPassEnabled(casterTag[0])) {
             // A shader without a pass of its own casts the plain shape of its mesh.
             m_CasterItems.push_back(caster);
             m_CasterItems.back().material = &PlainCaster();
         }
     }
-    m_CasterOrder.clear();
     for (const DrawItem& caster : m_CasterItems) m_CasterOrder.push_back(&caster);
     // Depth alone comes out the same in any order, so casters of one material and mesh are put side by side, to share
     // an instanced draw, and small casters of one material share a joined one wherever they lie. Those of one kind
@@ -357,8 +368,14 @@ void RenderContext::DrawShadowCasters(const Frustum& volume) {
     const auto casters = m_CasterInstances.Gather(
         m_CasterOrder, [](const DrawItem&, const DrawItem&) { return true; },
         [](const DrawItem& caster) { return !MeshBatches::IsSmall(caster); });
+    const auto mayJoin = [&](const DrawItem& caster) {
+        if (caster.material != std::exchange(lastMaterial, caster.material))
+            lastPasses = casterPasses(*caster.material);
+        return lastPasses == 1;
+    };
+    // By reference, so that a steady frame makes no copy of a lambda on the heap.
     m_CasterBatches.Gather(
-        casters, [&](const DrawItem& caster) { return casterPasses(*caster.material) == 1; },
+        casters, std::cref(mayJoin),
         [](const DrawItem& first, const DrawItem& caster) {
             return first.castsFromBothSides == caster.castsFromBothSides;
         },

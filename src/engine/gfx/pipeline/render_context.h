@@ -99,7 +99,7 @@ private:
     InstanceRuns m_Instances;
     InstanceRuns m_CasterInstances;
     MeshBatches m_CasterBatches;  // Apart, so that the casters' joined meshes and the passes' do not take turns.
-    std::vector<DrawItem> m_CasterItems;  // Those of a shadow volume, with the material that they cast with.
+    std::vector<DrawItem> m_CasterItems;  // Casters of a shadow volume that cast with the plain material instead.
     std::vector<const DrawItem*> m_CasterOrder;
     Ref<RenderTexture> m_CameraTarget;
     Ref<RenderTexture> m_Active;

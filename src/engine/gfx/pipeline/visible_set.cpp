@@ -139,11 +139,12 @@ std::optional<float> VisibleSet::LodFadeOf(const Renderer& renderer) const {
 }
 
 void VisibleSet::AddRenderer(Renderer& renderer, int layer) {
-    const std::optional<float> lodFade = LodFadeOf(renderer);
-    if (!lodFade) return;
     const Bounds bounds = renderer.WorldBounds();
     const Verdict verdict = Judge(bounds, layer, renderer.shadowCastingMode);
     if (!verdict.seen && !verdict.casts) return;
+    // Only now, since telling it reads the group, which most renderers that are out of view would not need.
+    const std::optional<float> lodFade = LodFadeOf(renderer);
+    if (!lodFade) return;
     renderer.m_LastSeenFrame = m_Frame;
 
     Renderer::Geometry geometry;

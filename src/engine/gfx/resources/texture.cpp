@@ -47,7 +47,15 @@ Texture::Texture(int width, int height) {
     SetSize(width, height);
 }
 
-Texture::~Texture() = default;
+// One that goes without being destroyed first, as one whose making failed, counts too.
+Texture::~Texture() {
+    ++s_Disposed;
+}
+
+void Texture::Dispose() {
+    ++s_Disposed;
+    Asset::Dispose();
+}
 
 void Texture::SetSize(int width, int height) {
     Picture::CheckSize(width, height);

@@ -32,12 +32,17 @@ public:
     /// Its counterpart on the device, brought up to date. Only the device calls it.
     virtual GpuTexture& Realize() = 0;
 
+    /// Grows with each texture that is destroyed: while it stays the same, no handle to a texture has come to read as
+    /// empty.
+    static uint64_t DisposedCount() { return s_Disposed; }
+
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrap wrapMode = TextureWrap::Repeat;
 
 protected:
     Texture(int width, int height);
     ~Texture() override;
+    void Dispose() override;
 
     /// Also drops what is on the device.
     void SetSize(int width, int height);
@@ -45,6 +50,9 @@ protected:
     int m_Width = 1;
     int m_Height = 1;
     std::unique_ptr<GpuTexture> m_Gpu;
+
+private:
+    static inline uint64_t s_Disposed = 0;
 };
 
 /// A texture of pixels that the processor supplies. Row 0 is at the bottom; changes show at the next draw.
