@@ -40,13 +40,25 @@ function Hero.New(object, start)
     return hero
 end
 
---- Moves every figure on; one that fails is reported and does not hold up the others.
+local current = 0 -- The place of the figure that is being moved on.
+
+local function MoveOnFrom(first, seconds)
+    for i = first, #heroes do
+        current = i
+        heroes[i]:Update(seconds)
+    end
+end
+
+--- Moves every figure on; one that fails is reported and does not hold up the others. A protected call for each
+--- would cost more than what most of them do.
 function Hero.UpdateAll()
     local seconds = Time.deltaTime
-    for i = 1, #heroes do
-        local ok, problem = xpcall(heroes[i].Update, debug.traceback, heroes[i], seconds)
+    local first = 1
+    repeat
+        local ok, problem = xpcall(MoveOnFrom, debug.traceback, first, seconds)
         if not ok then Util.LogError(problem) end
-    end
+        first = current + 1
+    until ok
 end
 
 --- Shows or hides the flat shadows of all figures, also of those still to come.
@@ -65,8 +77,11 @@ function Hero:Remove(destroy)
     if destroy and Engine.IsAlive(self.transform) then self.transform.sceneObject:Destroy() end
 end
 
+-- Only these move the figure's walker: it walks from a `WalkTo` until it says that it has stopped, and asking it
+-- more often than that would cost a call into the host for each figure that stands in every frame.
 function Hero:WalkTo(point)
     self.walker:SetTargetPoint(point)
+    self.walking = true
 end
 
 --- Up on the stick is away from a camera that looks along `yaw`.
@@ -77,11 +92,14 @@ end
 function Hero:Stop()
     self.heading = nil
     self.walker:ResetPath()
+    self.walking = false
 end
 
 function Hero:Update(seconds)
+    local walking = self.walking == true and self.walker.moving
+    self.walking = walking
     -- The walker goes straight from corner to corner, through any hill between them.
-    local moving = self.heading ~= nil or self.walker.moving
+    local moving = self.heading ~= nil or walking
     if moving then
         local transform = self.transform
         local goal = transform.position

@@ -60,6 +60,46 @@ TEST_F(SampleWorldTest, TheHeroWalksByJoystickAndToATapOnTheGround) {
     EXPECT_THAT(Hero(), test::IsAt(goal, 0.7f));
 }
 
+// A figure whose object went without it being taken out of the game is reported in every frame, and those that came
+// after it walk on all the same, each as far as it was sent and no farther.
+TEST_F(SampleWorldTest, FiguresWalkOnPastOneWhoseObjectIsGone) {
+    RunLua("require('world/meadow').Enter(function() ready = true end)");
+    Await("ready");
+    RunLua(R"(
+        local Hero = require "world/hero"
+        local home = require("world/meadow").hero.transform.position
+        figures = {}
+        for i = 1, 3 do
+            LuaHelper.GetResManager():CreateSceneObject("actor/player", "Hero", function(object)
+                object:SetActive(true)
+                figures[#figures + 1] = Hero.New(object, home + Vector3.New(2 * i, 0, 0))
+            end)
+        end)");
+    Await("#figures == 3");
+    Step(2);
+    RunLua(R"(
+        starts = {}
+        for i, figure in ipairs(figures) do
+            starts[i] = figure.transform.position
+            figure:WalkTo(starts[i] + Vector3.New(0, 0, 2 + i))
+        end
+        figures[2].transform.sceneObject:Destroy())");
+    const auto walking = [&](int i) {
+        SetGlobal("i", i);
+        return Eval<bool>("figures[i].animator:GetBool('moving')");
+    };
+    Step(10);
+    EXPECT_TRUE(walking(1));
+    EXPECT_TRUE(walking(3));
+    Step(50);
+    for (const int i : {1, 3}) {
+        EXPECT_FALSE(walking(i)) << i;
+        EXPECT_NEAR(Eval<float>("(figures[i].transform.position - starts[i]).z"), 2.f + i, 0.15f) << i;
+    }
+    EXPECT_GE(log.Count("The object has been destroyed"), 55);
+    EXPECT_TRUE(log.TakeError("The object has been destroyed"));
+}
+
 TEST_F(SampleWorldTest, APanelWhoseFillFailsIsLoggedTakenDownAndCanBeOpenedAgain) {
     RunLua(R"(
         Panels = require "ui/panels"
