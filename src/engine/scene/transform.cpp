@@ -160,6 +160,20 @@ void Transform::SetLocalRotation(Quaternion rotation) {
     Invalidate();
 }
 
+void Transform::SetLocalPlacement(std::optional<Vector3> position, std::optional<Quaternion> rotation,
+                                  std::optional<Vector3> scale) {
+    // One invalidation for all, which spares a walk of the descendants for each.
+    bool moved = false;
+    if (position && *position != m_Position) m_Position = *position, moved = true;
+    if (rotation && *rotation != m_Rotation) {
+        m_Rotation = std::abs(glm::dot(*rotation, *rotation) - 1) < 1e-6f ? *rotation : glm::normalize(*rotation);
+        moved = true;
+    }
+    if (scale && *scale != m_Scale) m_Scale = *scale, moved = true;
+    if (moved) Invalidate();
+    if (position) OnLocalPositionSet();
+}
+
 void Transform::SetLocalScale(Vector3 scale) {
     if (std::exchange(m_Scale, scale) != scale) Invalidate();
 }

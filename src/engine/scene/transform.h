@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     void SetLocalRotation(Quaternion rotation);
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(FromEuler(degrees)); }
     void SetLocalScale(Vector3 scale);
+    /// Sets those that are given at once, as their setters would one after another.
+    void SetLocalPlacement(std::optional<Vector3> position, std::optional<Quaternion> rotation,
+                           std::optional<Vector3> scale);
 
     Vector3 Position() const { return Vector3(LocalToWorld()[3]); }
     Quaternion Rotation() const;
