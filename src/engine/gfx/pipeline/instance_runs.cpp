@@ -1,6 +1,5 @@
 #include "engine/gfx/pipeline/instance_runs.h"
 
-#include <cstring>
 #include <ranges>
 
 #include "engine/gfx/device/gpu_program.h"
@@ -78,9 +77,11 @@ void InstanceRuns::AddRow(const DrawItem& item, const Shader& shader, std::span<
     m_Placements.push_back(item.toWorld);
     // A bone's four columns are its four texels, as the matrices lie in memory.
     static_assert(sizeof(Matrix4) == 4 * sizeof(Vector4));
-    const size_t bones = m_Rows.size();
-    m_Rows.resize(bones + 4 * item.bones.size());
-    if (!item.bones.empty()) std::memcpy(m_Rows.data() + bones, item.bones.data(), item.bones.size_bytes());
+    // They are copied straight in, not written twice over as a resize and a copy would.
+    if (!item.bones.empty()) {
+        const auto* texels = reinterpret_cast<const Vector4*>(item.bones.data());
+        m_Rows.insert(m_Rows.end(), texels, texels + 4 * item.bones.size());
+    }
     const ValueSources sources(
         {item.properties, nullptr, &item.material->Values(), &shader.Defaults(), &Shader::Globals()});
     for (const InstancedValue& value : values) {
