@@ -41,6 +41,12 @@ bool SameValuesBut(const PropertyBlock* a, const PropertyBlock* b, std::span<con
     return other == rightEntries.end();
 }
 
+void PrefetchBones(const DrawItem& item) {
+    constexpr size_t kLine = 64;
+    const auto* bytes = reinterpret_cast<const char*>(item.bones.data());
+    for (size_t offset = 0; offset < item.bones.size_bytes(); offset += kLine) __builtin_prefetch(bytes + offset);
+}
+
 bool IsMirrored(const Matrix4& matrix) {
     return glm::determinant(glm::mat3(matrix)) < 0;
 }
@@ -150,9 +156,12 @@ std::span<const DrawItem* const> InstanceRuns::Gather(
             const size_t rows = m_Rows.size();
             Run& run =
                 m_Runs.emplace_back(Run{&lead, m_Drawn.size(), m_Placements.size(), m_Members.size(), 0, lead.bounds});
-            for (const DrawItem* member : m_Members) {
-                AddRow(*member, shader, instanced);
-                run.bounds.Encapsulate(member->bounds);
+            for (size_t at = 0; at < m_Members.size(); ++at) {
+                // The figures' bones lie apart from each other: the next one's are asked for while these are copied.
+                if (at + 1 < m_Members.size()) PrefetchBones(*m_Members[at + 1]);
+                const DrawItem& member = *m_Members[at];
+                AddRow(member, shader, instanced);
+                run.bounds.Encapsulate(member.bounds);
             }
             run.texels = (m_Rows.size() - rows) / run.count;
             m_Drawn.push_back(nullptr);
