@@ -189,9 +189,12 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
     m_Next.clear();
     m_Groups.clear();
     for (size_t at = 0; at < items.size(); ++at) {
-        // The items and their meshes lie scattered: each is asked for some steps ahead, the item before its mesh.
+        // The items, their meshes and blocks lie scattered: each is asked for some steps ahead, the item first.
         PrefetchAhead(items, at, sizeof(DrawItem), 8);
-        if (at + 4 < items.size() && items[at + 4]->mesh) items[at + 4]->mesh->PrefetchWhole();
+        if (at + 4 < items.size()) {
+            if (items[at + 4]->mesh) items[at + 4]->mesh->PrefetchWhole();
+            if (items[at + 4]->properties) __builtin_prefetch(items[at + 4]->properties);
+        }
         const DrawItem* item = items[at];
         // A mesh without vertices or triangles draws nothing, wherever it stands; it takes no draw and parts no group.
         if (DrawsNothing(*item)) continue;
