@@ -306,16 +306,17 @@ void VisibleSet::Add(const DrawItem& item, Verdict verdict, Placement placement,
                           (item.surplus && queue <= render_queue::kLastOpaque);
     m_Items.push_back(item);
     m_Items.back().band = band;
-    m_Rankings.push_back({band, distance, queue});
+    m_Rankings.push_back({band, StateBits(item, distance), distance, queue, item.layer});
 }
 
 std::span<const DrawItem* const> VisibleSet::Sorted(QueueRange queues, LayerMask layers, DrawOrder order) {
     m_Keys.clear();
-    for (uint32_t index = 0; index < m_Items.size(); ++index) {
-        const auto [band, distance, queue] = m_Rankings[index];
-        if (queue < queues.lowest || queue > queues.highest || !layers.Contains(m_Items[index].layer)) continue;
+    for (uint32_t index = 0; index < m_Rankings.size(); ++index) {
+        const Ranking& ranking = m_Rankings[index];
+        if (ranking.queue < queues.lowest || ranking.queue > queues.highest || !layers.Contains(ranking.layer))
+            continue;
         m_Keys.push_back(
-            {band, order == DrawOrder::ByState ? StateBits(m_Items[index], distance) : ~DistanceBits(distance), index});
+            {ranking.band, order == DrawOrder::ByState ? ranking.state : ~DistanceBits(ranking.distance), index});
     }
     SortKeys(queues, layers, order);
     return m_Sorted;
