@@ -110,6 +110,28 @@ TEST_F(Shading, DrawsFollowTheGlobalsInWhatTheirMaterialLeavesToThem) {
     EXPECT_THAT(Draw({-0.5f, 0}), IsColor(255, 0, 0));
 }
 
+// One material alone on its program: between two of its draws nothing else tells the device other values, so only
+// what the program found for it tells whether a change of the globals matters to it.
+TEST_F(Shading, ADrawAloneOnItsProgramSeesTheLatestOfTheGlobalsThatItReads) {
+    Material& material = MaterialWith("uniform vec4 _Tint;", "_Tint");
+    AddQuad(material);
+    const struct {
+        std::vector<Color> tints;  // Set in this order before the draw.
+        int unreadChanges;
+        Color32 seen;
+    } rounds[] = {{{kBlue}, 0, {0, 0, 255, 255}},
+                  {{kRed, kGreen}, 0, {0, 255, 0, 255}},
+                  {{}, 5, {0, 255, 0, 255}},
+                  {{kGreen, kBlue, kRed}, 3, {255, 0, 0, 255}},
+                  {{kBlue}, 0, {0, 0, 255, 255}}};
+    for (int index = 0; const auto& round : rounds) {
+        for (int change = 0; change < round.unreadChanges; ++change)
+            Shader::Globals().SetFloat(PropertyId(Format("_Unread{0}", change)), float(index));
+        for (const Color tint : round.tints) Shader::Globals().SetColor("_Tint", tint);
+        EXPECT_THAT(Draw(), IsColor(round.seen.r, round.seen.g, round.seen.b)) << "round " << index++;
+    }
+}
+
 TEST_F(Shading, KeywordsOfTheMaterialAndOfTheGlobalsChooseTheVariant) {
     Material& material =
         MaterialWith("", "vec4(0)\n#ifdef RED\n+ vec4(1,0,0,0)\n#endif\n#if defined(BLUE)\n+ vec4(0,0,1,0)\n#endif\n");

@@ -175,6 +175,7 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
         const auto bit = static_cast<unsigned>(reader.id.Number()) % (64 * m_ReadFilter.size());
         m_ReadFilter[bit / 64] |= uint64_t{1} << bit % 64;
     }
+    m_FollowedAt.resize(m_Readers.size());
     m_Bound.resize(m_Samplers.size());
     m_Given.resize(m_Samplers.size());
     m_BoundOnDevice.resize(m_Samplers.size());
@@ -378,8 +379,7 @@ void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
     }
 }
 
-void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals,
-                               std::span<const PropertyId> changed) const {
+void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals, std::span<const PropertyId> changed) {
     const auto follow = [&](const Reader& reader) {
         if (reader.index < 0) {
             const size_t unit = ~reader.index;
@@ -401,16 +401,24 @@ void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals,
     };
     // Most changes are of values that the program does not read, which the filter tells cheaply; only when the
     // changes are many times more than what it reads is it less work to ask the globals again for each of those.
+    bool followed = false;
     if (changed.size() > 4 * m_Readers.size()) {
         for (const Reader& reader : m_Readers) follow(reader);
+        followed = true;
     } else {
+        // The record names a value once for each time that it was set, and the globals hold only the latest.
+        const uint64_t stamp = ++m_FollowStamp;
         for (const PropertyId id : changed) {
             if (!MayRead(id)) continue;
             const auto reader = std::ranges::lower_bound(m_Readers, id, {}, &Reader::id);
-            if (reader != m_Readers.end() && reader->id == id) follow(*reader);
+            if (reader == m_Readers.end() || reader->id != id) continue;
+            if (std::exchange(m_FollowedAt[reader - m_Readers.begin()], stamp) == stamp) continue;
+            follow(*reader);
+            followed = true;
         }
     }
-    shared.serial = NextSerial();
+    // Changes of nothing that it reads leave it as it was, and the draws that it served need not look again.
+    if (followed) shared.serial = NextSerial();
 }
 
 void GpuProgram::FindOverrides(const ValueSources& sources) {

@@ -112,7 +112,7 @@ private:
     const Shared& SharedOf(const ValueSources& sources);
     void Resolve(Shared& shared, const ValueSources& sources) const;
     /// Takes in what the globals changed, for what the material and the defaults leave to them.
-    void FollowGlobals(Shared& shared, const PropertyBlock& globals, std::span<const PropertyId> changed) const;
+    void FollowGlobals(Shared& shared, const PropertyBlock& globals, std::span<const PropertyId> changed);
     void FindOverrides(const ValueSources& sources);
     /// Takes the units for the draw's textures, and lists those that the device must be told of.
     void BindTextures(const Shared& shared);
@@ -132,6 +132,8 @@ private:
     std::vector<Sampler> m_Samplers;         // By texture unit.
     std::vector<Reader> m_Readers;           // In the order of their ids.
     std::array<uint64_t, 4> m_ReadFilter{};  // A bit for each reader's id, folded.
+    std::vector<uint64_t> m_FollowedAt;      // By reader: the latest `FollowGlobals` that took in its value.
+    uint64_t m_FollowStamp = 0;
 
     std::vector<Shared> m_Shared;  // The first `m_LiveShared` are kept; the others are room for more.
     // The material and defaults of each of `m_Shared`, close together, for the walk that looks for one of them.
