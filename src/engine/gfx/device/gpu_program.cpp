@@ -225,6 +225,16 @@ Vector4 GpuProgram::TexelSizeOf(PropertyId id, const ValueSources& sources) cons
 }
 
 void GpuProgram::SetValues(const ValueSources& sources) {
+    // Blocks with the revisions of this program's last draw in the run give what it gave: the device holds those
+    // values for the program still, and its textures are as they were. Only whether their units hold them is asked
+    // again, as another program may have bound others there since.
+    const auto revisions = sources.Revisions();
+    if (std::exchange(m_LastRevisions, revisions) == revisions && m_BoundRun == s_Run) {
+        for (size_t unit = 0; unit < m_Samplers.size(); ++unit) {
+            if (m_BoundOnDevice[unit]->TakeUnit(int(unit))) m_ToBind.push_back(int(unit));
+        }
+        return;
+    }
     const Shared& shared = SharedOf(sources);
     FindOverrides(sources);
     BindTextures(shared);

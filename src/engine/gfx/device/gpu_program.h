@@ -149,7 +149,8 @@ private:
     std::vector<GpuTexture*> m_BoundOnDevice;  // By unit, as the last draw brought them up to date.
     std::vector<int> m_ToBind;                 // The units that `Send` binds `m_BoundOnDevice` to.
     uint64_t m_BoundRun = 0;                   // The run of draws of the last draw.
-    std::vector<int> m_ToUpload;               // The uniforms whose held values the device does not have yet.
+    std::array<uint64_t, ValueSources::kCount> m_LastRevisions{};  // Of the blocks of the last draw.
+    std::vector<int> m_ToUpload;    // The uniforms whose held values the device does not have yet.
     std::vector<uint8_t> m_Marked;  // By uniform: not to be taken from the shared values. All false between draws.
 };
 
