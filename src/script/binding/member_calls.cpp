@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "engine/core/error.h"
@@ -26,7 +27,10 @@ struct CallSite {
         if (member.overloads.size() == 1) {
             const auto parameters = member.overloads[0].parameters;
             const bool variadic = !parameters.empty() && parameters.back()->kind == Slot::Kind::Varargs;
-            if (!variadic) directCount = static_cast<int>(parameters.size());
+            if (!variadic) {
+                directCount = static_cast<int>(parameters.size());
+                fewestCount = directCount - static_cast<int>(member.overloads[0].defaults.size());
+            }
         }
         givesNothing = std::ranges::all_of(member.overloads,
                                            [](const Overload& each) { return each.result->kind == Slot::Kind::Void; });
@@ -38,6 +42,8 @@ struct CallSite {
     Interpreter& interpreter;
     const Member& member;
     int directCount = -1;  ///< With so many arguments there is no overload to choose and no default to add.
+    /// From so many arguments up to `directCount` there is no overload to choose either, only defaults to add.
+    int fewestCount = -1;
     bool givesNothing;
     // Copies of what a call of numbers alone needs, so that it finds each in one step.
     bool isStatic = member.isStatic;
@@ -98,6 +104,12 @@ public:
         for (int i = 0; i < count; ++i, ++m_Count) new (m_Values + i) Value(ValueAt(interpreter, lua, first + i));
         return {m_Values, m_Count};
     }
+    /// What was read, followed by the last of `defaults` up to `total` arguments in all; null if they do not fit.
+    [[gnu::always_inline]] std::optional<Varargs> Completed(std::span<const Value> defaults, size_t total) {
+        if (m_Values != m_Inline || total > kInline || total - m_Count > defaults.size()) return std::nullopt;
+        for (const Value& each : defaults.last(total - m_Count)) new (m_Values + m_Count++) Value(each);
+        return Varargs{m_Values, m_Count};
+    }
 
 private:
     static constexpr int kInline = 12;
@@ -151,8 +163,12 @@ bool IsDestroyed(const Value& value) {
 
     // Converting checks the arguments anyway, so whether they were at fault is only asked after a failure.
     try {
-        const Value result =
-            count == site.directCount ? method.overloads[0].Invoke(self, args) : method.Call(self, args);
+        const auto direct = [&]() -> std::optional<Varargs> {
+            if (count == site.directCount) return args;
+            if (count < site.fewestCount || count > site.directCount) return std::nullopt;
+            return storage.Completed(method.overloads[0].defaults, site.directCount);
+        }();
+        const Value result = direct ? method.overloads[0].Invoke(self, *direct) : method.Call(self, args);
         return site.givesNothing ? 0 : PushResults(site.interpreter, lua, result);
     } catch (const Error&) {
         if (method.Resolve(args)) throw;
