@@ -49,20 +49,34 @@ struct Chest : Container {
             .Field("onOpen", &Chest::onOpen, Scripted)
             .Field("serial", &Chest::serial, Scripted | ReadOnly)
             .Field("hidden", &Chest::serial, Stored)
-            .Method("Put", [](Chest&, float, int count) { return Format("number x{0}", count); }, Scripted)
+            .Method(
+                "Put", [](Chest&, float, int count) { return Format("number x{0}", count); }, Scripted)
             .Defaults(1)
-            .Method("Put", [](Chest&, const std::string&) { return std::string("text"); }, Scripted)
-            .Method("Put", [](Chest&, Vector3) { return std::string("vector"); }, Scripted)
-            .Method("Grow", [](Chest& self, int by) { self.capacity += by; }, Scripted)
-            .Method("Shrink", [](Chest& self, int by) { self.capacity -= by; }, Scripted)
-            .Method("Split", [](Chest&) { return std::tuple(true, 2, std::string("three")); }, Scripted)
-            .Method("ToString", [](Chest& self) { return Format("chest of {0}", self.capacity); }, Scripted)
+            .Method(
+                "Put", [](Chest&, const std::string&) { return std::string("text"); }, Scripted)
+            .Method(
+                "Put", [](Chest&, Vector3) { return std::string("vector"); }, Scripted)
+            .Method(
+                "Grow", [](Chest& self, int by) { self.capacity += by; }, Scripted)
+            .Method(
+                "Weigh", [](Chest&, float each, int count, int extra) { return each * count + extra; }, Scripted)
+            .Defaults(3, 1)
+            .Method(
+                "Shrink", [](Chest& self, int by) { self.capacity -= by; }, Scripted)
+            .Method(
+                "Split", [](Chest&) { return std::tuple(true, 2, std::string("three")); }, Scripted)
+            .Method(
+                "ToString", [](Chest& self) { return Format("chest of {0}", self.capacity); }, Scripted)
             .Indexer([](Chest& self, int slot) { return self.capacity + slot; },
                      [](Chest& self, int slot, int value) { self.capacity = value - slot; })
-            .Static("Count", [](Varargs all) { return static_cast<int>(all.size()); }, Scripted)
-            .Static("Reversed", [](ByteSpan bytes) { return std::string(bytes.rbegin(), bytes.rend()); }, Scripted)
-            .Static("Key", [] { return std::make_shared<Opaque>(Opaque{"key"}); }, Scripted)
-            .Static("Unlock", [](const Opaque& key) { return key.secret; }, Scripted)
+            .Static(
+                "Count", [](Varargs all) { return static_cast<int>(all.size()); }, Scripted)
+            .Static(
+                "Reversed", [](ByteSpan bytes) { return std::string(bytes.rbegin(), bytes.rend()); }, Scripted)
+            .Static(
+                "Key", [] { return std::make_shared<Opaque>(Opaque{"key"}); }, Scripted)
+            .Static(
+                "Unlock", [](const Opaque& key) { return key.secret; }, Scripted)
             .Static("Run", &Chest::Run, Scripted);
     }
 
@@ -90,7 +104,8 @@ struct Dial {
             .ByValue()
             .Constructor<>()
             .Field("turns", &Dial::turns, Scripted)
-            .Method("Turned", [](const Dial& self, float by) { return self.turns + by; }, Scripted);
+            .Method(
+                "Turned", [](const Dial& self, float by) { return self.turns + by; }, Scripted);
     }
 
     float turns = 0;
@@ -150,6 +165,7 @@ TEST_F(BinderTest, CallsChooseOverloadsFillDefaultsAndSpreadResults) {
     RunLua(R"(
         assert(chest:Put(1.5) == "number x1" and chest:Put(1, 4) == "number x4")
         assert(chest:Put("1") == "text" and chest:Put(Engine.Vector3.New(1, 2, 3)) == "vector")
+        assert(chest:Weigh(2) == 7 and chest:Weigh(2, 2) == 5 and chest:Weigh(2, 2, 0) == 4)
         assert(Chest.Count() == 0 and Chest.Count(nil, nil) == 2 and Chest.Count(("x"):rep(40):byte(1, -1)) == 40)
         local a, b, c = chest:Split()
         assert(a == true and b == 2 and c == "three" and select("#", chest:Grow(1)) == 0)
@@ -165,9 +181,14 @@ TEST_F(BinderTest, CallsChooseOverloadsFillDefaultsAndSpreadResults) {
 
 TEST_F(BinderTest, MisuseIsAnErrorWithLineAndTraceback) {
     const std::pair<const char*, const char*> cases[] = {
-        {"chest:Put({})", "invalid arguments to method: Loot.Boxes.Chest.Put (it takes self:Put(number, integer = 1): "
-                          "string or self:Put(string): string or self:Put(Vector3): string; it was given table)"},
+        {"chest:Put({})",
+         "invalid arguments to method: Loot.Boxes.Chest.Put (it takes self:Put(number, integer = 1): "
+         "string or self:Put(string): string or self:Put(Vector3): string; it was given table)"},
         {"chest:Grow({})", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
+        {"chest:Weigh('a')",
+         "Chest.Weigh (it takes self:Weigh(number, integer = 3, integer = 1): number; it was given "
+         "string)"},
+        {"chest:Weigh()", "it was given nothing)"},
         {"chest:Grow(1, 2)", "Chest.Grow (it takes self:Grow(integer); it was given number, number)"},
         {"chest:Grow('1')", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
         {"chest:Grow(chest)", "it was given Chest)"},
