@@ -172,6 +172,42 @@ TEST_F(Pipeline, APassJoinsTheObjectsThatItDrawsAcrossThoseThatItDoesNot) {
     EXPECT_THAT(Seen({0.8f, 0}), IsColor(0, 0, 0));
 }
 
+// From far to near, two quads of a material that the pass draws once and two of one that it draws twice, or the other
+// way round, apart on the screen: those drawn once share a draw, the others are drawn alone, pass by pass.
+TEST_F(Pipeline, OnlyObjectsThatThePassDrawsOnceShareADraw) {
+    Material& once = MaterialWith("#tag Marked", "vec4(0, 1, 0, 1)");
+    const std::string_view twiceSource = R"(#shader "Twice"
+        #include "noxa/core.glsl"
+        #pass First
+        #tag Marked
+        #vertex
+        void main() { gl_Position = ObjectToClip(aPosition); }
+        #fragment
+        void main() { fragColor = vec4(1, 0, 0, 1); }
+        #pass Second
+        #tag Marked
+        #vertex
+        void main() { gl_Position = ObjectToClip(aPosition); }
+        #fragment
+        void main() { fragColor = vec4(0, 0, 1, 1); }
+        )";
+    Material& twice = Create<Material>(&Shader::FromText(twiceSource));
+    pass.draw = [](RenderContext& context) { context.DrawRenderers({.tags = {"Marked"}}, DrawOrder::FarToNear); };
+    AddFeature([&](ForwardRenderer& renderer, RenderingData&) { renderer.EnqueuePass(pass); });
+    for (const bool onceFirst : {true, false}) {
+        SCOPED_TRACE(onceFirst);
+        std::vector<MeshRenderer*> quads;
+        for (int index = 0; index < 4; ++index) {
+            Material& material = (index < 2) == onceFirst ? once : twice;
+            quads.push_back(&AddQuad(material, {index * 0.5f - 0.75f, 0, 4.f - index}, 0.4f));
+        }
+        EXPECT_THAT(Draw({-0.75f, 0}), onceFirst ? IsColor(0, 255, 0) : IsColor(0, 0, 255));
+        EXPECT_EQ(DrawCalls(), 5);
+        EXPECT_THAT(Seen({0.75f, 0}), onceFirst ? IsColor(0, 0, 255) : IsColor(0, 255, 0));
+        for (MeshRenderer* quad : quads) quad->Owner().DestroyImmediate();
+    }
+}
+
 TEST_F(Pipeline, AFeatureCanSendTheLastOverlayToTheBackBufferAtFullResolution) {
     settings.renderScale = 0.125f;
     camera.backgroundColor = kBlue;

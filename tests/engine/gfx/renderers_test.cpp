@@ -433,6 +433,24 @@ TEST_F(Renderers, InstancesHaveTheirOwnPlaceInTheLightmapWithOrWithoutInstancing
     EXPECT_THROW(MeshQueue::DrawInstanced(PrimitiveMesh(Primitive::Quad), places, material), Error);
 }
 
+// Quads of two materials, two each: those of the one that allows instancing share a draw, whichever comes first.
+TEST_F(Renderers, NeighboursShareAnInstancedDrawOnlyIfTheirOwnMaterialAllowsIt) {
+    for (const bool firstInstanced : {true, false}) {
+        SCOPED_TRACE(firstInstanced);
+        Material& first = MaterialOf("Lit");
+        Material& second = MaterialOf("Lit");
+        first.enableInstancing = firstInstanced;
+        second.enableInstancing = !firstInstanced;
+        std::vector<MeshRenderer*> quads;
+        for (const float x : {-0.75f, -0.25f}) quads.push_back(&AddQuad(first, {x, 0, 0}, 0.4f));
+        for (const float x : {0.25f, 0.75f}) quads.push_back(&AddQuad(second, {x, 0, 0}, 0.4f));
+        Step();
+        EXPECT_EQ(DrawCalls(), 3);
+        for (const float x : {-0.75f, -0.25f, 0.25f, 0.75f}) EXPECT_NE(Seen({x, 0}), Color32(0, 0, 0)) << x;
+        for (MeshRenderer* quad : quads) quad->Owner().DestroyImmediate();
+    }
+}
+
 TEST_F(Renderers, ALineRunsFromItsStartColourToItsEndColour) {
     LineRenderer& line = SceneObject::Create().AddComponent<LineRenderer>();
     line.SetSharedMaterial(Material::DefaultParticle());

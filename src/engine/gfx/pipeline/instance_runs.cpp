@@ -1,6 +1,5 @@
 #include "engine/gfx/pipeline/instance_runs.h"
 
-#include <cstring>
 #include <ranges>
 
 #include "engine/gfx/device/gpu_program.h"
@@ -19,7 +18,8 @@ Shader* ShaderOf(const DrawItem& item) {
 
 /// Whether two blocks hold the same values but for those of `except`; no block is an empty one.
 bool SameValuesBut(const PropertyBlock* a, const PropertyBlock* b, std::span<const InstancedValue> except) {
-    if (a == b) return true;
+    // Blocks of one revision hold the same values.
+    if (a == b || (a && b && a->Revision() != 0 && a->Revision() == b->Revision())) return true;
     static const PropertyBlock kEmpty;
     const PropertyBlock& left = a ? *a : kEmpty;
     const PropertyBlock& right = b ? *b : kEmpty;
@@ -41,22 +41,35 @@ bool SameValuesBut(const PropertyBlock* a, const PropertyBlock* b, std::span<con
     return other == rightEntries.end();
 }
 
+void PrefetchBones(const DrawItem& item) {
+    constexpr size_t kLine = 64;
+    const auto* bytes = reinterpret_cast<const char*>(item.bones.data());
+    for (size_t offset = 0; offset < item.bones.size_bytes(); offset += kLine) __builtin_prefetch(bytes + offset);
+}
+
 bool IsMirrored(const Matrix4& matrix) {
     return glm::determinant(glm::mat3(matrix)) < 0;
 }
 
 }  // namespace
 
-bool InstanceRuns::MayInstance(const DrawItem& item) {
-    const Shader* shader = ShaderOf(item);
-    return shader && item.mesh && item.material->enableInstancing && item.instances.empty() && !item.queued &&
-           !item.canvas && item.lodFade == 0 && !item.lightmapped && !item.surplus &&
-           item.bones.size() <= shader_ids::kMostBones && shader->VariantOf(kInstancingOn) &&
-           (item.bones.empty() || shader->VariantOf(shader_ids::kSkinningKeyword));
+bool InstanceRuns::MayInstanceAlone(const DrawItem& item) {
+    return item.mesh && item.material && item.instances.empty() && !item.queued && !item.canvas && item.lodFade == 0 &&
+           !item.lightmapped && !item.surplus && item.bones.size() <= shader_ids::kMostBones;
 }
 
-bool InstanceRuns::Fits(const DrawItem& first, const DrawItem& item) {
-    const std::span instanced = ShaderOf(first)->Source().instanced;
+InstanceRuns::Shaders InstanceRuns::ShadersOf(const Material& material) {
+    Shader* shader = material.GetShader();
+    if (shader) shader = &shader->Effective();
+    const bool instanced = shader && material.enableInstancing && shader->VariantOf(kInstancingOn);
+    return {shader, instanced, instanced && shader->VariantOf(shader_ids::kSkinningKeyword)};
+}
+
+bool InstanceRuns::ShaderAllows(const Shaders& shaders, const DrawItem& item) {
+    return shaders.instanced && (item.bones.empty() || shaders.skinned);
+}
+
+bool InstanceRuns::Fits(const DrawItem& first, const DrawItem& item, std::span<const InstancedValue> instanced) {
     return item.band == first.band && item.mesh == first.mesh && item.subMesh == first.subMesh &&
            item.bones.size() == first.bones.size() && IsMirrored(item.toWorld) == IsMirrored(first.toWorld) &&
            item.receivesShadows == first.receivesShadows && item.usesLightProbes == first.usesLightProbes &&
@@ -66,15 +79,17 @@ bool InstanceRuns::Fits(const DrawItem& first, const DrawItem& item) {
            SameValuesBut(first.properties, item.properties, instanced);
 }
 
-void InstanceRuns::AddRow(const DrawItem& item, std::span<const InstancedValue> values) {
+void InstanceRuns::AddRow(const DrawItem& item, const Shader& shader, std::span<const InstancedValue> values) {
     m_Placements.push_back(item.toWorld);
     // A bone's four columns are its four texels, as the matrices lie in memory.
     static_assert(sizeof(Matrix4) == 4 * sizeof(Vector4));
-    const size_t bones = m_Rows.size();
-    m_Rows.resize(bones + 4 * item.bones.size());
-    if (!item.bones.empty()) std::memcpy(m_Rows.data() + bones, item.bones.data(), item.bones.size_bytes());
+    // They are copied straight in, not written twice over as a resize and a copy would.
+    if (!item.bones.empty()) {
+        const auto* texels = reinterpret_cast<const Vector4*>(item.bones.data());
+        m_Rows.insert(m_Rows.end(), texels, texels + 4 * item.bones.size());
+    }
     const ValueSources sources(
-        {item.properties, nullptr, &item.material->Values(), &ShaderOf(item)->Defaults(), &Shader::Globals()});
+        {item.properties, nullptr, &item.material->Values(), &shader.Defaults(), &Shader::Globals()});
     for (const InstancedValue& value : values) {
         const std::span<const Vector4> given = sources.Numbers(value.id);
         for (int texel = 0; texel < value.texels; ++texel)
@@ -91,12 +106,23 @@ std::span<const DrawItem* const> InstanceRuns::Gather(
     m_Placements.clear();
     m_Rows.clear();
     const bool supported = GraphicsInfo::SupportsInstancing();
-    const auto allowed = [&](const DrawItem& item) { return MayInstance(item) && (!mayInstance || mayInstance(item)); };
+    // Items of one material come together: what its shader allows is asked once for each stretch of them.
+    const Material* lastMaterial = nullptr;
+    Shaders shaders;
+    const auto allowed = [&](const DrawItem& item) {
+        if (!MayInstanceAlone(item)) return false;
+        if (item.material != lastMaterial) {
+            lastMaterial = item.material;
+            shaders = ShadersOf(*item.material);
+        }
+        return ShaderAllows(shaders, item) && (!mayInstance || mayInstance(item));
+    };
     for (size_t index = 0; index < items.size();) {
         const DrawItem& first = *items[index];
         size_t end = index + 1;
         if (supported && allowed(first)) {
-            while (end < items.size() && allowed(*items[end]) && Fits(first, *items[end])) ++end;
+            const std::span instanced = shaders.shader->Source().instanced;
+            while (end < items.size() && allowed(*items[end]) && Fits(first, *items[end], instanced)) ++end;
         }
         if (end - index == 1) {
             m_Drawn.push_back(&first);
@@ -125,13 +151,17 @@ std::span<const DrawItem* const> InstanceRuns::Gather(
                 m_Drawn.push_back(&lead);
                 continue;
             }
-            const std::span instanced = ShaderOf(lead)->Source().instanced;
+            const Shader& shader = *ShaderOf(lead);
+            const std::span instanced = shader.Source().instanced;
             const size_t rows = m_Rows.size();
             Run& run =
                 m_Runs.emplace_back(Run{&lead, m_Drawn.size(), m_Placements.size(), m_Members.size(), 0, lead.bounds});
-            for (const DrawItem* member : m_Members) {
-                AddRow(*member, instanced);
-                run.bounds.Encapsulate(member->bounds);
+            for (size_t at = 0; at < m_Members.size(); ++at) {
+                // The figures' bones lie apart from each other: the next one's are asked for while these are copied.
+                if (at + 1 < m_Members.size()) PrefetchBones(*m_Members[at + 1]);
+                const DrawItem& member = *m_Members[at];
+                AddRow(member, shader, instanced);
+                run.bounds.Encapsulate(member.bounds);
             }
             run.texels = (m_Rows.size() - rows) / run.count;
             m_Drawn.push_back(nullptr);

@@ -29,9 +29,19 @@ public:
         const std::function<bool(const DrawItem& item)>& mayInstance = {});
 
 private:
-    static bool MayInstance(const DrawItem& item);
-    static bool Fits(const DrawItem& first, const DrawItem& item);
-    void AddRow(const DrawItem& item, std::span<const InstancedValue> values);
+    /// What a material's shader allows: its effective shader, whether it has an instanced variant, and whether that
+    /// one also bends by bones.
+    struct Shaders {
+        Shader* shader = nullptr;
+        bool instanced = false;
+        bool skinned = false;
+    };
+    /// Whether the item, apart from its material's shader, may be an instance.
+    static bool MayInstanceAlone(const DrawItem& item);
+    static Shaders ShadersOf(const Material& material);
+    static bool ShaderAllows(const Shaders& shaders, const DrawItem& item);
+    static bool Fits(const DrawItem& first, const DrawItem& item, std::span<const InstancedValue> instanced);
+    void AddRow(const DrawItem& item, const Shader& shader, std::span<const InstancedValue> values);
 
     struct Run {
         const DrawItem* firstItem;

@@ -55,7 +55,8 @@ Rect Around(const Rect& a, const Rect& b) {
 }  // namespace
 
 bool MeshBatches::SameValues(const PropertyBlock* a, const PropertyBlock* b) {
-    if (a == b) return true;
+    // Blocks of one revision hold the same values.
+    if (a == b || (a && b && a->Revision() != 0 && a->Revision() == b->Revision())) return true;
     const bool aEmpty = !a || a->IsEmpty(), bEmpty = !b || b->IsEmpty();
     if (aEmpty || bEmpty) return aEmpty && bEmpty;
     if (a->Entries().size() != b->Entries().size()) return false;
@@ -79,10 +80,6 @@ uint32_t StreamsOf(const MeshData& data) {
     uint32_t streams = has(data.normals) | has(data.tangents) << 1 | has(data.colors) << 2;
     for (size_t channel = 0; channel < data.uvs.size(); ++channel) streams |= has(data.uvs[channel]) << (3 + channel);
     return streams;
-}
-
-bool SameStreams(const MeshData& a, const MeshData& b) {
-    return StreamsOf(a) == StreamsOf(b);
 }
 
 }  // namespace
@@ -169,9 +166,9 @@ MeshBatches::~MeshBatches() {
     }
 }
 
-bool MeshBatches::Fits(const DrawItem& group, const DrawItem& item) {
-    return group.material == item.material && SameValues(group.properties, item.properties) &&
-           SameStreams(group.mesh->Data(), item.mesh->Data());
+bool MeshBatches::Fits(const Member& first, const Member& member) {
+    return first.item->material == member.item->material && first.streams == member.streams &&
+           SameValues(first.item->properties, member.item->properties);
 }
 
 bool MeshBatches::Covers(const Group& group, const Rect& area) const {
@@ -192,16 +189,20 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
     m_Next.clear();
     m_Groups.clear();
     for (size_t at = 0; at < items.size(); ++at) {
-        // The items and their meshes lie scattered: each is asked for some steps ahead, the item before its mesh.
+        // The items, their meshes and blocks lie scattered: each is asked for some steps ahead, the item first.
         PrefetchAhead(items, at, sizeof(DrawItem), 8);
-        if (at + 4 < items.size() && items[at + 4]->mesh) items[at + 4]->mesh->PrefetchWhole();
+        if (at + 4 < items.size()) {
+            if (items[at + 4]->mesh) items[at + 4]->mesh->PrefetchWhole();
+            if (items[at + 4]->properties) __builtin_prefetch(items[at + 4]->properties);
+        }
         const DrawItem* item = items[at];
         // A mesh without vertices or triangles draws nothing, wherever it stands; it takes no draw and parts no group.
         if (DrawsNothing(*item)) continue;
         const auto index = static_cast<uint32_t>(m_Members.size());
         const bool joinable = mayJoin(*item) && IsSmall(*item);
         const Rect area = joinable && worldToClip ? AreaOf(item->bounds, *worldToClip) : kEverywhere;
-        m_Members.push_back({item, area});
+        m_Members.push_back({item, area, joinable ? StreamsOf(item->mesh->Data()) : 0});
+        const Member& member = m_Members.back();
         m_Next.push_back(index);
 
         Group* joined = nullptr;
@@ -211,7 +212,7 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
             for (size_t group = m_Groups.size(); group-- > oldest;) {
                 Group& candidate = m_Groups[group];
                 if (candidate.joinable && candidate.vertices + vertices <= kMostVertices &&
-                    Fits(*m_Members[candidate.first].item, *item) && alike(*m_Members[candidate.first].item, *item)) {
+                    Fits(m_Members[candidate.first], member) && alike(*m_Members[candidate.first].item, *item)) {
                     joined = &candidate;
                     break;
                 }
@@ -225,9 +226,11 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
             ++joined->count;
             joined->vertices += static_cast<uint32_t>(item->mesh->VertexCount());
             joined->area = Around(joined->area, area);
+            joined->bounds.Encapsulate(item->bounds);
         } else {
             const auto vertices = joinable ? static_cast<uint32_t>(item->mesh->VertexCount()) : 0;
-            m_Groups.push_back({index, index, 1, vertices, area, joinable});
+            Group& group = m_Groups.emplace_back(Group{index, index, 1, vertices, area, item->bounds, joinable});
+            group.bounds.Encapsulate(item->bounds);
         }
     }
 }
@@ -314,7 +317,7 @@ void MeshBatches::JoinAll() {
     const int frame = Time::FrameCount();
     for (Group& group : m_Groups) {
         if (group.count == 1) continue;
-        const uint32_t poolIndex = PoolFor(StreamsOf(m_Members[group.first].item->mesh->Data()));
+        const uint32_t poolIndex = PoolFor(m_Members[group.first].streams);
         Pool& pool = m_Pools[poolIndex];
         if (pool.usedIn != m_Gathering) {
             pool.usedIn = m_Gathering;
@@ -502,16 +505,11 @@ void MeshBatches::KeepOwnIndices(Pool& pool, Slot& slot, const DrawItem& item) {
 
 const DrawItem& MeshBatches::Join(const Group& group) {
     const DrawItem& first = *m_Members[group.first].item;
-    Bounds bounds = first.bounds;
-    for (uint32_t member = group.first;; member = m_Next[member]) {
-        bounds.Encapsulate(m_Members[member].item->bounds);
-        if (member == group.last) break;
-    }
     m_JoinedItem = first;
     m_JoinedItem.mesh = m_Pools[group.pool].mesh.Get();
     m_JoinedItem.subMesh = static_cast<int>(group.part);
     m_JoinedItem.toWorld = Matrix4(1);
-    m_JoinedItem.bounds = bounds;
+    m_JoinedItem.bounds = group.bounds;
     m_JoinedItem.bentBy = nullptr;
     return m_JoinedItem;
 }

@@ -42,21 +42,23 @@ public:
 private:
     struct Member {
         const DrawItem* item;
-        Rect area;  // On the screen, in clip space: conservative, from its bounds.
+        Rect area;         // On the screen, in clip space: conservative, from its bounds.
+        uint32_t streams;  // Those that its mesh has besides the positions, one bit each, if it may be joined.
     };
     struct Group {
         uint32_t first;  // Its members are linked through `m_Next`, from `first` to `last`.
         uint32_t last;
         uint32_t count;
         uint32_t vertices;
-        Rect area;  // Around all of its members.
+        Rect area;      // Around all of its members.
+        Bounds bounds;  // Around all of its members, in the world, taken while their items are at hand.
         bool joinable;
         uint32_t pool = 0;  // Where a group of several is drawn from: the pool, and its part of the pool's indices.
         uint32_t part = 0;
         uint32_t slots = 0;  // Where its members' slots begin in `m_Order`.
     };
 
-    static bool Fits(const DrawItem& group, const DrawItem& item);
+    static bool Fits(const Member& first, const Member& member);
     bool Covers(const Group& group, const Rect& area) const;
 
     /// The vertices of the joined draws of one pass whose members have the same streams, in world space. Each member

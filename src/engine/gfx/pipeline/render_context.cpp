@@ -313,17 +313,18 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     }
     // Small meshes that one pass of their shader draws may share a draw, from far to near, where the order decides
     // what is seen.
+    // Items of one material come together: its shader is asked once for each stretch of them.
+    const Material* joinMaterial = nullptr;
+    bool onePass = false;
     const auto mayJoin = [&](const DrawItem& item) {
         if (item.canvas || item.lodFade != 0 || item.lightmapped || !item.material) return false;
-        Shader* shader = item.material->GetShader();
-        if (!shader) return false;
-        const auto& passes = shader->Effective().Source().passes;
-        if (std::ranges::count_if(passes, [&](const ShaderPass& pass) {
-                return std::ranges::find(filter.tags, pass.tag) != filter.tags.end();
-            }) != 1) {
-            return false;
+        if (item.material != std::exchange(joinMaterial, item.material)) {
+            Shader* shader = item.material->GetShader();
+            onePass = shader && std::ranges::count_if(shader->Effective().Source().passes, [&](const ShaderPass& pass) {
+                                    return std::ranges::find(filter.tags, pass.tag) != filter.tags.end();
+                                }) == 1;
         }
-        return true;
+        return onePass;
     };
     // By reference, so that a steady frame makes no copy of a lambda on the heap.
     m_Batches.Gather(items, std::cref(mayJoin), std::cref(alike),
