@@ -40,8 +40,15 @@ void TransformTrack::Check() const {
     }
 }
 
-Vector4 TransformTrack::Evaluate(float time) const {
-    const size_t next = std::ranges::upper_bound(times, time) - times.begin();
+Vector4 TransformTrack::Evaluate(float time, size_t& key) const {
+    // The first key after the time.
+    size_t next = key;
+    const auto fits = [&] {
+        return next <= times.size() && (next == 0 || times[next - 1] <= time) &&
+               (next == times.size() || times[next] > time);
+    };
+    if (!fits() && (++next, !fits())) next = std::ranges::upper_bound(times, time) - times.begin();
+    key = next;
     const size_t before = next == 0 ? 0 : next - 1, after = std::min(next, times.size() - 1);
     const float t = stepped ? 0 : InverseLerp(times[before], times[after], time);
 

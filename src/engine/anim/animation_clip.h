@@ -22,7 +22,12 @@ struct TransformTrack {
     static void Describe(TypeBuilder<TransformTrack>& type);
 
     /// A position or a scale with w as 0, or a rotation as (x, y, z, w).
-    Vector4 Evaluate(float time) const;
+    Vector4 Evaluate(float time) const {
+        size_t key = 0;
+        return Evaluate(time, key);
+    }
+    /// The same, from the key found last time in `key`, which it updates: playback seldom moves on by more than one.
+    Vector4 Evaluate(float time, size_t& key) const;
     /// Throws `Error` unless there are keys, in order of time, with three or four numbers each.
     void Check() const;
 

@@ -19,19 +19,9 @@ Vector4 PoseMixer::Channel::Read() const {
 }
 
 void PoseMixer::Channel::Write(Vector4 value) const {
-    if (field) {
-        // A setter may re-enter the mixer and move this channel.
-        const auto path = field;
-        path->Set(Value(target), path->GetSlot().kind == Slot::Kind::Bool ? Value(value.x >= 0.5f) : Value(value.x));
-        return;
-    }
-    auto& transform = static_cast<Transform&>(*target);
-    switch (property) {
-        case Position: return transform.SetLocalPosition(Vector3(value));
-        case Scale: return transform.SetLocalScale(Vector3(value));
-        case Rotation:
-            return transform.SetLocalRotation(glm::normalize(Quaternion(value.w, value.x, value.y, value.z)));
-    }
+    // A setter may re-enter the mixer and move this channel.
+    const auto path = field;
+    path->Set(Value(target), path->GetSlot().kind == Slot::Kind::Bool ? Value(value.x >= 0.5f) : Value(value.x));
 }
 
 void PoseMixer::Channel::Add(Vector4 value, float share) {
@@ -51,24 +41,30 @@ void PoseMixer::Bind(Transform& root, const AnimationClip& clip) {
     auto bound = std::ranges::find(m_Bindings, clip.InstanceId(), &ClipBinding::clip);
     if (bound == m_Bindings.end()) bound = m_Bindings.insert(bound, {clip.InstanceId(), {}});
     bound->channels = std::move(channels);
+    bound->keys.assign(clip.tracks.size(), 0);
 }
 
-const PoseMixer::Binding* PoseMixer::FindBinding(const AnimationClip& clip) const {
+PoseMixer::ClipBinding* PoseMixer::FindBinding(const AnimationClip& clip) {
     const auto bound = std::ranges::find(m_Bindings, clip.InstanceId(), &ClipBinding::clip);
-    if (bound == m_Bindings.end() || bound->channels.size() != clip.tracks.size() + clip.curves.size()) return nullptr;
-    return &bound->channels;
+    if (bound == m_Bindings.end() || bound->channels.size() != clip.tracks.size() + clip.curves.size() ||
+        bound->keys.size() != clip.tracks.size()) {
+        return nullptr;
+    }
+    return &*bound;
 }
 
 void PoseMixer::Sample(const AnimationClip& clip, float time, float weight) {
-    const Binding* binding = FindBinding(clip);
+    ClipBinding* binding = FindBinding(clip);
     if (!binding) return;
-    auto channel = binding->begin();
+    auto channel = binding->channels.begin();
+    auto key = binding->keys.begin();
     // A getter that ran since the binding was made may have made the mixer forget channels.
     const auto target = [&](std::optional<size_t> index) {
         return index && *index < m_Channels.size() ? &m_Channels[*index] : nullptr;
     };
     for (const TransformTrack& track : clip.tracks) {
-        if (Channel* bound = target(*channel++)) bound->Add(track.Evaluate(time), weight);
+        size_t& last = *key++;
+        if (Channel* bound = target(*channel++)) bound->Add(track.Evaluate(time, last), weight);
     }
     for (const FieldTrack& track : clip.curves) {
         if (Channel* bound = target(*channel++)) bound->Add({track.curve.Evaluate(time), 0, 0, 0}, weight);
@@ -81,19 +77,70 @@ void PoseMixer::Apply() {
         if (channel.field || !(channel.driven || channel.weight > 0)) continue;
         if (const Object* target = channel.target.Get()) static_cast<const Transform*>(target)->Prefetch();
     }
-    for (size_t i = 0; i < m_Channels.size(); ++i) {
-        Channel& channel = m_Channels[i];
+    for (Channel& channel : m_Channels) {
         const bool wasDriven = std::exchange(channel.driven, channel.weight > 0);
-        if (!channel.driven && !wasDriven) continue;
+        channel.pending = channel.driven || wasDriven;
+        if (!channel.pending) continue;
         if (channel.weight < 1) channel.Add(channel.rest, 1 - channel.weight);
-        const Vector4 value = std::exchange(channel.sum, {}) / std::exchange(channel.weight, 0);
-        if (channel.target) RunLogged([&] { channel.Write(value); });
+        channel.value = std::exchange(channel.sum, {}) / std::exchange(channel.weight, 0);
     }
+    // By index, and each value taken before it is written: a setter may do anything, also use this mixer.
+    for (size_t i = 0; i < m_Placements.size(); ++i) {
+        const Placement placement = m_Placements[i];
+        const std::optional<size_t> any = placement.position   ? placement.position
+                                          : placement.rotation ? placement.rotation
+                                                               : placement.scale;
+        if (!any || *any >= m_Channels.size()) continue;
+        Transform* target = static_cast<Transform*>(m_Channels[*any].target.Get());
+        const std::optional<Vector4> position = TakePending(placement.position);
+        const std::optional<Vector4> rotation = TakePending(placement.rotation);
+        const std::optional<Vector4> scale = TakePending(placement.scale);
+        if (!target || !(position || rotation || scale)) continue;
+        RunLogged([&] {
+            target->SetLocalPlacement(
+                position ? std::optional(Vector3(*position)) : std::nullopt,
+                rotation ? std::optional(glm::normalize(Quaternion(rotation->w, rotation->x, rotation->y, rotation->z)))
+                         : std::nullopt,
+                scale ? std::optional(Vector3(*scale)) : std::nullopt);
+        });
+    }
+    for (size_t i = 0; i < m_Channels.size(); ++i) {
+        if (!m_Channels[i].field) continue;
+        if (const std::optional<Vector4> value = TakePending(i); value && m_Channels[i].target) {
+            RunLogged([&] { m_Channels[i].Write(*value); });
+        }
+    }
+}
+
+std::optional<Vector4> PoseMixer::TakePending(std::optional<size_t> channel) {
+    if (!channel || *channel >= m_Channels.size() || !std::exchange(m_Channels[*channel].pending, false)) return {};
+    return m_Channels[*channel].value;
 }
 
 void PoseMixer::Rebind() {
     m_Bindings.clear();
     std::erase_if(m_Channels, [](const Channel& channel) { return !channel.target; });
+    GroupPlacements();
+}
+
+void PoseMixer::GroupPlacements() {
+    m_Placements.clear();
+    std::vector<const Object*> targets;  // Of each placement.
+    for (size_t i = 0; i < m_Channels.size(); ++i) {
+        const Channel& channel = m_Channels[i];
+        if (channel.field) continue;
+        const Object* target = channel.target.Get();
+        auto found = std::ranges::find(targets, target);
+        if (found == targets.end()) {
+            targets.push_back(target);
+            m_Placements.emplace_back();
+            found = targets.end() - 1;
+        }
+        Placement& placement = m_Placements[found - targets.begin()];
+        (channel.property == Position   ? placement.position
+         : channel.property == Rotation ? placement.rotation
+                                        : placement.scale) = i;
+    }
 }
 
 PoseMixer::Binding PoseMixer::BindTracks(Transform& root, const AnimationClip& clip) {
@@ -129,6 +176,7 @@ size_t PoseMixer::FindOrAdd(Channel wanted) {
     if (found != m_Channels.end()) return found - m_Channels.begin();
     wanted.rest = wanted.Read();
     m_Channels.push_back(std::move(wanted));
+    GroupPlacements();
     return m_Channels.size() - 1;
 }
 

@@ -37,25 +37,37 @@ private:
         std::string fieldName;
         std::shared_ptr<const FieldPath> field;  // Null for a transform's property.
         Vector4 rest, sum;
+        Vector4 value;  // To be written.
         float weight = 0;
         bool driven = false;
+        bool pending = false;
+    };
+
+    /// The channels that move one transform, which is then placed once for all of them.
+    struct Placement {
+        std::optional<size_t> position, rotation, scale;
     };
 
     /// The channel of each track of a clip and then of each curve, or none.
     using Binding = std::vector<std::optional<size_t>>;
 
     Binding BindTracks(Transform& root, const AnimationClip& clip);
-    /// The binding of a clip that is bound as it is now, or null.
-    const Binding* FindBinding(const AnimationClip& clip) const;
     std::optional<size_t> BindField(Transform& root, const FieldTrack& track);
     size_t FindOrAdd(Channel wanted);
+    void GroupPlacements();
+    /// The value of a channel that is still to be written, which it then no longer is.
+    std::optional<Vector4> TakePending(std::optional<size_t> channel);
 
     struct ClipBinding {
         int32_t clip;  // The id, so that it keeps no clip loaded.
         Binding channels;
+        std::vector<size_t> keys;  // Where each track was sampled last.
     };
+    /// The binding of a clip that is bound as it is now, or null.
+    ClipBinding* FindBinding(const AnimationClip& clip);
 
     std::vector<Channel> m_Channels;
+    std::vector<Placement> m_Placements;
     std::vector<ClipBinding> m_Bindings;  // Few: the clips of one controller.
 };
 

@@ -82,48 +82,49 @@ void SkinnedMeshRenderer::Pose() {
 }
 
 void SkinnedMeshRenderer::MakePalette(std::vector<Matrix4>& palette, PoseSources& sources) {
+    CountMoves();
     const std::vector<Matrix4>& bindPoses = sharedMesh->Data().bindPoses;
     // The bones are asked for all at once, rather than waited for one after another.
     for (const Ref<Transform>& bone : bones) {
         if (const Transform* moving = bone.Get()) moving->Prefetch();
     }
     const Matrix4& toLocal = ToLocal();
-    const Transform& own = GetTransform();
-    own.LocalToWorld();
+    GetTransform().LocalToWorld();
     palette.clear();
-    sources.mesh = Stamp();
-    sources.placements.clear();
-    sources.placements.emplace_back(own.InstanceId(), own.PlacementRevision());
-    for (size_t bone = 0; bone < bindPoses.size(); ++bone) {
-        palette.push_back(toLocal * BoneToWorld(bone, bindPoses));
-        const Transform* moving = bone < bones.size() ? bones[bone].Get() : nullptr;
-        sources.placements.emplace_back(moving ? moving->InstanceId() : 0, moving ? moving->PlacementRevision() : 0);
-    }
+    for (size_t bone = 0; bone < bindPoses.size(); ++bone) palette.push_back(toLocal * BoneToWorld(bone, bindPoses));
     palette.push_back(Matrix4(1));
+    // This object and every bone are up to date now: the next move of any of them is counted.
+    sources.mesh = Stamp();
+    if (sources.bones != bones) sources.bones = bones;
+    sources.moves = m_Moves->moves;
 }
 
 bool SkinnedMeshRenderer::StillHolds(const PoseSources& sources) const {
-    if (sources.mesh != Stamp() || sources.placements.empty()) return false;
-    const size_t count = sharedMesh->Data().bindPoses.size();
-    if (sources.placements.size() != count + 1) return false;
-    // The bones lie scattered: they are asked for all at once, rather than waited for one after another.
-    for (size_t bone = 0; bone < std::min(count, bones.size()); ++bone) {
-        if (const Transform* moving = bones[bone].Get()) moving->Prefetch();
+    return sources.moves == m_Moves->moves && sources.mesh == Stamp() && sources.bones == bones;
+}
+
+void SkinnedMeshRenderer::CountMoves() {
+    Transform& own = GetTransform();
+    if (m_Counted.size() == bones.size() + 1 && m_Counted[0] == &own &&
+        std::equal(bones.begin(), bones.end(), m_Counted.begin() + 1)) {
+        return;
     }
-    const Transform& own = GetTransform();
-    if (sources.placements[0] != std::pair(own.InstanceId(), own.PlacementRevision())) return false;
-    for (size_t bone = 0; bone < count; ++bone) {
-        const Transform* moving = bone < bones.size() ? bones[bone].Get() : nullptr;
-        // The handle tells the id, which spares a visit to the object's own fields.
-        const auto now = moving ? std::pair(bones[bone].Id(), moving->PlacementRevision()) : std::pair(0, 0u);
-        if (sources.placements[bone + 1] != now) return false;
+    for (const Ref<Transform>& counted : m_Counted) {
+        if (Transform* transform = counted.Get()) transform->StopCounting(*m_Moves);
     }
-    return true;
+    m_Counted.assign(1, Ref<Transform>(own));
+    m_Counted.insert(m_Counted.end(), bones.begin(), bones.end());
+    for (const Ref<Transform>& counted : m_Counted) {
+        if (Transform* transform = counted.Get()) transform->CountMoves(m_Moves);
+    }
+    // Whatever was made from other bones is out of date.
+    ++m_Moves->moves;
 }
 
 void SkinnedMeshRenderer::PrepareSeenPoses() {
     for (SkinnedMeshRenderer* skin : Service<Skins>().enabled) {
-        if (skin->IsVisible() && skin->HasSkin() && !skin->StillHolds(skin->m_PaletteSources)) {
+        if (skin->IsVisible() && skin->HasSkin() && !skin->StillHolds(skin->m_PaletteSources) &&
+            !skin->StillHolds(skin->m_PreparedSources)) {
             skin->MakePalette(skin->m_Prepared, skin->m_PreparedSources);
         }
     }
@@ -258,6 +259,10 @@ void SkinnedMeshRenderer::OnDisable() {
 
 void SkinnedMeshRenderer::Dispose() {
     Renderer::Dispose();
+    for (const Ref<Transform>& counted : m_Counted) {
+        if (Transform* transform = counted.Get()) transform->StopCounting(*m_Moves);
+    }
+    m_Counted.clear();
     if (m_Posed) m_Posed->DestroyImmediate();
 }
 

@@ -49,10 +49,12 @@ private:
 
     struct Skins;
 
-    /// What a palette was made from: the mesh, and the placement of this object and of each bone, by id and revision.
+    /// What a palette was made from: the mesh and the bones, and the count of moves of this object and its bones
+    /// then. Any move since makes it one to make again.
     struct PoseSources {
         MeshStamp mesh{};
-        std::vector<std::pair<int32_t, uint32_t>> placements;
+        std::vector<Ref<Transform>> bones;
+        std::optional<uint64_t> moves;
     };
 
     void OnTransformChanged() override { m_ToLocalOf = nullptr; }
@@ -65,8 +67,10 @@ private:
     void Pose();
     /// Makes the palette of the present pose, and notes what it was made from.
     void MakePalette(std::vector<Matrix4>& palette, PoseSources& sources);
-    /// Whether the palette made from these would be the same now. Reads no placement that is out of date.
+    /// Whether the palette made from these would be the same now. Visits no bone.
     bool StillHolds(const PoseSources& sources) const;
+    /// Has the moves of this object and of the present bones counted in `m_Moves`.
+    void CountMoves();
     /// The mesh skinned on the processor in the present pose, without asking the bones again.
     Mesh* Bent();
     /// From the mesh's space to the world, for the vertices of one bone; `bindPoses` are the mesh's.
@@ -88,6 +92,8 @@ private:
     // Made ahead by `PrepareSeenPoses`, and taken if it still holds when a camera asks.
     std::vector<Matrix4> m_Prepared;
     PoseSources m_PreparedSources;
+    std::shared_ptr<Transform::MoveCount> m_Moves = std::make_shared<Transform::MoveCount>();
+    std::vector<Ref<Transform>> m_Counted;  // This object's transform, then the bones, as they were counted.
     int m_SkinSlot = -1;
     int m_PoseCount = 0;
     Matrix4 m_ToLocal;

@@ -86,6 +86,30 @@ private:
     std::vector<float> m_LinkRadii;
 };
 
+/// How far a point that is nearer to a polygon's outline than this, seen from above, is from being clearly inside or
+/// clearly outside.
+constexpr float kMargin = 1e-3f;
+
+/// How far the point lies inside the polygon's outline seen from above: the least distance to the line of any of its
+/// sides, negative outside. The outline is convex, wound either way.
+float Inside(const dtMeshTile* tile, const dtPoly& polygon, Vector3 point) {
+    const int count = polygon.vertCount;
+    const auto corner = [&](int i) { return &tile->verts[polygon.verts[i % count] * 3]; };
+    float twiceArea = 0;
+    for (int i = 0; i < count; ++i) twiceArea += corner(i)[0] * corner(i + 1)[2] - corner(i + 1)[0] * corner(i)[2];
+    if (twiceArea == 0) return 0;  // Doubtful.
+    const float winding = twiceArea > 0 ? 1 : -1;
+    float least = INFINITY;
+    for (int i = 0; i < count; ++i) {
+        const float *a = corner(i), *b = corner(i + 1);
+        const float dx = b[0] - a[0], dz = b[2] - a[2];
+        const float length = std::sqrt(dx * dx + dz * dz);
+        if (length == 0) continue;
+        least = std::min(least, winding * (dx * (point.z - a[2]) - dz * (point.x - a[0])) / length);
+    }
+    return least;
+}
+
 /// Of the polygons that a search hands it, finds the one that the point lies well inside of, seen from above, if no
 /// other comes anywhere near the point. The library's own nearest polygon is then that one, and its nearest point the
 /// one right over or under the point: every other polygon is at least `kMargin` away.
@@ -100,7 +124,7 @@ public:
                 m_Doubtful = true;
                 break;
             }
-            const float inside = Inside(tile, polygon);
+            const float inside = Inside(tile, polygon, m_Point);
             if (inside <= -kMargin) continue;
             m_Doubtful = sole || inside < kMargin;
             sole = references[i];
@@ -111,31 +135,22 @@ public:
     dtPolyRef sole = 0;
 
 private:
-    static constexpr float kMargin = 1e-3f;
-
-    /// How far the point lies inside the polygon's outline seen from above: the least distance to the line of any of
-    /// its sides, negative outside. The outline is convex, wound either way.
-    float Inside(const dtMeshTile* tile, const dtPoly& polygon) const {
-        const int count = polygon.vertCount;
-        const auto corner = [&](int i) { return &tile->verts[polygon.verts[i % count] * 3]; };
-        float twiceArea = 0;
-        for (int i = 0; i < count; ++i) twiceArea += corner(i)[0] * corner(i + 1)[2] - corner(i + 1)[0] * corner(i)[2];
-        if (twiceArea == 0) return 0;  // Doubtful.
-        const float winding = twiceArea > 0 ? 1 : -1;
-        float least = INFINITY;
-        for (int i = 0; i < count; ++i) {
-            const float *a = corner(i), *b = corner(i + 1);
-            const float dx = b[0] - a[0], dz = b[2] - a[2];
-            const float length = std::sqrt(dx * dx + dz * dz);
-            if (length == 0) continue;
-            least = std::min(least, winding * (dx * (m_Point.z - a[2]) - dz * (m_Point.x - a[0])) / length);
-        }
-        return least;
-    }
-
     Vector3 m_Point;
     bool m_Doubtful = false;
 };
+
+/// The corners of one of a polygon's ground triangles.
+std::array<const float*, 3> CornersOf(const dtMeshTile* tile, const dtPoly& outline, const dtPolyDetail& detail,
+                                      int triangle) {
+    const unsigned char* corners = &tile->detailTris[(detail.triBase + triangle) * 4];
+    std::array<const float*, 3> at;
+    for (int k = 0; k < 3; ++k) {
+        at[k] = corners[k] < outline.vertCount
+                    ? &tile->verts[outline.verts[corners[k]] * 3]
+                    : &tile->detailVerts[(detail.vertBase + corners[k] - outline.vertCount) * 3];
+    }
+    return at;
+}
 
 }  // namespace
 
@@ -154,6 +169,118 @@ NavGraph::NavGraph(const BakedNavMesh& mesh, std::span<const OffMeshLinkData> li
         throw Error("The navigation mesh cannot be searched");
     }
     m_Query->init(m_Mesh.get(), kSearchNodes);
+    DrawPlan(mesh);
+}
+
+void NavGraph::DrawPlan(const BakedNavMesh& mesh) {
+    const dtMeshTile* tile = std::as_const(*m_Mesh).getTile(0);
+    const dtMeshHeader& header = *tile->header;
+    const int count = header.offMeshBase;  // The ground polygons come first.
+    // A polygon takes its squares by its outline and its ground triangles, with room to spare for a point on the
+    // edge; its heights are those that the library's boxes are made of.
+    constexpr float kSpare = 0.01f;
+    std::vector<std::array<float, 4>> reaches(count);  // x from, x to, z from, z to
+    m_Plan.heights.resize(count);
+    for (int index = 0; index < count; ++index) {
+        const dtPoly& polygon = tile->polys[index];
+        std::array<float, 4>& reach = reaches[index];
+        reach = {INFINITY, -INFINITY, INFINITY, -INFINITY};
+        const auto take = [&](const float* point) {
+            reach = {std::min(reach[0], point[0]), std::max(reach[1], point[0]), std::min(reach[2], point[2]),
+                     std::max(reach[3], point[2])};
+        };
+        for (int corner = 0; corner < polygon.vertCount; ++corner) take(&tile->verts[polygon.verts[corner] * 3]);
+        Vector2 heights(INFINITY, -INFINITY);
+        for (const Vector3& point : mesh.polygons[index].detailVertices) {
+            take(&point.x);
+            heights = {std::min(heights.x, point.y), std::max(heights.y, point.y)};
+        }
+        m_Plan.heights[index] = heights;
+    }
+
+    const float width = header.bmax[0] - header.bmin[0], depth = header.bmax[2] - header.bmin[2];
+    constexpr int kMostAcross = 512;
+    m_Plan.origin = {header.bmin[0], header.bmin[2]};
+    m_Plan.square =
+        std::max({std::sqrt(width * depth / std::max(count, 1)), width / kMostAcross, depth / kMostAcross, 1e-3f});
+    m_Plan.columns = std::max(1, static_cast<int>(std::ceil(width / m_Plan.square)));
+    m_Plan.rows = std::max(1, static_cast<int>(std::ceil(depth / m_Plan.square)));
+    const auto squares = [&](const std::array<float, 4>& reach, auto&& visit) {
+        const auto place = [&](float value, float origin, int last) {
+            return std::clamp(static_cast<int>(std::floor((value - origin) / m_Plan.square)), 0, last);
+        };
+        const int left = place(reach[0] - kSpare, m_Plan.origin.x, m_Plan.columns - 1);
+        const int right = place(reach[1] + kSpare, m_Plan.origin.x, m_Plan.columns - 1);
+        const int near = place(reach[2] - kSpare, m_Plan.origin.y, m_Plan.rows - 1);
+        const int far = place(reach[3] + kSpare, m_Plan.origin.y, m_Plan.rows - 1);
+        for (int row = near; row <= far; ++row) {
+            for (int column = left; column <= right; ++column) visit(row * m_Plan.columns + column);
+        }
+    };
+    m_Plan.firstOfSquare.assign(static_cast<size_t>(m_Plan.columns) * m_Plan.rows + 1, 0);
+    for (const auto& reach : reaches) squares(reach, [&](int square) { ++m_Plan.firstOfSquare[square + 1]; });
+    for (size_t square = 1; square < m_Plan.firstOfSquare.size(); ++square) {
+        m_Plan.firstOfSquare[square] += m_Plan.firstOfSquare[square - 1];
+    }
+    m_Plan.polygons.resize(m_Plan.firstOfSquare.back());
+    std::vector<uint32_t> next(m_Plan.firstOfSquare.begin(), m_Plan.firstOfSquare.end() - 1);
+    for (int index = 0; index < count; ++index) {
+        squares(reaches[index], [&](int square) { m_Plan.polygons[next[square]++] = static_cast<uint16_t>(index); });
+    }
+
+    m_Plan.triangleBounds.resize(header.detailTriCount);
+    for (int index = 0; index < count; ++index) {
+        const dtPolyDetail& detail = tile->detailMeshes[index];
+        for (int triangle = 0; triangle < detail.triCount; ++triangle) {
+            const auto at = CornersOf(tile, tile->polys[index], detail, triangle);
+            m_Plan.triangleBounds[detail.triBase + triangle] = {
+                std::min({at[0][0], at[1][0], at[2][0]}), std::max({at[0][0], at[1][0], at[2][0]}),
+                std::min({at[0][2], at[1][2], at[2][2]}), std::max({at[0][2], at[1][2], at[2][2]})};
+        }
+    }
+}
+
+NavGraph::Verdict NavGraph::PlannedUnder(Vector3 position, Vector3 reach, int areaMask, Spot& spot) const {
+    const dtMeshTile* tile = std::as_const(*m_Mesh).getTile(0);
+    const dtMeshHeader& header = *tile->header;
+    // The library's boxes are whole steps of its grid, and may reach this much farther than the polygons inside.
+    const float roomOfBoxes = 3 / header.bvQuantFactor + kMargin;
+    // Every polygon that the library's search could hand `UnderPoint`, and that would count there, is among those of
+    // the point's square that reach within `roomOfBoxes` of the box: so one that is found alone here is found alone
+    // there too, if the search hands it over at all. It does, for one that lies under the point within the climb, as
+    // long as the box is taller than that, and lies over the tile, which the library would otherwise shrink to fit.
+    const bool overTile = position.x >= header.bmin[0] && position.x <= header.bmax[0] &&
+                          position.z >= header.bmin[2] && position.z <= header.bmax[2] &&
+                          position.y + reach.y >= header.bmin[1] && position.y - reach.y <= header.bmax[1];
+    if (!overTile || !(reach.y > header.walkableClimb + roomOfBoxes) || m_Plan.polygons.empty()) {
+        return Verdict::Unsure;
+    }
+    const auto place = [&](float value, float origin, int last) {
+        return std::clamp(static_cast<int>((value - origin) / m_Plan.square), 0, last);
+    };
+    const int square = place(position.z, m_Plan.origin.y, m_Plan.rows - 1) * m_Plan.columns +
+                       place(position.x, m_Plan.origin.x, m_Plan.columns - 1);
+    const auto include = static_cast<uint16_t>(areaMask);
+    int sole = -1;
+    for (uint32_t k = m_Plan.firstOfSquare[square], end = m_Plan.firstOfSquare[square + 1]; k < end; ++k) {
+        const uint16_t index = m_Plan.polygons[k];
+        const dtPoly& polygon = tile->polys[index];
+        if ((polygon.flags & include) == 0) continue;  // As the library's filter has it.
+        const Vector2 heights = m_Plan.heights[index];
+        if (heights.y < position.y - reach.y - roomOfBoxes || heights.x > position.y + reach.y + roomOfBoxes) continue;
+        const float inside = Inside(tile, polygon, position);
+        if (inside <= -kMargin) continue;
+        if (sole >= 0 || inside < kMargin) return Verdict::Unsure;
+        sole = index;
+    }
+    if (sole < 0) return Verdict::NoneUnder;
+    spot = {m_Mesh->getPolyRefBase(tile) | static_cast<unsigned>(sole), position};
+    if (const auto height = HeightOver(position, spot.polygon)) {
+        spot.position.y = *height;
+    } else if (dtStatusFailed(m_Query->getPolyHeight(spot.polygon, &position.x, &spot.position.y))) {
+        return Verdict::NoneUnder;
+    }
+    return IsFlushWith(position, spot) ? Verdict::Under : Verdict::NoneUnder;
 }
 
 bool NavGraph::IsFlushWith(Vector3 position, const Spot& spot) const {
@@ -167,15 +294,19 @@ bool NavGraph::IsFlushWith(Vector3 position, const Spot& spot) const {
 
 std::optional<NavGraph::Spot> NavGraph::Locate(Vector3 position, Vector3 reach, int areaMask) const {
     if (!std::isfinite(position.x + position.y + position.z)) return std::nullopt;
-    const dtQueryFilter filter = FilterOf(areaMask);
     Spot spot;
     // The library answers with the first polygon, in the order of its tree, of those that are nearest. None is nearer
     // than one that lies under the point within the climb, and every such polygon reaches into any box around the
     // point that is as tall: when a box that is narrow across finds one, the wide box would find the same one first.
     const Vector3 narrow(std::min(reach.x, kNarrowReach), reach.y, std::min(reach.z, kNarrowReach));
+    const Verdict planned = narrow != reach ? PlannedUnder(position, narrow, areaMask, spot) : Verdict::Unsure;
+    if (planned == Verdict::Under) return spot;
+    const dtQueryFilter filter = FilterOf(areaMask);
     if (narrow != reach) {
-        if (const auto under = SoleUnder(position, narrow, filter); under && IsFlushWith(position, *under)) {
-            return under;
+        if (planned == Verdict::Unsure) {
+            if (const auto under = SoleUnder(position, narrow, filter); under && IsFlushWith(position, *under)) {
+                return under;
+            }
         }
         bool over = false;
         m_Query->findNearestPoly(&position.x, &narrow.x, &filter, &spot.polygon, &spot.position.x, &over);
@@ -210,18 +341,12 @@ std::optional<float> NavGraph::HeightOver(Vector3 position, unsigned polygon) co
     m_Mesh->getTileAndPolyByRefUnsafe(polygon, &tile, &outline);
     const dtPolyDetail& detail = tile->detailMeshes[outline - tile->polys];
     for (int triangle = 0; triangle < detail.triCount; ++triangle) {
-        const unsigned char* corners = &tile->detailTris[(detail.triBase + triangle) * 4];
-        std::array<const float*, 3> at;
-        for (int k = 0; k < 3; ++k) {
-            at[k] = corners[k] < outline->vertCount
-                        ? &tile->verts[outline->verts[corners[k]] * 3]
-                        : &tile->detailVerts[(detail.vertBase + corners[k] - outline->vertCount) * 3];
+        const std::array<float, 4>& bounds = m_Plan.triangleBounds[detail.triBase + triangle];
+        if (position.x < bounds[0] - kClear || position.x > bounds[1] + kClear || position.z < bounds[2] - kClear ||
+            position.z > bounds[3] + kClear) {
+            continue;
         }
-        const auto clear = [&](int axis, float value) {
-            return value < std::min({at[0][axis], at[1][axis], at[2][axis]}) - kClear ||
-                   value > std::max({at[0][axis], at[1][axis], at[2][axis]}) + kClear;
-        };
-        if (clear(0, position.x) || clear(2, position.z)) continue;
+        const auto at = CornersOf(tile, *outline, detail, triangle);
         float height = 0;
         if (dtClosestHeightPointTriangle(&position.x, at[0], at[1], at[2], height)) return height;
     }

@@ -31,6 +31,25 @@ public:
     void FindPath(const Spot& start, Vector3 to, Vector3 reach, int areaMask, NavMeshPath& path) const;
 
 private:
+    /// The ground polygons by squares of the ground plan, and what the look for the ground right under a point reads
+    /// of them, laid out for that look: most questions are about a point over the middle of a polygon.
+    struct Plan {
+        Vector2 origin;
+        float square = 1;
+        int columns = 0, rows = 0;
+        std::vector<uint32_t> firstOfSquare;  ///< Into `polygons`, one more than there are squares.
+        std::vector<uint16_t> polygons;       ///< Those whose outline comes near each square, square by square.
+        std::vector<Vector2> heights;         ///< The lowest and highest point of each polygon.
+        /// Of each ground triangle, by its place in the tile: x from, x to, z from, z to.
+        std::vector<std::array<float, 4>> triangleBounds;
+    };
+    /// What the plan can tell of the ground right under a point.
+    enum class Verdict { Under, NoneUnder, Unsure };
+
+    void DrawPlan(const BakedNavMesh& mesh);
+    /// As `SoleUnder` followed by `IsFlushWith` would find it, without the library's search: `Under` fills `spot`,
+    /// `NoneUnder` says that they would find nothing, and `Unsure` leaves it to them.
+    Verdict PlannedUnder(Vector3 position, Vector3 reach, int areaMask, Spot& spot) const;
     /// Whether the spot lies on a polygon right under or over `position`, closer than the mesh's climb.
     bool IsFlushWith(Vector3 position, const Spot& spot) const;
     /// The spot right over or under `position` on the one polygon that it lies well within, if no other polygon in
@@ -46,6 +65,7 @@ private:
 
     std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> m_Mesh;
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> m_Query;
+    Plan m_Plan;
 };
 
 }  // namespace noxa

@@ -138,8 +138,11 @@ void Transform::Replace(Transform& old) {
     m_Rotation = old.m_Rotation;
     m_Scale = old.m_Scale;
     m_Watched = old.m_Watched;
+    m_MoveCounts = std::exchange(old.m_MoveCounts, {});
+    m_Counted = std::exchange(old.m_Counted, false);
     old.SetEnabled(false);
     TakeIdentityOf(old);
+    CountMove();
 }
 
 void Transform::PlaceAt(Vector3 localPosition) {
@@ -155,6 +158,20 @@ void Transform::SetLocalRotation(Quaternion rotation) {
     if (rotation == m_Rotation) return;
     m_Rotation = std::abs(glm::dot(rotation, rotation) - 1) < 1e-6f ? rotation : glm::normalize(rotation);
     Invalidate();
+}
+
+void Transform::SetLocalPlacement(std::optional<Vector3> position, std::optional<Quaternion> rotation,
+                                  std::optional<Vector3> scale) {
+    // One invalidation for all, which spares a walk of the descendants for each.
+    bool moved = false;
+    if (position && *position != m_Position) m_Position = *position, moved = true;
+    if (rotation && *rotation != m_Rotation) {
+        m_Rotation = std::abs(glm::dot(*rotation, *rotation) - 1) < 1e-6f ? *rotation : glm::normalize(*rotation);
+        moved = true;
+    }
+    if (scale && *scale != m_Scale) m_Scale = *scale, moved = true;
+    if (moved) Invalidate();
+    if (position) OnLocalPositionSet();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
@@ -237,9 +254,26 @@ void Transform::Invalidate() {
     // The inverse may have been asked for since: it is forgotten, and nothing is told twice.
     if (m_Stale) return ForgetInverse();
     m_Stale = m_InverseStale = m_HasChanged = true;
+    if (m_Counted) CountMove();
     for (Transform* child : m_Children) child->Invalidate();
     if (!m_Watched) return;
     for (Component* component : Owner().m_TransformWatchers) component->OnTransformChanged();
+}
+
+void Transform::CountMoves(const std::shared_ptr<MoveCount>& count) {
+    // Counts that nobody reads any more go first.
+    std::erase_if(m_MoveCounts, [](const auto& each) { return each.use_count() == 1; });
+    if (std::ranges::find(m_MoveCounts, count) == m_MoveCounts.end()) m_MoveCounts.push_back(count);
+    m_Counted = true;
+}
+
+void Transform::StopCounting(const MoveCount& count) {
+    std::erase_if(m_MoveCounts, [&](const auto& each) { return each.get() == &count; });
+    m_Counted = !m_MoveCounts.empty();
+}
+
+void Transform::CountMove() {
+    for (const auto& count : m_MoveCounts) ++count->moves;
 }
 
 void Transform::ForgetInverse() {
@@ -250,6 +284,10 @@ void Transform::ForgetInverse() {
 void Transform::Dispose() {
     Owner().DestroyImmediate();
     Component::Dispose();
+    // Last, as nothing runs between this and the emptying of the handles.
+    CountMove();
+    m_MoveCounts.clear();
+    m_Counted = false;
 }
 
 }  // namespace noxa

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,9 @@ public:
     void SetLocalRotation(Quaternion rotation);
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(FromEuler(degrees)); }
     void SetLocalScale(Vector3 scale);
+    /// Sets those that are given at once, as their setters would one after another.
+    void SetLocalPlacement(std::optional<Vector3> position, std::optional<Quaternion> rotation,
+                           std::optional<Vector3> scale);
 
     Vector3 Position() const { return Vector3(LocalToWorld()[3]); }
     Quaternion Rotation() const;
@@ -93,6 +98,16 @@ public:
     /// out from it; 0 while the placement is out of date and still to be worked out.
     uint32_t PlacementRevision() const { return m_Stale ? 0 : m_Revision; }
 
+    /// Counts the moves of the transforms that it is given to: each time one that was up to date goes out of date,
+    /// and when one is destroyed. Whoever found them all up to date may take what it worked out from them as good
+    /// while the count stays the same.
+    struct MoveCount {
+        uint64_t moves = 0;
+    };
+    /// Counts the moves of this transform in `count` too, until `StopCounting`.
+    void CountMoves(const std::shared_ptr<MoveCount>& count);
+    void StopCounting(const MoveCount& count);
+
     /// Set by every change of the world placement, and cleared only by whoever uses it.
     bool HasChanged() const { return m_HasChanged; }
     void SetHasChanged(bool changed);
@@ -115,6 +130,7 @@ private:
 
     void Refresh() const;
     void Invalidate();
+    void CountMove();
     void ForgetInverse();
     void Replace(Transform& old);
     std::vector<Transform*>* Siblings() const;
@@ -129,12 +145,15 @@ private:
     mutable bool m_InverseStale = true;
     bool m_HasChanged = true;
     bool m_Watched = false;
+    bool m_Counted = false;  // Has move counts.
     Vector3 m_Position;
     Quaternion m_Rotation;
     Vector3 m_Scale{1};
     mutable uint32_t m_Revision = 0;  // Counts the placements worked out, skipping 0.
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
+    // Most often one, of the skin that it bends; many skins may share a skeleton.
+    std::vector<std::shared_ptr<MoveCount>> m_MoveCounts;
     mutable Matrix4 m_WorldToLocal;
 };
 

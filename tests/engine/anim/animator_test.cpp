@@ -197,6 +197,18 @@ TEST_F(AnimatorTest, AFrameMovesEveryAnimatorOnAndEachWritesItsPoseBeforeItSends
     }
 }
 
+TEST(TransformTrackTest, ATrackReadsTheSameWhereverItWasReadLast) {
+    const TransformTrack track{.times = {0, 1, 1, 3}, .values = {0, 0, 0, 10, 0, 0, 20, 0, 0, 40, 0, 0}};
+    // Forwards in small and large steps, back to the start, past either end, and onto a key that comes twice.
+    const std::pair<float, float> reads[] = {{0.5f, 5}, {0.75f, 7.5f}, {2, 30},    {0.25f, 2.5f}, {-1, 0},
+                                             {5, 40},   {1, 20},       {1.5f, 25}, {0, 0},        {3, 40}};
+    size_t key = 0;
+    for (size_t index = 0; const auto& [time, x] : reads) {
+        EXPECT_FLOAT_EQ(track.Evaluate(time, key).x, x) << index;
+        EXPECT_FLOAT_EQ(track.Evaluate(time).x, x) << index++;
+    }
+}
+
 TEST_F(AnimatorTest, FaultyContentIsReported) {
     using testing::HasSubstr, testing::ThrowsMessage;
     EXPECT_THAT([&] { content.Get<Asset>("astray"); }, ThrowsMessage<Error>(HasSubstr("no state \"b\"")));

@@ -56,16 +56,52 @@ TEST_F(SkinningTest, AnUnchangedPoseIsNotSkinnedAgain) {
 TEST_F(SkinningTest, ThePoseStaysInTheObjectsSpaceWhereverTheObjectGoes) {
     Transform& carrier = SceneObject::Create("carrier").GetTransform();
     const std::function<void()> moves[] = {
-        [&] { body.SetPosition({10, 0, 0}); },
+        [&] {
+            body.SetPosition({10, 0, 0});
+        },
         [&] { body.SetParent(&carrier); },
-        [&] { carrier.SetPosition({0, 5, 0}); },
-        [&] { carrier.SetEulerAngles({0, 90, 0}); },
+        [&] {
+            carrier.SetPosition({0, 5, 0});
+        },
+        [&] {
+            carrier.SetEulerAngles({0, 90, 0});
+        },
     };
     for (size_t index = 0; const auto& move : moves) {
         EXPECT_THAT(skin.PosedMesh()->Data().positions[2], IsAt({1, 1, 0})) << index++;
         move();
     }
     EXPECT_THAT(skin.PosedMesh()->Data().positions[2], IsAt({1, 1, 0}));
+}
+
+TEST_F(SkinningTest, ThePoseFollowsEveryChangeOfItsBonesAndOfWhatCarriesThem) {
+    // The elbow hangs from a joint that is no bone; a second skin shares the elbow and goes away.
+    Transform& joint = SceneObject::Create("joint", &body).GetTransform();
+    elbow.SetParent(&joint, false);
+    SkinnedMeshRenderer& other = SceneObject::Create().AddComponent<SkinnedMeshRenderer>();
+    other.sharedMesh = skin.sharedMesh;
+    other.bones = {other.GetTransform(), elbow};
+    Transform& spare = SceneObject::Create("spare", &body).GetTransform();
+    spare.SetLocalPosition({1, 0, 0});
+    struct Change {
+        std::function<void()> change;
+        Vector3 hand;
+    };
+    const Change changes[] = {
+        {[&] { joint.SetLocalPosition({0, 3, 0}); }, {1, 4, 0}},
+        {[&] { joint.SetLocalEulerAngles({0, 0, -90}); }, {1, 2, 0}},
+        {[&] { other.Owner().DestroyImmediate(); }, {1, 2, 0}},
+        {[&] { elbow.SetLocalPosition({0, 0, 0}); }, {1, 3, 0}},
+        {[&] { skin.bones = {body, spare}; }, {2, 0, 0}},
+        {[&] { spare.SetLocalScale(Vector3(2)); }, {3, 0, 0}},
+        {[&] { body.SetLocalPosition({5, 0, 0}); }, {3, 0, 0}},
+    };
+    EXPECT_THAT(other.PosedMesh()->Data().positions[2], IsAt({1, 1, 0}));
+    EXPECT_THAT(skin.PosedMesh()->Data().positions[2], IsAt({1, 1, 0}));
+    for (size_t index = 0; const auto& [change, hand] : changes) {
+        change();
+        EXPECT_THAT(skin.PosedMesh()->Data().positions[2], IsAt(hand)) << index++;
+    }
 }
 
 TEST_F(SkinningTest, VerticesOfAMissingBoneKeepTheirPlace) {

@@ -110,6 +110,55 @@ TEST_F(Shading, DrawsFollowTheGlobalsInWhatTheirMaterialLeavesToThem) {
     EXPECT_THAT(Draw({-0.5f, 0}), IsColor(255, 0, 0));
 }
 
+// One material alone on its program: between two of its draws nothing else tells the device other values, so only
+// what the program found for it tells whether a change of the globals matters to it.
+TEST_F(Shading, ADrawAloneOnItsProgramSeesTheLatestOfTheGlobalsThatItReads) {
+    Material& material = MaterialWith("uniform vec4 _Tint;", "_Tint");
+    AddQuad(material);
+    const struct {
+        std::vector<Color> tints;  // Set in this order before the draw.
+        int unreadChanges;
+        Color32 seen;
+    } rounds[] = {{{kBlue}, 0, {0, 0, 255, 255}},
+                  {{kRed, kGreen}, 0, {0, 255, 0, 255}},
+                  {{}, 5, {0, 255, 0, 255}},
+                  {{kGreen, kBlue, kRed}, 3, {255, 0, 0, 255}},
+                  {{kBlue}, 0, {0, 0, 255, 255}}};
+    for (int index = 0; const auto& round : rounds) {
+        for (int change = 0; change < round.unreadChanges; ++change)
+            Shader::Globals().SetFloat(PropertyId(Format("_Unread{0}", change)), float(index));
+        for (const Color tint : round.tints) Shader::Globals().SetColor("_Tint", tint);
+        EXPECT_THAT(Draw(), IsColor(round.seen.r, round.seen.g, round.seen.b)) << "round " << index++;
+    }
+}
+
+// Draws of one program with another program's draws between them: the second of the two with nothing changed takes
+// back its own texture from the unit that the other took, and one with other values sees its own.
+TEST_F(Shading, AProgramThatDrawsAgainAfterAnotherSeesItsOwnValuesAndTextures) {
+    Material& first = MaterialWith("uniform vec4 _Tint;\nuniform sampler2D _Tex;", "_Tint + texture(_Tex, vUv)");
+    Material& again = Create<Material>(first.GetShader());
+    Material& other = Create<Material>(first.GetShader());
+    Material& between = MaterialWith("uniform sampler2D _Tex;", "texture(_Tex, vUv)");
+    other.SetColor("_Tint", kGreen);
+    between.SetTexture("_Tex", Create<Texture2D>(Picture(1, 1, {0, 0, 255})));
+    Shader::Globals().SetColor("_Tint", kRed);
+    Shader::Globals().SetTexture("_Tex", Create<Texture2D>(Picture(1, 1, {0, 128, 0})));
+    // The queues put them in this order, left to right.
+    const std::pair<Material*, float> quads[] = {
+        {&first, -0.75f}, {&between, -0.25f}, {&again, 0.25f}, {&other, 0.75f}};
+    for (int queue = 2000; const auto& [material, x] : quads) {
+        material->SetRenderQueue(queue++);
+        AddQuad(*material, {x, 0, 0}, 0.25f);
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_THAT(Draw({-0.75f, 0}), IsColor(255, 128, 0)) << frame;
+        EXPECT_THAT(Seen({-0.25f, 0}), IsColor(0, 0, 255)) << frame;
+        EXPECT_THAT(Seen({0.25f, 0}), IsColor(255, 128, 0)) << frame;
+        EXPECT_THAT(Seen({0.75f, 0}), IsColor(0, 255, 0)) << frame;
+    }
+    Shader::Globals().SetTexture("_Tex", nullptr);
+}
+
 TEST_F(Shading, KeywordsOfTheMaterialAndOfTheGlobalsChooseTheVariant) {
     Material& material =
         MaterialWith("", "vec4(0)\n#ifdef RED\n+ vec4(1,0,0,0)\n#endif\n#if defined(BLUE)\n+ vec4(0,0,1,0)\n#endif\n");

@@ -1,3 +1,5 @@
+#include <span>
+
 #include "engine/nav/nav_baker.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
@@ -104,6 +106,36 @@ TEST_F(NavTest, TheGroundNearestAPointIsFoundOnEveryLayerAndBesideASteps) {
         EXPECT_THAT(hit->position, IsAt(ground, 0.1f)) << point.x << "," << point.y << "," << point.z;
         EXPECT_EQ(hit->mask, mask);
     }
+}
+
+// Wherever a point stands a little over the ground, the ground found is the one right under it at its true height,
+// whichever of the many polygons of a floor, a ramp or a deck over the floor it falls in.
+TEST_F(NavTest, TheGroundUnderAPointIsTheFloorRightUnderItAtItsTrueHeight) {
+    Lay({Floor({0, 0}, {12, 12}), Floor({12, 0}, {20, 12}, 0, 0, 4), Floor({3, 3}, {9, 9}, 2, 3, 3)});
+    const auto floor = [](float x) { return x <= 12 ? 0 : (x - 12) / 2; };
+    int onDeck = 0, onRamp = 0;
+    for (float x = 1.1f; x < 19; x += 0.37f) {
+        if (std::abs(x - 12) < 1) continue;  // The kink of the ramp is smoothed over.
+        for (float z = 1.1f; z < 11; z += 0.41f) {
+            struct {
+                float height;
+                int mask;
+            } grounds[2] = {{floor(x), 1}, {3, 1 << 2}};
+            const bool overDeck = x > 4 && x < 8 && z > 4 && z < 8;
+            for (const auto& [height, mask] : std::span(grounds).first(overDeck ? 2 : 1)) {
+                const auto hit = NavMesh::SamplePosition({x, height + 0.3f, z}, 2);
+                ASSERT_TRUE(hit) << x << "," << z;
+                ASSERT_NEAR(hit->position.y, height, 0.2f) << x << "," << z;  // The ramp bakes a little high.
+                ASSERT_NEAR(hit->position.x, x, 1e-4f);
+                ASSERT_NEAR(hit->position.z, z, 1e-4f);
+                ASSERT_EQ(hit->mask, mask) << x << "," << z;
+                onDeck += mask != 1;
+                onRamp += height > 0 && mask == 1;
+            }
+        }
+    }
+    EXPECT_GT(onDeck, 50);
+    EXPECT_GT(onRamp, 200);
 }
 
 TEST_F(NavTest, AnAgentCrossesARidgeOnTheGroundAtItsSpeed) {

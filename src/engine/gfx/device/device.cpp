@@ -99,9 +99,10 @@ void Device::SetTarget(RenderTexture& color, RenderTexture& depth, Rect viewport
 
 void Device::Clear(bool depth, std::optional<Color> color) {
     // A clear heeds the write masks, which the default state leaves open.
-    SetState({}, m_Mirrored);
-    if (color) CallDriver(glClearColor, color->r, color->g, color->b, color->a);
+    SetState({}, m_WantedMirrored);
     const DriverTime driver;
+    SendState();
+    if (color) glClearColor(color->r, color->g, color->b, color->a);
     glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
 }
 
@@ -112,15 +113,27 @@ void Device::BeginDraws() {
 }
 
 void Device::SetState(const RenderState& state, bool mirrored) {
-    if (state != m_State) {
-        const RenderState previous = std::exchange(m_State, state);
-        Apply(state, &previous);
-    }
-    SetMirrored(mirrored);
+    m_StateDiffers = state != m_State;
+    if (m_StateDiffers) m_Wanted = state;
+    m_WantedMirrored = mirrored;
 }
 
 void Device::SetMirrored(bool mirrored) {
-    if (std::exchange(m_Mirrored, mirrored) != mirrored) CallDriver(glFrontFace, mirrored ? GL_CCW : GL_CW);
+    m_WantedMirrored = mirrored;
+}
+
+void Device::SendState() {
+    if (std::exchange(m_StateDiffers, false)) {
+        Apply(m_Wanted, &m_State);
+        m_State = m_Wanted;
+    }
+    if (std::exchange(m_Mirrored, m_WantedMirrored) != m_WantedMirrored) glFrontFace(m_WantedMirrored ? GL_CCW : GL_CW);
+}
+
+void Device::SendStateAndProgram() {
+    SendState();
+    if (std::exchange(m_UsePending, false)) m_Program->Use();
+    m_Program->Send();
 }
 
 void Device::Apply(const RenderState& state, const RenderState* previous) {
@@ -167,13 +180,9 @@ void Device::Apply(const RenderState& state, const RenderState* previous) {
 void Device::SetProgram(GpuProgram& program, const ValueSources& values) {
     const auto revisions = values.Revisions();
     if (m_Program == &program && m_Revisions == revisions) return;
-    if (std::exchange(m_Program, &program) != &program) program.Use();
+    if (std::exchange(m_Program, &program) != &program) m_UsePending = true;
     m_Revisions = revisions;
     program.SetValues(values);
-}
-
-void Device::BindMesh(const GpuMesh& mesh) {
-    if (std::exchange(m_Mesh, &mesh) != &mesh) mesh.Bind();
 }
 
 void Device::Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld, std::span<const Matrix4> bones) {
@@ -181,6 +190,7 @@ void Device::Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld, std
     const bool newBones = !bones.empty() && m_Program->HoldBones(bones);
     // From here on, all of it is calls into the driver.
     const DriverTime driver;
+    SendStateAndProgram();
     if (newMesh) mesh.Bind();
     m_Program->SetObjectToWorld(toWorld);
     if (newBones) m_Program->UploadBones();
@@ -198,8 +208,10 @@ void Device::DrawInstances(const GpuMesh& mesh, SubMesh part, std::span<const Ma
         rows.insert(rows.end(), {matrix[0], matrix[1], matrix[2], matrix[3], tiling});
     }
 
-    BindMesh(mesh);
+    const bool newMesh = std::exchange(m_Mesh, &mesh) != &mesh;
     const DriverTime driver;
+    SendStateAndProgram();
+    if (newMesh) mesh.Bind();
     if (!instanceData.empty()) {
         glActiveTexture(GL_TEXTURE0 + GpuProgram::kInstanceDataUnit);
         glBindTexture(GL_TEXTURE_2D, m_InstanceData);

@@ -9,6 +9,9 @@
 namespace noxa {
 
 /// The current graphics context, and what has been set in it, so that a draw sets only what differs.
+///
+/// Each call into the driver costs more than the call: the software renderer sweeps the caches. So the state and the
+/// program that a draw is given are only noted, and the draw tells the device all of it in one stay in the driver.
 class Device {
 public:
     /// Null while no screen is open.
@@ -30,6 +33,7 @@ public:
 
     /// Starts a run of draws, within which no texture, mesh or shader may change or be freed.
     void BeginDraws();
+    /// These three hold for the draws that follow.
     void SetState(const RenderState& state, bool mirrored);
     /// The state as it is, with the front of triangles as given.
     void SetMirrored(bool mirrored);
@@ -52,12 +56,20 @@ private:
 
     /// What differs from `previous`, or everything.
     void Apply(const RenderState& state, const RenderState* previous = nullptr);
-    void BindMesh(const GpuMesh& mesh);
+    /// Tells the device the state and the front of triangles that have been set since it was last told. Calls into
+    /// the driver only, for inside a `DriverTime`.
+    void SendState();
+    /// And the program with what it was set to.
+    void SendStateAndProgram();
 
     std::string m_Extensions;
-    RenderState m_State;
+    RenderState m_State;  // What the context has.
     bool m_Mirrored = false;
-    GpuProgram* m_Program = nullptr;
+    RenderState m_Wanted;  // What the next draw needs, where `m_StateDiffers`.
+    bool m_StateDiffers = false;
+    bool m_WantedMirrored = false;
+    GpuProgram* m_Program = nullptr;  // What the next draw uses, which the context has unless `m_UsePending`.
+    bool m_UsePending = false;
     std::array<uint64_t, ValueSources::kCount> m_Revisions{};
     const GpuMesh* m_Mesh = nullptr;
     unsigned m_InstanceBuffer = 0;

@@ -175,9 +175,11 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
         const auto bit = static_cast<unsigned>(reader.id.Number()) % (64 * m_ReadFilter.size());
         m_ReadFilter[bit / 64] |= uint64_t{1} << bit % 64;
     }
+    m_FollowedAt.resize(m_Readers.size());
     m_Bound.resize(m_Samplers.size());
     m_Given.resize(m_Samplers.size());
     m_BoundOnDevice.resize(m_Samplers.size());
+    m_ToBind.reserve(m_Samplers.size());
     m_Marked.resize(m_Uniforms.size());
     m_ToUpload.reserve(3 * m_Uniforms.size());  // A draw may mark one three times.
 }
@@ -223,6 +225,16 @@ Vector4 GpuProgram::TexelSizeOf(PropertyId id, const ValueSources& sources) cons
 }
 
 void GpuProgram::SetValues(const ValueSources& sources) {
+    // Blocks with the revisions of this program's last draw in the run give what it gave: the device holds those
+    // values for the program still, and its textures are as they were. Only whether their units hold them is asked
+    // again, as another program may have bound others there since.
+    const auto revisions = sources.Revisions();
+    if (std::exchange(m_LastRevisions, revisions) == revisions && m_BoundRun == s_Run) {
+        for (size_t unit = 0; unit < m_Samplers.size(); ++unit) {
+            if (m_BoundOnDevice[unit]->TakeUnit(int(unit))) m_ToBind.push_back(int(unit));
+        }
+        return;
+    }
     const Shared& shared = SharedOf(sources);
     FindOverrides(sources);
     BindTextures(shared);
@@ -255,7 +267,13 @@ void GpuProgram::SetValues(const ValueSources& sources) {
     }
     m_HeldOverrides.clear();
     for (const Override& given : m_Overrides) m_HeldOverrides.push_back(given.index);
-    UploadHeld();
+}
+
+void GpuProgram::Send() {
+    for (const int unit : m_ToBind) m_BoundOnDevice[unit]->BindNow(unit);
+    m_ToBind.clear();
+    for (const int index : m_ToUpload) Upload(m_Uniforms[index]);
+    m_ToUpload.clear();
 }
 
 const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
@@ -288,11 +306,10 @@ const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
     if (m_LastShared < live.size() && fits(live[m_LastShared])) return live[m_LastShared];
 
     // One is kept for each material and defaults. The globals change many times a frame, a few values at a time.
-    const auto sameMaterial = [&](const Shared& shared) {
-        return shared.blocks[0] == blocks[0] && shared.blocks[1] == blocks[1];
-    };
-    const auto found = std::ranges::find_if(live, sameMaterial);
-    Shared* kept = found != live.end() ? &*found : nullptr;
+    const std::array key{blocks[0], blocks[1]};
+    const std::span keys = std::span(m_SharedKeys).first(m_LiveShared);
+    const auto found = std::ranges::find(keys, key);
+    Shared* kept = found != keys.end() ? &live[found - keys.begin()] : nullptr;
     if (kept) {
         m_LastShared = kept - live.data();
         if (fits(*kept)) return *kept;
@@ -309,11 +326,16 @@ const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
         // What goes keeps its room, and the next one takes it: a frame should not allocate.
         if (m_LiveShared == kMostKept) {
             std::rotate(m_Shared.begin(), m_Shared.begin() + 1, m_Shared.begin() + m_LiveShared);
+            std::rotate(m_SharedKeys.begin(), m_SharedKeys.begin() + 1, m_SharedKeys.begin() + m_LiveShared);
             --m_LiveShared;
         }
-        if (m_LiveShared == m_Shared.size()) m_Shared.emplace_back();
+        if (m_LiveShared == m_Shared.size()) {
+            m_Shared.emplace_back();
+            m_SharedKeys.emplace_back();
+        }
         m_LastShared = m_LiveShared++;
         kept = &m_Shared[m_LastShared];
+        m_SharedKeys[m_LastShared] = key;
     }
     Shared& shared = *kept;
     shared.blocks = blocks;
@@ -367,8 +389,7 @@ void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
     }
 }
 
-void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals,
-                               std::span<const PropertyId> changed) const {
+void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals, std::span<const PropertyId> changed) {
     const auto follow = [&](const Reader& reader) {
         if (reader.index < 0) {
             const size_t unit = ~reader.index;
@@ -390,16 +411,24 @@ void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals,
     };
     // Most changes are of values that the program does not read, which the filter tells cheaply; only when the
     // changes are many times more than what it reads is it less work to ask the globals again for each of those.
+    bool followed = false;
     if (changed.size() > 4 * m_Readers.size()) {
         for (const Reader& reader : m_Readers) follow(reader);
+        followed = true;
     } else {
+        // The record names a value once for each time that it was set, and the globals hold only the latest.
+        const uint64_t stamp = ++m_FollowStamp;
         for (const PropertyId id : changed) {
             if (!MayRead(id)) continue;
             const auto reader = std::ranges::lower_bound(m_Readers, id, {}, &Reader::id);
-            if (reader != m_Readers.end() && reader->id == id) follow(*reader);
+            if (reader == m_Readers.end() || reader->id != id) continue;
+            if (std::exchange(m_FollowedAt[reader - m_Readers.begin()], stamp) == stamp) continue;
+            follow(*reader);
+            followed = true;
         }
     }
-    shared.serial = NextSerial();
+    // Changes of nothing that it reads leave it as it was, and the draws that it served need not look again.
+    if (followed) shared.serial = NextSerial();
 }
 
 void GpuProgram::FindOverrides(const ValueSources& sources) {
@@ -436,7 +465,7 @@ void GpuProgram::BindTextures(const Shared& shared) {
         const auto override = std::ranges::find(m_TextureOverrides, int(unit), &std::pair<int, Texture*>::first);
         Texture* given = override != m_TextureOverrides.end() ? override->second : shared.texturesNow[unit];
         if (sameRun && given == m_Given[unit]) {
-            m_BoundOnDevice[unit]->Bind(unit);
+            if (m_BoundOnDevice[unit]->TakeUnit(unit)) m_ToBind.push_back(int(unit));
             continue;
         }
         Texture& texture = TextureOf(m_Samplers[unit], given);
@@ -444,7 +473,7 @@ void GpuProgram::BindTextures(const Shared& shared) {
         m_Bound[unit] = &texture;
         GpuTexture& onDevice = texture.Realize();
         m_BoundOnDevice[unit] = &onDevice;
-        onDevice.Bind(unit);
+        if (onDevice.TakeUnit(unit)) m_ToBind.push_back(int(unit));
     }
 }
 
@@ -456,13 +485,6 @@ void GpuProgram::Hold(int index, std::span<const Vector4> given, Vector4 fallbac
         changed |= std::exchange(m_Held[uniform.first + element], value) != value;
     }
     if (changed) m_ToUpload.push_back(index);
-}
-
-void GpuProgram::UploadHeld() {
-    if (m_ToUpload.empty()) return;
-    const DriverTime driver;
-    for (const int index : m_ToUpload) Upload(m_Uniforms[index]);
-    m_ToUpload.clear();
 }
 
 void GpuProgram::Upload(const Uniform& uniform) const {

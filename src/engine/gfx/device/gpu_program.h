@@ -37,10 +37,15 @@ public:
     GpuProgram& operator=(const GpuProgram&) = delete;
 
     void Use() const;
-    /// These two need the program in use. Only the values that differ from the last ones reach the device. What the
-    /// shared blocks give is looked up once for each combination of their revisions, and kept for the next draws with
-    /// it until one of its textures is destroyed.
+    /// Works out what the device must be told for a draw with these values, and tells it nothing yet: `Send` does,
+    /// before the draw. Only the values and textures that differ from the last ones reach the device. What the shared
+    /// blocks give is looked up once for each combination of their revisions, and kept for the next draws with it
+    /// until one of its textures is destroyed.
     void SetValues(const ValueSources& sources);
+    /// What the latest `SetValues` left to tell the device, all of it calls into the driver: to be made inside a
+    /// `DriverTime`, with the program in use, before anything else binds a texture.
+    void Send();
+    /// These need the program in use.
     void SetObjectToWorld(const Matrix4& matrix) const;
     /// At most `shader_ids::kMostBones`. Whether they differ from the last ones, which `UploadBones` then sends.
     bool HoldBones(std::span<const Matrix4> bones);
@@ -107,13 +112,12 @@ private:
     const Shared& SharedOf(const ValueSources& sources);
     void Resolve(Shared& shared, const ValueSources& sources) const;
     /// Takes in what the globals changed, for what the material and the defaults leave to them.
-    void FollowGlobals(Shared& shared, const PropertyBlock& globals, std::span<const PropertyId> changed) const;
+    void FollowGlobals(Shared& shared, const PropertyBlock& globals, std::span<const PropertyId> changed);
     void FindOverrides(const ValueSources& sources);
+    /// Takes the units for the draw's textures, and lists those that the device must be told of.
     void BindTextures(const Shared& shared);
     /// Keeps the values, and marks the uniform for `UploadHeld` when they differ from those that the device has.
     void Hold(int index, std::span<const Vector4> given, Vector4 fallback);
-    /// All in one stay in the driver.
-    void UploadHeld();
     void Upload(const Uniform& uniform) const;
 
     static inline uint64_t s_Run = 1;  // A program that has not drawn yet is in none.
@@ -128,8 +132,12 @@ private:
     std::vector<Sampler> m_Samplers;         // By texture unit.
     std::vector<Reader> m_Readers;           // In the order of their ids.
     std::array<uint64_t, 4> m_ReadFilter{};  // A bit for each reader's id, folded.
+    std::vector<uint64_t> m_FollowedAt;      // By reader: the latest `FollowGlobals` that took in its value.
+    uint64_t m_FollowStamp = 0;
 
     std::vector<Shared> m_Shared;  // The first `m_LiveShared` are kept; the others are room for more.
+    // The material and defaults of each of `m_Shared`, close together, for the walk that looks for one of them.
+    std::vector<std::array<const PropertyBlock*, 2>> m_SharedKeys;
     size_t m_LiveShared = 0;
     size_t m_LastShared = 0;
     uint64_t m_HeldSerial = 0;  // Of the shared values that the held ones were made from, besides overrides.
@@ -139,8 +147,10 @@ private:
     std::vector<Texture*> m_Bound;             // By unit, in the last draw.
     std::vector<Texture*> m_Given;             // By unit: what the last draw was given, before the fallbacks.
     std::vector<GpuTexture*> m_BoundOnDevice;  // By unit, as the last draw brought them up to date.
+    std::vector<int> m_ToBind;                 // The units that `Send` binds `m_BoundOnDevice` to.
     uint64_t m_BoundRun = 0;                   // The run of draws of the last draw.
-    std::vector<int> m_ToUpload;               // The uniforms whose held values the device does not have yet.
+    std::array<uint64_t, ValueSources::kCount> m_LastRevisions{};  // Of the blocks of the last draw.
+    std::vector<int> m_ToUpload;    // The uniforms whose held values the device does not have yet.
     std::vector<uint8_t> m_Marked;  // By uniform: not to be taken from the shared values. All false between draws.
 };
 

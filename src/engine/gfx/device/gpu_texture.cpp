@@ -207,13 +207,19 @@ void GpuTexture::SetSampling(FilterMode filter, TextureWrap wrap, int droppedLev
 }
 
 void GpuTexture::Bind(int unit) {
-    Resolved();
-    if (unit < std::ssize(s_Units)) {
-        GLuint& held = HeldBy(unit, m_Kind);
-        if (held == m_Texture) return;
-        held = m_Texture;
-    }
+    if (!TakeUnit(unit)) return;
     const DriverTime driver;
+    BindNow(unit);
+}
+
+bool GpuTexture::TakeUnit(int unit) {
+    Resolved();
+    if (unit >= std::ssize(s_Units)) return true;
+    GLuint& held = HeldBy(unit, m_Kind);
+    return std::exchange(held, m_Texture) != m_Texture;
+}
+
+void GpuTexture::BindNow(int unit) const {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(m_Kind, m_Texture);
 }

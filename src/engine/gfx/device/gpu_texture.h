@@ -24,6 +24,11 @@ public:
     void SetSampling(FilterMode filter, TextureWrap wrap, int droppedLevels);
     /// Tells the device only if the unit holds another texture of its kind.
     void Bind(int unit);
+    /// `Bind` in two halves, for a draw that tells the device all that it needs in one stay in the driver: whether the
+    /// device must be told, counting the unit as this texture's from now on; and the telling, which must follow before
+    /// anything else binds there, inside a `DriverTime`.
+    bool TakeUnit(int unit);
+    void BindNow(int unit) const;
     /// A new context has nothing bound.
     static void ForgetBindings();
 

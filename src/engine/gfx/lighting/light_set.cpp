@@ -42,7 +42,7 @@ Vector4 FogParams(const SceneLighting& scene) {
 void LightSet::Gather(const Camera& camera, const Frustum& view) {
     m_Suns.clear();
     m_Points.clear();
-    m_LastShader.reset();
+    m_ReadsPointsKept = m_ReadsPointsNext = 0;
     m_Probes.clear();
     for (const Light* light : Light::All()) {
         if (!(light->intensity > 0) || (light->cullingMask & camera.cullingMask) == 0) continue;
@@ -50,7 +50,8 @@ void LightSet::Gather(const Camera& camera, const Frustum& view) {
         if (light->lightType == LightType::Directional) {
             m_Suns.insert(std::ranges::upper_bound(m_Suns, light->intensity, std::greater(), &Light::intensity), light);
         } else if (light->range > 0 && view.Intersects(position, light->range)) {
-            m_Points.push_back({light, position});
+            m_Points.push_back({position, light->range * light->range, light->cullingMask, light->intensity,
+                                light->renderMode, light->color});
         }
     }
     const auto size = [](const auto& probe) { return SqrLength(probe.first.extents); };
@@ -160,9 +161,14 @@ void LightSet::Apply(const Lighting& lighting, DrawExtras& extras) const {
 
 bool LightSet::ReadsPointLights(const Material& material) const {
     Shader* shader = material.GetShader();
-    if (m_LastShader && shader == *m_LastShader) return m_LastReadsPoints;
-    m_LastShader = shader;
-    return m_LastReadsPoints = !shader || shader->Effective().VariantOf(kPointLightsOn) != 0;
+    const auto kept = std::span(m_ReadsPoints).first(m_ReadsPointsKept);
+    if (const auto found = std::ranges::find(kept, shader, &std::pair<const Shader*, bool>::first); found != kept.end())
+        return found->second;
+    const bool reads = !shader || shader->Effective().VariantOf(kPointLightsOn) != 0;
+    m_ReadsPoints[m_ReadsPointsNext] = {shader, reads};
+    m_ReadsPointsNext = (m_ReadsPointsNext + 1) % m_ReadsPoints.size();
+    m_ReadsPointsKept = std::min(m_ReadsPointsKept + 1, m_ReadsPoints.size());
+    return reads;
 }
 
 void LightSet::ChoosePointLights(const DrawItem& item, Lighting& lighting) const {
@@ -170,9 +176,9 @@ void LightSet::ChoosePointLights(const DrawItem& item, Lighting& lighting) const
     using Choice = std::pair<float, const PointLight*>;
     std::array<Choice, kSlots + 1> best{};
     for (const PointLight& point : m_Points) {
-        if (!point.light->cullingMask.Contains(item.layer)) continue;
-        const float reach = 1 - item.bounds.SqrDistance(point.position) / (point.light->range * point.light->range);
-        best.back() = {reach * point.light->intensity, &point};
+        if (!point.cullingMask.Contains(item.layer)) continue;
+        const float reach = 1 - item.bounds.SqrDistance(point.position) / point.sqrRange;
+        best.back() = {reach * point.intensity, &point};
         for (size_t slot = kSlots; slot > 0 && best[slot].first > best[slot - 1].first; --slot)
             std::swap(best[slot], best[slot - 1]);
     }
@@ -182,9 +188,9 @@ void LightSet::ChoosePointLights(const DrawItem& item, Lighting& lighting) const
     int pixelLightsLeft = Quality::PixelLightCount();
     size_t used = 0;
     for (; used < kSlots && best[used].second; ++used) {
-        const Light& light = *best[used].second->light;
-        perPixel[used] = light.renderMode == LightRenderMode::ForcePixel ||
-                         (light.renderMode == LightRenderMode::Auto && pixelLightsLeft-- > 0);
+        const LightRenderMode mode = best[used].second->renderMode;
+        perPixel[used] =
+            mode == LightRenderMode::ForcePixel || (mode == LightRenderMode::Auto && pixelLightsLeft-- > 0);
     }
     // The shaders add the lights up, so that their order shows only in which of them are lit per pixel. Where that
     // is the same for all, they go in the order of the frame's list, and objects lit by the same lights get the same
@@ -206,9 +212,9 @@ void LightSet::PointValues(const Lighting& lighting, std::array<Vector4, 4>& pos
             positions[slot] = colors[slot] = Vector4();
             continue;
         }
-        const auto& [light, position] = m_Points[lighting.points[slot]];
-        positions[slot] = {position, 1 / (light->range * light->range)};
-        colors[slot] = (light->color * light->intensity).WithAlpha((lighting.pixelLit >> slot & 1) != 0).ToVector();
+        const PointLight& point = m_Points[lighting.points[slot]];
+        positions[slot] = {point.position, 1 / point.sqrRange};
+        colors[slot] = (point.color * point.intensity).WithAlpha((lighting.pixelLit >> slot & 1) != 0).ToVector();
     }
 }
 

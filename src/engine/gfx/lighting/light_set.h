@@ -50,9 +50,15 @@ public:
     bool hasShadowMap = false;
 
 private:
+    /// What the draws read of a point light, taken once for the camera: they come between calls into the driver,
+    /// which sweep the caches, and each item looks at all of them.
     struct PointLight {
-        const Light* light;
         Vector3 position;
+        float sqrRange;
+        LayerMask cullingMask;
+        float intensity;
+        LightRenderMode renderMode;
+        Color color;
     };
 
     /// Only a shader that tests the keyword of point lights is given them: for the others their values would only
@@ -61,9 +67,11 @@ private:
     void ChoosePointLights(const DrawItem& item, Lighting& lighting) const;
     void PointValues(const Lighting& lighting, std::array<Vector4, 4>& positions, std::array<Vector4, 4>& colors) const;
 
-    // Items in a row tend to share their shader: the last answer is kept until the next `Gather`.
-    mutable std::optional<const Shader*> m_LastShader;
-    mutable bool m_LastReadsPoints = false;
+    // A camera's items come in runs of a few shaders, some of them again and again: the answers for the latest few
+    // are kept until the next `Gather`.
+    mutable std::array<std::pair<const Shader*, bool>, 8> m_ReadsPoints{};
+    mutable size_t m_ReadsPointsKept = 0;
+    mutable size_t m_ReadsPointsNext = 0;
 
     std::vector<const Light*> m_Suns;  // The brightest first.
     std::vector<PointLight> m_Points;

@@ -91,11 +91,17 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
     }
     const std::span<Renderer* const> renderers = m_Candidates;
     constexpr size_t kSteps = Renderer::kPrefetchSteps;
+    // The commonest kind is called directly: through its table the calls go to a kind that changes from one renderer
+    // to the next, which the processor cannot foresee.
+    const auto prefetch = [](const Renderer& renderer, int step) {
+        if (renderer.m_IsMeshRenderer) return static_cast<const MeshRenderer&>(renderer).Prefetch(step);
+        renderer.Prefetch(step);
+    };
     for (size_t index = 0; index < renderers.size(); ++index) {
         // All of the commonest kind, whose own fields lie past the renderer's.
         PrefetchAhead(renderers, index, sizeof(MeshRenderer), kSteps + 1);
         for (size_t step = 0; step < kSteps && index + 1 + step < renderers.size(); ++step)
-            renderers[index + 1 + step]->Prefetch(static_cast<int>(step));
+            prefetch(*renderers[index + 1 + step], static_cast<int>(step));
         AddRenderer(*renderers[index], m_CandidateLayers[index]);
     }
     if (!m_Occluders.empty()) LeaveOutHidden(invertCulling);
@@ -139,7 +145,8 @@ std::optional<float> VisibleSet::LodFadeOf(const Renderer& renderer) const {
 }
 
 void VisibleSet::AddRenderer(Renderer& renderer, int layer) {
-    const Bounds bounds = renderer.WorldBounds();
+    MeshRenderer* plain = renderer.m_IsMeshRenderer ? static_cast<MeshRenderer*>(&renderer) : nullptr;
+    const Bounds bounds = plain ? plain->WorldBounds() : renderer.WorldBounds();
     const Verdict verdict = Judge(bounds, layer, renderer.shadowCastingMode);
     if (!verdict.seen && !verdict.casts) return;
     // Only now, since telling it reads the group, which most renderers that are out of view would not need.
@@ -149,7 +156,7 @@ void VisibleSet::AddRenderer(Renderer& renderer, int layer) {
 
     Renderer::Geometry geometry;
     try {
-        geometry = renderer.GeometryFor(*m_Camera);
+        geometry = plain ? plain->GeometryFor(*m_Camera) : renderer.GeometryFor(*m_Camera);
     } catch (const std::exception& error) {
         Log::Exception(error, renderer.Place());
     }
@@ -306,16 +313,17 @@ void VisibleSet::Add(const DrawItem& item, Verdict verdict, Placement placement,
                           (item.surplus && queue <= render_queue::kLastOpaque);
     m_Items.push_back(item);
     m_Items.back().band = band;
-    m_Rankings.push_back({band, distance, queue});
+    m_Rankings.push_back({band, StateBits(item, distance), distance, queue, item.layer});
 }
 
 std::span<const DrawItem* const> VisibleSet::Sorted(QueueRange queues, LayerMask layers, DrawOrder order) {
     m_Keys.clear();
-    for (uint32_t index = 0; index < m_Items.size(); ++index) {
-        const auto [band, distance, queue] = m_Rankings[index];
-        if (queue < queues.lowest || queue > queues.highest || !layers.Contains(m_Items[index].layer)) continue;
+    for (uint32_t index = 0; index < m_Rankings.size(); ++index) {
+        const Ranking& ranking = m_Rankings[index];
+        if (ranking.queue < queues.lowest || ranking.queue > queues.highest || !layers.Contains(ranking.layer))
+            continue;
         m_Keys.push_back(
-            {band, order == DrawOrder::ByState ? StateBits(m_Items[index], distance) : ~DistanceBits(distance), index});
+            {ranking.band, order == DrawOrder::ByState ? ranking.state : ~DistanceBits(ranking.distance), index});
     }
     SortKeys(queues, layers, order);
     return m_Sorted;

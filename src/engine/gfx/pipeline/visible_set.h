@@ -43,10 +43,14 @@ private:
         int sortingLayerId = 0;
         int sortingOrder = 0;
     };
+    /// What sorting reads of an item, told while culling has its material and mesh at hand, so that sorting reads
+    /// these alone.
     struct Ranking {
         uint64_t band;
+        uint64_t state;  // The order by state within the band.
         float distance;
         int queue;
+        int layer;
     };
     struct SortKey {
         auto operator<=>(const SortKey&) const = default;
@@ -122,7 +126,7 @@ private:
 
     DrawItem m_Scratch;
     std::vector<DrawItem> m_Items;
-    std::vector<Ranking> m_Rankings;  // One for each item.
+    std::vector<Ranking> m_Rankings;  // One for each item, in the same order.
     std::vector<DrawItem> m_Casters;
     std::vector<SortKey> m_Keys;
     std::array<KnownOrder, 8> m_KnownOrders;

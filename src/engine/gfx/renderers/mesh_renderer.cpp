@@ -40,19 +40,6 @@ Renderer::Geometry MeshRenderer::GeometryFor(const Camera&) {
     return {mesh, mesh ? m_ToWorld : Matrix4()};
 }
 
-void MeshRenderer::Prefetch(int step) const {
-    Renderer::Prefetch(step);
-    // From the filter's handle to the mesh's fields.
-    if (step == 3) return m_Filter.Prefetch();
-    const MeshFilter* filter = step < 3 ? m_Filter.Get() : nullptr;
-    if (!filter) return;
-    if (step == 2) __builtin_prefetch(&filter->sharedMesh);
-    if (step == 1) filter->sharedMesh.Prefetch();
-    if (step == 0) {
-        if (const Mesh* mesh = filter->sharedMesh.Get()) mesh->Prefetch();
-    }
-}
-
 void MeshRenderer::OnCreate() {
     WatchTransform();
     m_HearsOfMoves = true;

@@ -62,15 +62,6 @@ void Renderer::Describe(TypeBuilder<Renderer>& type) {
             Scripted);
 }
 
-void Renderer::Prefetch(int step) const {
-    if (m_Materials.empty()) return;
-    if (step == 2) __builtin_prefetch(m_Materials.data());
-    if (step == 1) m_Materials[0].Prefetch();
-    if (step == 0) {
-        if (const Material* material = m_Materials[0].Get()) material->Prefetch();
-    }
-}
-
 std::span<Renderer* const> Renderer::All() {
     return Service<EnabledRenderers>().all;
 }
