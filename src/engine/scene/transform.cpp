@@ -139,7 +139,7 @@ void Transform::Replace(Transform& old) {
     m_Scale = old.m_Scale;
     m_Watched = old.m_Watched;
     m_MoveCounts = std::exchange(old.m_MoveCounts, {});
-    m_Counted = std::exchange(old.m_Counted, false);
+    m_FirstCount = std::exchange(old.m_FirstCount, nullptr);
     old.SetEnabled(false);
     TakeIdentityOf(old);
     CountMove();
@@ -254,7 +254,7 @@ void Transform::Invalidate() {
     // The inverse may have been asked for since: it is forgotten, and nothing is told twice.
     if (m_Stale) return ForgetInverse();
     m_Stale = m_InverseStale = m_HasChanged = true;
-    if (m_Counted) CountMove();
+    if (m_FirstCount) CountMove();
     for (Transform* child : m_Children) child->Invalidate();
     if (!m_Watched) return;
     for (Component* component : Owner().m_TransformWatchers) component->OnTransformChanged();
@@ -264,16 +264,18 @@ void Transform::CountMoves(const std::shared_ptr<MoveCount>& count) {
     // Counts that nobody reads any more go first.
     std::erase_if(m_MoveCounts, [](const auto& each) { return each.use_count() == 1; });
     if (std::ranges::find(m_MoveCounts, count) == m_MoveCounts.end()) m_MoveCounts.push_back(count);
-    m_Counted = true;
+    m_FirstCount = m_MoveCounts.front().get();
 }
 
 void Transform::StopCounting(const MoveCount& count) {
     std::erase_if(m_MoveCounts, [&](const auto& each) { return each.get() == &count; });
-    m_Counted = !m_MoveCounts.empty();
+    m_FirstCount = m_MoveCounts.empty() ? nullptr : m_MoveCounts.front().get();
 }
 
 void Transform::CountMove() {
-    for (const auto& count : m_MoveCounts) ++count->moves;
+    if (!m_FirstCount) return;
+    ++m_FirstCount->moves;
+    for (size_t i = 1; i < m_MoveCounts.size(); ++i) ++m_MoveCounts[i]->moves;
 }
 
 void Transform::ForgetInverse() {
@@ -287,7 +289,7 @@ void Transform::Dispose() {
     // Last, as nothing runs between this and the emptying of the handles.
     CountMove();
     m_MoveCounts.clear();
-    m_Counted = false;
+    m_FirstCount = nullptr;
 }
 
 }  // namespace noxa

@@ -145,11 +145,11 @@ private:
     mutable bool m_InverseStale = true;
     bool m_HasChanged = true;
     bool m_Watched = false;
-    bool m_Counted = false;  // Has move counts.
     Vector3 m_Position;
     Quaternion m_Rotation;
     Vector3 m_Scale{1};
-    mutable uint32_t m_Revision = 0;  // Counts the placements worked out, skipping 0.
+    mutable uint32_t m_Revision = 0;    // Counts the placements worked out, skipping 0.
+    MoveCount* m_FirstCount = nullptr;  // Of `m_MoveCounts`, which an invalidation then need not visit.
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
     // Most often one, of the skin that it bends; many skins may share a skeleton.

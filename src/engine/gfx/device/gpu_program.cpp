@@ -308,7 +308,8 @@ const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
     // One is kept for each material and defaults. The globals change many times a frame, a few values at a time.
     const std::array key{blocks[0], blocks[1]};
     const std::span keys = std::span(m_SharedKeys).first(m_LiveShared);
-    const auto found = std::ranges::find(keys, key);
+    const auto found =
+        std::ranges::find_if(keys, [&](const auto& kept) { return kept[0] == key[0] && kept[1] == key[1]; });
     Shared* kept = found != keys.end() ? &live[found - keys.begin()] : nullptr;
     if (kept) {
         m_LastShared = kept - live.data();

@@ -238,7 +238,12 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
 void MeshBatches::Draw(const std::function<void(const DrawItem& item)>& draw) {
     JoinAll();
     for (size_t index = 0; index < m_Groups.size(); ++index) {
-        // Each draw calls the driver, which sweeps the caches: the next group's mesh is asked for one draw ahead.
+        // Each draw calls the driver, which sweeps the caches: the next group's mesh is asked for one draw ahead, once
+        // its item, asked for a draw before, has come.
+        if (index + 2 < m_Groups.size()) {
+            const auto* item = reinterpret_cast<const char*>(m_Members[m_Groups[index + 2].first].item);
+            for (size_t offset = 0; offset < sizeof(DrawItem); offset += 64) __builtin_prefetch(item + offset);
+        }
         if (index + 1 < m_Groups.size()) {
             if (const Mesh* next = m_Members[m_Groups[index + 1].first].item->mesh) next->Prefetch();
         }
