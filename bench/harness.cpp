@@ -2,7 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+
+#include <sched.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +29,19 @@ std::atomic<uint64_t> allocations;
 
 namespace noxa::bench {
 namespace {
+
+std::vector<uint8_t> BytesOf(const cpu_set_t& set) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&set);
+    return {bytes, bytes + sizeof set};
+}
+
+std::vector<int> ThreadsOfTheProcess() {
+    std::vector<int> threads;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error))
+        threads.push_back(std::atoi(entry.path().filename().c_str()));
+    return threads;
+}
 
 struct Row {
     double limit;
@@ -79,6 +97,34 @@ void Require(bool condition, std::string_view what) {
 
 bool AddRow(const char* name, double limit, Sides (*measure)()) {
     return Rows().emplace(name, Row{limit, measure}).second;
+}
+
+ProcessorOfItsOwn::ProcessorOfItsOwn() {
+    cpu_set_t allowed;
+    const int here = sched_getcpu();
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || here < 0 || !CPU_ISSET(here, &allowed) ||
+        CPU_COUNT(&allowed) < 2)
+        return;
+    cpu_set_t alone, others = allowed;
+    CPU_ZERO(&alone);
+    CPU_SET(here, &alone);
+    CPU_CLR(here, &others);
+    const int self = gettid();
+    for (const int thread : ThreadsOfTheProcess()) {
+        cpu_set_t before;
+        // A thread that has ended since it was listed is left out.
+        if (sched_getaffinity(thread, sizeof before, &before) != 0) continue;
+        const cpu_set_t& wanted = thread == self ? alone : others;
+        if (sched_setaffinity(thread, sizeof wanted, &wanted) == 0) m_Kept.emplace_back(thread, BytesOf(before));
+    }
+}
+
+ProcessorOfItsOwn::~ProcessorOfItsOwn() {
+    for (const auto& [thread, bytes] : m_Kept) {
+        cpu_set_t before;
+        std::memcpy(&before, bytes.data(), sizeof before);
+        sched_setaffinity(thread, sizeof before, &before);
+    }
 }
 
 }  // namespace noxa::bench

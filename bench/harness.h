@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace noxa::bench {
 
@@ -24,6 +26,21 @@ Sides Compare(const std::function<void()>& ours, const std::function<void()>& fl
 
 /// How often `work` calls `operator new`, on any thread.
 uint64_t CountAllocations(const std::function<void()>& work);
+
+/// While it lives, the thread that made it runs alone on the processor that it was on, and the process's other threads,
+/// those of the graphics driver among them, on the others: the time that the thread measures for itself is then its
+/// own, not theirs too. Threads that it starts meanwhile share its processor. Does nothing on a machine with one
+/// processor.
+class ProcessorOfItsOwn {
+public:
+    ProcessorOfItsOwn();
+    ~ProcessorOfItsOwn();
+    ProcessorOfItsOwn(const ProcessorOfItsOwn&) = delete;
+    ProcessorOfItsOwn& operator=(const ProcessorOfItsOwn&) = delete;
+
+private:
+    std::vector<std::pair<int, std::vector<uint8_t>>> m_Kept;  // Each thread's processors before, by thread id.
+};
 
 /// Fails the row, whatever its ratio, unless the condition holds.
 void Require(bool condition, std::string_view what);

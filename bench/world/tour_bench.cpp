@@ -51,8 +51,10 @@ public:
     }
 
     /// The main thread's time for each of so many frames, without its time inside the graphics driver, fastest first.
-    /// Both are read from the monotonic clock, as the driver's time is.
+    /// Both are read from the monotonic clock, as the driver's time is. The driver's own threads rasterise meanwhile,
+    /// and are kept off the main thread's processor, so that none of their work falls into its time.
     std::vector<double> FrameTimes(int frames) {
+        const bench::ProcessorOfItsOwn alone;
         DrawStats::timeDriver = true;
         std::vector<double> times;
         for (int frame = 0; frame < frames; ++frame) {
