@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/gfx/device/graphics_info.h"
 #include "harness.h"
@@ -50,15 +51,16 @@ public:
         Step(60);
     }
 
-    /// The main thread's time for each of so many frames, without its time inside the graphics driver, fastest first.
-    /// Both are read from the monotonic clock, as the driver's time is. The driver's own threads rasterise meanwhile,
-    /// and are kept off the main thread's processor, so that none of their work falls into its time.
+    /// The main thread's own work in each of so many frames, fastest first: the thread's processor time less its
+    /// time inside the graphics driver, both on the thread's own clock, so that neither the other processes of a busy
+    /// machine nor the driver's waits for its threads count. The driver's threads rasterise meanwhile, and are kept
+    /// off the main thread's processor, so that they do not evict its caches either.
     std::vector<double> FrameTimes(int frames) {
         const bench::ProcessorOfItsOwn alone;
         DrawStats::timeDriver = true;
         std::vector<double> times;
         for (int frame = 0; frame < frames; ++frame) {
-            const double whole = bench::Best([&] { Step(1, kFrameSeconds); }, 1, bench::Clock::Wall);
+            const double whole = bench::Best([&] { Step(1, kFrameSeconds); }, 1, bench::Clock::Thread);
             times.push_back(whole - DrawStats::Current().driverSeconds);
         }
         DrawStats::timeDriver = false;
@@ -76,7 +78,10 @@ BENCH_ROW(tour_frame, 0.05) {
     SampleMeadow meadow;
     meadow.Populate();
     const std::vector<double> times = meadow.FrameTimes(kMeasuredFrames);
-    return {times[times.size() * 99 / 100], kFrameSeconds};
+    const double median = times[times.size() / 2], worst = times[times.size() * 99 / 100];
+    char note[64];
+    std::snprintf(note, sizeof note, "median %.3f ms, p99 %.3f ms", median * 1e3, worst * 1e3);
+    return {worst, kFrameSeconds, note};
 }
 
 // The draw calls of one frame of the same meadow; each is a round through the driver, which a phone pays dearly for.
