@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "engine/gfx/device/graphics_info.h"
+#include "engine/gfx/pipeline/painter.h"
+#include "engine/gfx/resources/render_texture.h"
 #include "engine/gfx/pipeline/quality.h"
 #include "stage.h"
 
@@ -46,6 +48,32 @@ TEST(DriverTime, CountsTheThreadsWorkOnceAndNotItsWaits) {
     EXPECT_GE(DrawStats::Current().driverSeconds, 0.005);
     EXPECT_LE(DrawStats::Current().driverSeconds, worked);
     EXPECT_EQ(DrawStats::Current().driverScopes, 1);
+}
+
+// Programs keep what they bound for the rest of a run of draws, so nothing may free a texture on the device within
+// one. Each way of doing so is reported, and the draws after it bind the texture afresh.
+TEST_F(Resources, FreeingATextureOnTheDeviceWithinARunOfDrawsIsReported) {
+    RenderTexture& target = Create<RenderTexture>(TargetDescription{8, 8});
+    Texture2D& picture = RedBelowGreen();
+    const std::array<std::pair<Texture*, std::function<void()>>, 2> ways{{
+        {&target, [&] { target.Release(); }},
+        {&picture, [&] { picture.Resize(4, 4); }},
+    }};
+    for (const auto& [texture, free] : ways) {
+        Material& material = MaterialOf("Unlit");
+        material.SetMainTexture(*texture);
+        const DrawItem item{.mesh = &PrimitiveMesh(Primitive::Quad), .material = &material, .toWorld = Matrix4(1)};
+        {
+            Painter painter;
+            painter.DrawPasses(item, -1, {});
+            free();
+            painter.DrawPasses(item, -1, {});
+        }
+        EXPECT_TRUE(log.TakeError("within a run of draws"));
+        // Between runs it is as it should be.
+        free();
+        Step();
+    }
 }
 
 // Side by side, two quads read their own textures in every frame, also once one of them has been replaced by a new
