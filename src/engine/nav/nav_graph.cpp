@@ -294,26 +294,38 @@ bool NavGraph::IsFlushWith(Vector3 position, const Spot& spot) const {
 
 std::optional<NavGraph::Spot> NavGraph::Locate(Vector3 position, Vector3 reach, int areaMask) const {
     if (!std::isfinite(position.x + position.y + position.z)) return std::nullopt;
+    // What the library's search would find first is out of reach, as its answer would be: there is none.
+    const auto inReach = [&](const Spot& spot) { return InReach(position, reach, spot); };
     Spot spot;
     // The library answers with the first polygon, in the order of its tree, of those that are nearest. None is nearer
     // than one that lies under the point within the climb, and every such polygon reaches into any box around the
     // point that is as tall: when a box that is narrow across finds one, the wide box would find the same one first.
     const Vector3 narrow(std::min(reach.x, kNarrowReach), reach.y, std::min(reach.z, kNarrowReach));
     const Verdict planned = narrow != reach ? PlannedUnder(position, narrow, areaMask, spot) : Verdict::Unsure;
-    if (planned == Verdict::Under) return spot;
+    if (planned == Verdict::Under) return inReach(spot);
     const dtQueryFilter filter = FilterOf(areaMask);
     if (narrow != reach) {
         if (planned == Verdict::Unsure) {
             if (const auto under = SoleUnder(position, narrow, filter); under && IsFlushWith(position, *under)) {
-                return under;
+                return inReach(*under);
             }
         }
         bool over = false;
         m_Query->findNearestPoly(&position.x, &narrow.x, &filter, &spot.polygon, &spot.position.x, &over);
-        if (spot.polygon && over && IsFlushWith(position, spot)) return spot;
-        spot = {};
+        if (spot.polygon && over && IsFlushWith(position, spot)) return inReach(spot);
     }
+    return Search(position, reach, areaMask);
+}
+
+std::optional<NavGraph::Spot> NavGraph::Search(Vector3 position, Vector3 reach, int areaMask) const {
+    if (!std::isfinite(position.x + position.y + position.z)) return std::nullopt;
+    const dtQueryFilter filter = FilterOf(areaMask);
+    Spot spot;
     m_Query->findNearestPoly(&position.x, &reach.x, &filter, &spot.polygon, &spot.position.x);
+    return InReach(position, reach, spot);
+}
+
+std::optional<NavGraph::Spot> NavGraph::InReach(Vector3 position, Vector3 reach, const Spot& spot) {
     // The library only compares boxes, so it may answer with a polygon that is out of reach.
     if (!spot.polygon || glm::any(glm::greaterThan(glm::abs(spot.position - position), reach))) return std::nullopt;
     return spot;

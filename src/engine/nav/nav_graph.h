@@ -23,8 +23,10 @@ public:
         Vector3 position;
     };
 
-    /// The nearest point within `reach` along each axis.
+    /// The nearest point within `reach` along each axis. It answers as `Search` does, sooner.
     std::optional<Spot> Locate(Vector3 position, Vector3 reach, int areaMask) const;
+    /// The same, by the library's own search of all the polygons in the box alone.
+    std::optional<Spot> Search(Vector3 position, Vector3 reach, int areaMask) const;
     /// What the spot that was found for `position` tells a caller.
     NavMeshHit HitAt(Vector3 position, const Spot& spot) const;
     /// From where `Locate` found the start. Leaves the path invalid unless `to` is within `reach` of the mesh.
@@ -47,6 +49,8 @@ private:
     enum class Verdict { Under, NoneUnder, Unsure };
 
     void DrawPlan(const BakedNavMesh& mesh);
+    /// The spot, unless it lies farther from `position` than `reach` along an axis, or there is none.
+    static std::optional<Spot> InReach(Vector3 position, Vector3 reach, const Spot& spot);
     /// As `SoleUnder` followed by `IsFlushWith` would find it, without the library's search: `Under` fills `spot`,
     /// `NoneUnder` says that they would find nothing, and `Unsure` leaves it to them.
     Verdict PlannedUnder(Vector3 position, Vector3 reach, int areaMask, Spot& spot) const;
