@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/gfx/device/graphics_info.h"
 #include "harness.h"
@@ -11,6 +12,12 @@ namespace {
 constexpr int kActors = 100;
 constexpr int kMeasuredFrames = 600;
 constexpr double kFrameSeconds = 1.0 / 30;
+
+/// So many frames, unless `NOXA_TOUR_FRAMES` asks for fewer: the count of instructions runs a few under callgrind.
+int FramesToMeasure() {
+    const char* asked = std::getenv("NOXA_TOUR_FRAMES");
+    return asked ? std::clamp(std::atoi(asked), 1, kMeasuredFrames) : kMeasuredFrames;
+}
 
 /// The sample's meadow with the scripts that the game plays it with, on a screen so small that the software
 /// rasteriser has hardly a pixel to fill.
@@ -60,7 +67,7 @@ public:
         DrawStats::timeDriver = true;
         std::vector<double> times;
         for (int frame = 0; frame < frames; ++frame) {
-            const double whole = bench::Best([&] { Step(1, kFrameSeconds); }, 1, bench::Clock::Thread);
+            const double whole = bench::Best([&] { MeasuredFrame(*this); }, 1, bench::Clock::Thread);
             times.push_back(whole - DrawStats::Current().driverSeconds);
         }
         DrawStats::timeDriver = false;
@@ -69,6 +76,9 @@ public:
     }
 
 private:
+    /// Out of line and under a name of its own, where the count of instructions begins and ends.
+    [[gnu::noinline]] static void MeasuredFrame(SampleMeadow& meadow) { meadow.Step(1, kFrameSeconds); }
+
     void TestBody() override {}
 };
 
@@ -77,7 +87,7 @@ private:
 BENCH_ROW(tour_frame, 0.05) {
     SampleMeadow meadow;
     meadow.Populate();
-    const std::vector<double> times = meadow.FrameTimes(kMeasuredFrames);
+    const std::vector<double> times = meadow.FrameTimes(FramesToMeasure());
     const double median = times[times.size() / 2], worst = times[times.size() * 99 / 100];
     char note[64];
     std::snprintf(note, sizeof note, "median %.3f ms, p99 %.3f ms", median * 1e3, worst * 1e3);
@@ -85,7 +95,7 @@ BENCH_ROW(tour_frame, 0.05) {
 }
 
 // The draw calls of one frame of the same meadow; each is a round through the driver, which a phone pays dearly for.
-BENCH_ROW(tour_draws, 200) {
+BENCH_ROW(tour_draws, 150) {
     SampleMeadow meadow;
     meadow.Populate();
     meadow.Step(1, kFrameSeconds);

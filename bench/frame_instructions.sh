@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# frame_instructions.sh [FRAMES]: counts the instructions of the main thread's own work in a frame of the tour's
+# meadow, under callgrind, over so many frames (3 by default). The driver's calls are left out, so the count is that of
+# the engine and its scripts alone. Unlike the timed row it repeats to the instruction on this machine however busy it
+# is, and so tells changes of a few per cent apart; a run takes some minutes, which is why neither the tests nor
+# bench.sh run it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+frames=${1:-3}
+[[ $frames =~ ^[1-9][0-9]*$ ]] || { echo "frame_instructions.sh: the number of frames is a positive number" >&2; exit 2; }
+command -v valgrind >/dev/null || { echo "frame_instructions.sh: valgrind is needed" >&2; exit 2; }
+
+tools/setup/build.sh release bench_world sample
+work=$(mktemp -d)
+# A copy, so that a build meanwhile cannot change the program under valgrind's feet. Beside the original, where it
+# finds the sources.
+program=build/release/bin/bench_world.counted.$$
+trap 'rm -rf "$work" "$program"' EXIT
+cp build/release/bin/bench_world "$program"
+
+# Counted only within the measured frames. The driver rasterises on the main thread, but inside its own calls.
+NOXA_TOUR_FRAMES=$frames NOXA_TEST_SLOWDOWN=100 LP_NUM_THREADS=0 \
+    valgrind --tool=callgrind --separate-threads=yes --collect-atstart=no --toggle-collect='*MeasuredFrame*' \
+    --callgrind-out-file="$work/counts.%p" "$program" tour_frame >"$work/log" 2>&1 || true
+main=$(ls "$work"/counts.*-01 2>/dev/null || true)
+if [[ -z $main ]] || ! grep -q "^tour_frame " "$work/log"; then
+    echo "frame_instructions.sh: the measured run failed:" >&2
+    tail -20 "$work/log" >&2
+    exit 1
+fi
+# The calls into the driver that the frames made, each counted with all that it called.
+driver=$(callgrind_annotate --inclusive=yes --threshold=100 "$main" |
+    sed -nE 's/^ *([0-9,]+) \([^)]*\) +[^ ]*:e?gl[A-Z][A-Za-z0-9_]*( .*)?$/\1/p' | tr -d , |
+    awk '{ sum += $1 } END { print sum + 0 }')
+total=$(sed -n 's/^totals: *//p' "$main" | head -1)
+echo "frame_instructions $(((total - driver) / frames)) per frame over $frames frames; the driver's $((driver / frames)) left out"
