@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # frame_instructions.sh [FRAMES]: counts the instructions of the main thread's own work in a frame of the tour's
-# meadow, under callgrind, over so many frames (3 by default). The driver's calls are left out, so the count is that of
-# the engine and its scripts alone. Unlike the timed row it repeats to the instruction on this machine however busy it
-# is, and so tells changes of a few per cent apart; a run takes some minutes, which is why neither the tests nor
-# bench.sh run it.
+# meadow, under callgrind, over so many frames (3 by default). The calls into the driver are left out, so the count is
+# that of the engine and its scripts alone. Unlike the timed row it repeats to the instruction on this machine however
+# busy it is, and so tells changes of a few per cent apart; a run takes some minutes, which is why neither the tests
+# nor bench.sh run it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-3}
@@ -12,7 +12,7 @@ command -v valgrind >/dev/null || { echo "frame_instructions.sh: valgrind is nee
 
 tools/setup/build.sh release bench_world sample
 work=$(mktemp -d)
-# A copy, so that a build meanwhile cannot change the program under valgrind's feet. Beside the original, where it
+# A copy, so that a build meanwhile cannot change the program under valgrind's feet; beside the original, where it
 # finds the sources.
 program=build/release/bin/bench_world.counted.$$
 trap 'rm -rf "$work" "$program"' EXIT
@@ -28,9 +28,42 @@ if [[ -z $main ]] || ! grep -q "^tour_frame " "$work/log"; then
     tail -20 "$work/log" >&2
     exit 1
 fi
-# The calls into the driver that the frames made, each counted with all that it called.
-driver=$(callgrind_annotate --inclusive=yes --threshold=100 "$main" |
-    sed -nE 's/^ *([0-9,]+) \([^)]*\) +[^ ]*:e?gl[A-Z][A-Za-z0-9_]*( .*)?$/\1/p' | tr -d , |
-    awk '{ sum += $1 } END { print sum + 0 }')
-total=$(sed -n 's/^totals: *//p' "$main" | head -1)
-echo "frame_instructions $(((total - driver) / frames)) per frame over $frames frames; the driver's $((driver / frames)) left out"
+
+# The calls from the engine into the driver, each with all that it called in turn, read off callgrind's own file.
+read -r total driver < <(/usr/bin/python3 - "$main" <<'PY'
+import re
+import sys
+
+driver = re.compile(r"e?gl[A-Z]\w*$")
+names = {}
+
+
+def name_of(field):
+    """Callgrind names a function in full the first time, by its number after that."""
+    match = re.match(r"\((\d+)\)(?: (.*))?$", field)
+    if not match:
+        return field
+    if match.group(2) is not None:
+        names[match.group(1)] = match.group(2)
+    return names.get(match.group(1), "")
+
+
+caller, callee, total, into_driver = "", "", 0, 0
+with open(sys.argv[1]) as counts:
+    lines = iter(counts)
+    for line in lines:
+        if line.startswith("fn="):
+            caller = name_of(line[3:].strip())
+        elif line.startswith("cfn="):
+            callee = name_of(line[4:].strip())
+        elif line.startswith("totals:"):
+            total = int(line.split()[1])
+        elif line.startswith("calls="):
+            cost = int(next(lines).split()[-1])
+            if driver.match(callee) and not driver.match(caller):
+                into_driver += cost
+print(total, into_driver)
+PY
+)
+echo "frame_instructions $(((total - driver) / frames)) per frame over $frames frames;" \
+    "the driver's $((driver / frames)) left out"
