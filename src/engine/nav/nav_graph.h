@@ -51,14 +51,12 @@ private:
     void DrawPlan(const BakedNavMesh& mesh);
     /// The spot, unless it lies farther from `position` than `reach` along an axis, or there is none.
     static std::optional<Spot> InReach(Vector3 position, Vector3 reach, const Spot& spot);
-    /// As `SoleUnder` followed by `IsFlushWith` would find it, without the library's search: `Under` fills `spot`,
-    /// `NoneUnder` says that they would find nothing, and `Unsure` leaves it to them.
+    /// The polygon right under or over a point that lies well within it, closer than the mesh's climb, if no other
+    /// polygon in the box comes near the point, without the library's search: the library's nearest is then that
+    /// one. `Under` fills `spot`, `NoneUnder` says that there is none such, and `Unsure` leaves it to the library.
     Verdict PlannedUnder(Vector3 position, Vector3 reach, int areaMask, Spot& spot) const;
     /// Whether the spot lies on a polygon right under or over `position`, closer than the mesh's climb.
     bool IsFlushWith(Vector3 position, const Spot& spot) const;
-    /// The spot right over or under `position` on the one polygon that it lies well within, if no other polygon in
-    /// the box comes near it; else nothing, and the library's own search decides.
-    std::optional<Spot> SoleUnder(Vector3 position, Vector3 reach, const dtQueryFilter& filter) const;
     /// The ground's height under a point that lies within the polygon seen from above, if one of its ground triangles
     /// takes it; else the library has the last word.
     std::optional<float> HeightOver(Vector3 position, unsigned polygon) const;
