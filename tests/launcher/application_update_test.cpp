@@ -13,11 +13,15 @@ using testing::ElementsAre, testing::HasSubstr;
 
 class ApplicationUpdate : public LauncherTest {
 protected:
-    void LaunchOutdated(Platform platform, const Files& clientFields, Files serverFields) {
+    /// `package` is the application package that the publisher signs.
+    void LaunchOutdated(Platform platform, const Files& clientFields, Files serverFields,
+                        const std::pair<std::string, std::string>& package = {}) {
         Environment::Get().platform = platform;
         Ship(Game("1.0.0", clientFields));
         serverFields["AppVersion"] = "2.0.0";
-        Publish(Game("2.0.0", serverFields));
+        Release next = Game("2.0.0", serverFields);
+        if (!package.first.empty()) next.AddApplicationPackage(package.first, ToBytes(package.second));
+        Publish(std::move(next));
         Launch();
     }
 
@@ -35,7 +39,7 @@ TEST_F(ApplicationUpdate, AndroidResumesACutDownloadAndStartsTheInstaller) {
     store.Serve("one/noxa.apk", {.body = apk, .cutAfter = 40'000});
     store.Serve("two/other.apk", {.body = apk});
     LaunchOutdated(Platform::Android, {},
-                   {{"AppPatchCDNs", store.Url("one/noxa.apk") + ";" + store.Url("two/other.apk")}});
+                   {{"AppPatchCDNs", store.Url("one/noxa.apk") + ";" + store.Url("two/other.apk")}}, {"noxa.apk", apk});
     Answer(Prompt_UpdateAppFailed, true);
     AwaitQuit();
 
@@ -47,12 +51,13 @@ TEST_F(ApplicationUpdate, AndroidResumesACutDownloadAndStartsTheInstaller) {
 }
 
 TEST_F(ApplicationUpdate, TheLineShowsTheSizesOfADownloadOfLessThanASecond) {
-    store.Serve("noxa.apk", {.body = std::string(100'000, 'a')});
+    const std::string apk(100'000, 'a');
+    store.Serve("noxa.apk", {.body = apk});
     std::string lineAtInstall;
     DesktopJava::Get().Define(DesktopJava::kActivityClass).Method("startActivity", [&](JavaObject&, JavaValue) {
         lineAtInstall = GP_LauncherUI::ProgressData().Message;
     });
-    LaunchOutdated(Platform::Android, {}, {{"AppPatchCDNs", store.Url("noxa.apk")}});
+    LaunchOutdated(Platform::Android, {}, {{"AppPatchCDNs", store.Url("noxa.apk")}}, {"noxa.apk", apk});
     AwaitQuit();
     EXPECT_THAT(lineAtInstall, HasSubstr("97.66KB/97.66KB"));
 }
@@ -128,7 +133,7 @@ TEST_F(ApplicationUpdate, WindowsClosesTheOthersAndRunsOnlyASignedPackage) {
     system.AddProcess({-3, self.name, "/elsewhere"});
     system.Sign(home.Write("signed", "genuine"));
     store.Serve("it's.exe", {.body = "spoofed"});
-    LaunchOutdated(Platform::Windows, {}, {{"AppPatchCDNs", store.Url("it's.exe")}});
+    LaunchOutdated(Platform::Windows, {}, {{"AppPatchCDNs", store.Url("it's.exe")}}, {"it's.exe", "genuine"});
 
     Answer(Prompt_CloseInstances, true);
     AwaitPrompt(Prompt_UpdateAppFailed);
