@@ -50,6 +50,38 @@ TEST_F(ApplicationUpdate, AndroidResumesACutDownloadAndStartsTheInstaller) {
     EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
 }
 
+TEST_F(ApplicationUpdate, APackageThatIsNotTheSignedOneIsDeletedAndTheNextMirrorAsked) {
+    ExpectErrors();
+    const std::string apk(50'000, 'a');
+    store.Serve("one/noxa.apk", {.body = std::string(50'000, 'x')});
+    store.Serve("two/noxa.apk", {.body = apk});
+    int installs = 0;
+    std::string installed;
+    DesktopJava::Get().Define(DesktopJava::kActivityClass).Method("startActivity", [&](JavaObject&, JavaValue) {
+        ++installs;
+        installed = home.Read("cache/noxa.apk");
+    });
+    LaunchOutdated(Platform::Android, {},
+                   {{"AppPatchCDNs", store.Url("one/noxa.apk") + ";" + store.Url("two/noxa.apk")}}, {"noxa.apk", apk});
+    AwaitPrompt(Prompt_UpdateAppFailed);
+    EXPECT_TRUE(log.Contains(store.Url("one/noxa.apk") + " is not the package that the publisher signed"));
+    EXPECT_FALSE(home.Has("cache/noxa.apk"));
+    EXPECT_EQ(installs, 0);
+    Answer(Prompt_UpdateAppFailed, true);
+    AwaitQuit();
+    EXPECT_EQ(installs, 1);
+    EXPECT_EQ(installed, apk);
+}
+
+TEST_F(ApplicationUpdate, APackageThatTheSignedListDoesNotNameIsNeverInstalled) {
+    ExpectErrors();
+    store.Serve("noxa.apk", {.body = "anything"});
+    LaunchOutdated(Platform::Android, {}, {{"AppPatchCDNs", store.Url("noxa.apk")}});
+    AwaitPrompt(Prompt_UpdateAppFailed);
+    EXPECT_TRUE(log.Contains("does not name the package noxa.apk"));
+    EXPECT_THAT(DesktopJava::Get().CallsOf("startActivity"), testing::IsEmpty());
+}
+
 TEST_F(ApplicationUpdate, TheLineShowsTheSizesOfADownloadOfLessThanASecond) {
     const std::string apk(100'000, 'a');
     store.Serve("noxa.apk", {.body = apk});
