@@ -69,7 +69,8 @@ Bytes FileListSeed(int count) {
 
 Bytes HashListSeed(int count) {
     FileHashes hashes;
-    for (int i = 0; i < count; ++i) hashes.Add(Format("1.0.{0}/res/{0:x2}/{1:x4}.chs", i, i * 7), Sha256::Of(AsBytes(Format("{0}", i))));
+    for (int i = 0; i < count; ++i)
+        hashes.Add(Format("1.0.{0}/res/{0:x2}/{1:x4}.chs", i, i * 7), Sha256::Of(AsBytes(Format("{0}", i))));
     return hashes.Text();
 }
 

@@ -171,7 +171,8 @@ TEST_F(Launching, AMirrorThatOnlyAnswersWithSomethingElseIsAskedAgain) {
     Ship(Game("1.0.0", {{"DeployUrls", portal.Url()}}));
     Launch();
     AwaitPrompt(Prompt_LoadServerVersionFailed);
-    for (const std::string file : {"version.json", "version.json.sig"}) portal.Serve("/" + file, {.body = server.files.Read(file)});
+    for (const std::string file : {"version.json", "version.json.sig"})
+        portal.Serve("/" + file, {.body = server.files.Read(file)});
     Answer(Prompt_LoadServerVersionFailed, true);
     AwaitHandOver();
     EXPECT_FALSE(Application::QuitRequested());

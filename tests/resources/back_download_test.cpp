@@ -140,7 +140,9 @@ TEST_F(BackDownload, AFileThatTheSignedHashListDoesNotNameOrThatDiffersFromItIsN
     Item& sound = Offer("res/03/0003.chs");
     Initialize({server.Url()});
     Start(2, 4);
-    StepUntil([&] { return sound.Existed() && log.Contains("file: res/01/0001.chs") && log.Contains("file: res/02/0002.chs"); });
+    StepUntil([&] {
+        return sound.Existed() && log.Contains("file: res/01/0001.chs") && log.Contains("file: res/02/0002.chs");
+    });
     EXPECT_FALSE(unlisted.Existed());
     EXPECT_FALSE(other.Existed());
     log.TakeErrors();

@@ -138,8 +138,8 @@ TEST_F(DataFiles, AVersionIsTakenOnlyWithThePackagesKeysSignatureOverItsExactByt
             << mirror;
         log.TakeErrors();
     }
-    EXPECT_TRUE(Await(version->DownloadAsync({server.Url("forger"), server.Url("stolen"), server.Url("genuine")},
-                                             "version.json")));
+    EXPECT_TRUE(Await(
+        version->DownloadAsync({server.Url("forger"), server.Url("stolen"), server.Url("genuine")}, "version.json")));
     EXPECT_EQ(version->ResVersion(), "1.0.1");
     log.TakeErrors();
 }

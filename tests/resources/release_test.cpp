@@ -80,10 +80,12 @@ TEST_F(Releases, WhatIsPublishedIsSignedAndEveryFileOfTheVersionIsHashed) {
     }
     const std::string hashes = server.Read("2/filelist.sha256");
     EXPECT_THAT(hashes, HasSubstr("1/game/table.txt\n"));  // Unchanged, so served from the first version's folder.
-    EXPECT_THAT(hashes, HasSubstr(test::Output({"sh", "-c", "printf application | sha256sum | cut -c1-64"}).substr(0, 64) +
-                                  "  noxa.apk\n"));
+    EXPECT_THAT(hashes,
+                HasSubstr(test::Output({"sh", "-c", "printf application | sha256sum | cut -c1-64"}).substr(0, 64) +
+                          "  noxa.apk\n"));
     server.Write("noxa.apk", "application");
-    EXPECT_THAT(test::Output({"sha256sum", "--check", "--strict", "2/filelist.sha256"}, server.Path()), Not(HasSubstr("FAILED")));
+    EXPECT_THAT(test::Output({"sha256sum", "--check", "--strict", "2/filelist.sha256"}, server.Path()),
+                Not(HasSubstr("FAILED")));
     // The package's own list names the files by their paths on a mirror too.
     const std::string stored = test::Output({"sha256sum", package / "game/table.txt"}).substr(0, 64);
     EXPECT_THAT(package.Read("filelist.sha256"), HasSubstr(stored + "  1/game/table.txt\n"));

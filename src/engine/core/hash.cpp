@@ -44,14 +44,16 @@ Sha256::Digest Sha256::OfFile(const std::string& path) {
     if (!file) throw Error("Cannot read " + path);
     Sha256 sha;
     std::array<uint8_t, 64 * 1024> block{};
-    while (const size_t count = std::fread(block.data(), 1, block.size(), file.get())) sha.Add(ByteSpan(block).first(count));
+    while (const size_t count = std::fread(block.data(), 1, block.size(), file.get()))
+        sha.Add(ByteSpan(block).first(count));
     if (std::ferror(file.get())) throw Error("Cannot read " + path);
     return sha.Finish();
 }
 
 Sha256::Sha256()
     : m_Context(EVP_MD_CTX_new(), [](void* context) { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context)); }) {
-    if (!EVP_DigestInit(static_cast<EVP_MD_CTX*>(m_Context.get()), EVP_sha256())) throw Error("SHA-256 is not available");
+    if (!EVP_DigestInit(static_cast<EVP_MD_CTX*>(m_Context.get()), EVP_sha256()))
+        throw Error("SHA-256 is not available");
 }
 
 void Sha256::Add(ByteSpan bytes) {

@@ -24,7 +24,9 @@ std::shared_ptr<void> Ed25519Only(EVP_PKEY* key, const char* kind) {
     return owned;
 }
 
-EVP_PKEY* Key(const std::shared_ptr<void>& key) { return static_cast<EVP_PKEY*>(key.get()); }
+EVP_PKEY* Key(const std::shared_ptr<void>& key) {
+    return static_cast<EVP_PKEY*>(key.get());
+}
 
 DigestContext NewContext() {
     DigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);

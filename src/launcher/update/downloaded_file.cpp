@@ -36,7 +36,9 @@ std::string DownloadedFile::AppliedPath() const {
     return GP_Util::CombinePath(GP_Util::PersistentDataPath(), m_Item->R);
 }
 
-bool DownloadedFile::Verify() { return MatchesListing() && MatchesSignedHash() && IsReadable(); }
+bool DownloadedFile::Verify() {
+    return MatchesListing() && MatchesSignedHash() && IsReadable();
+}
 
 bool DownloadedFile::MatchesListing() {
     m_IsDecoded = false;

@@ -35,7 +35,8 @@ FileHashes FileHashes::Parse(ByteSpan text) {
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end + 1);
         const std::string_view digits = line.substr(0, std::min(line.size(), kDigitCount));
-        const std::string_view path = line.size() > kDigitCount + kSeparator.size() ? line.substr(kDigitCount + kSeparator.size()) : "";
+        const std::string_view path =
+            line.size() > kDigitCount + kSeparator.size() ? line.substr(kDigitCount + kSeparator.size()) : "";
         if (!IsDigest(digits) || line.substr(kDigitCount, kSeparator.size()) != kSeparator || path.empty()) {
             throw Error(Format("Line {0} of a hash list is not a SHA-256, two spaces and a path", number));
         }
@@ -68,7 +69,9 @@ std::optional<FileHashes> FileHashes::LoadBeside(const std::string& listPath) {
     }
 }
 
-void FileHashes::Add(std::string path, const Sha256::Digest& digest) { m_Digests[std::move(path)] = ToHex(digest); }
+void FileHashes::Add(std::string path, const Sha256::Digest& digest) {
+    m_Digests[std::move(path)] = ToHex(digest);
+}
 
 std::string FileHashes::Find(std::string_view path) const {
     const auto found = m_Digests.find(path);

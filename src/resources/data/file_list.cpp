@@ -176,7 +176,9 @@ Task<> GP_FileListHandle::CheckDownload(std::string url, Bytes content) {
     m_DownloadedHashes = co_await FileHashes::Download(std::move(url));
 }
 
-void GP_FileListHandle::AcceptDownload() { AttachHashes(*std::exchange(m_DownloadedHashes, std::nullopt)); }
+void GP_FileListHandle::AcceptDownload() {
+    AttachHashes(*std::exchange(m_DownloadedHashes, std::nullopt));
+}
 
 Bytes GP_FileListHandle::Encode() const {
     ByteWriter writer;

@@ -13,7 +13,8 @@ namespace {
 
 VerifyingKey InstalledKey() {
     const std::string path = JoinPath(Environment::Get().packageFolder, UpdateSignature::KeyFileName);
-    if (!FileExists(path)) throw Error(Format("The package has no {0}, so no update can be trusted", UpdateSignature::KeyFileName));
+    if (!FileExists(path))
+        throw Error(Format("The package has no {0}, so no update can be trusted", UpdateSignature::KeyFileName));
     return VerifyingKey::FromPem(ReadTextFile(path));
 }
 

@@ -85,8 +85,8 @@ void FileFetcher::ReportDropped(const GP_BackDownloadRequest& request) const {
         item.R, GP_Util::FileLength(PathOf(item)).value_or(0), item.L, HasListedCrc(item));
 }
 
-Task<FileFetcher::Received> FileFetcher::StartDownloadAndCacheFile(std::string url,
-                                                                  std::shared_ptr<GP_BackDownloadRequest> request) const {
+Task<FileFetcher::Received> FileFetcher::StartDownloadAndCacheFile(
+    std::string url, std::shared_ptr<GP_BackDownloadRequest> request) const {
     request->DownloadSize = 0;
     const auto sink = std::make_shared<FileSink>();
     sink->request = request;

@@ -76,7 +76,10 @@ TEST_F(TransferTest, FollowsRedirectsButNeverToAFile) {
 TEST_F(TransferTest, ASecureAddressIsNeverRedirectedToAPlainOne) {
     test::UnrulyServer plain;
     plain.Serve("a", {.body = "in the clear"});
-    const test::Nginx server({}, Format("location = /away {{ return 302 {0}; }} location = /up {{ return 302 https://$host:$server_port/b; }}", plain.Url("a")));
+    const test::Nginx server(
+        {},
+        Format("location = /away {{ return 302 {0}; }} location = /up {{ return 302 https://$host:$server_port/b; }}",
+               plain.Url("a")));
     server.files.Write("b", "secret");
     Settings::Set("TrustedCertificates", server.Certificate());
 

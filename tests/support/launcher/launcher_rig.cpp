@@ -43,7 +43,9 @@ Release LauncherRig::Game(const std::string& resVersion, const Files& fields) co
     return release;
 }
 
-SigningKey LauncherRig::TestKey() { return TestSigningKey(); }
+SigningKey LauncherRig::TestKey() {
+    return TestSigningKey();
+}
 
 void LauncherRig::SignServer(const std::map<std::string, Bytes>& applicationPackages) const {
     SignServerVersion(server.files.Path(), TestKey(), applicationPackages);

@@ -53,7 +53,9 @@ void StartLoader(TestEngine& engine) {
     engine.Await(GP_ResourceManager::Init());
 }
 
-SigningKey TestSigningKey() { return ReadSigningKey(SourcePath("sample/keys/test_signing_key.pem")); }
+SigningKey TestSigningKey() {
+    return ReadSigningKey(SourcePath("sample/keys/test_signing_key.pem"));
+}
 
 void TrustTestKey(TestEngine& engine) {
     engine.package.Write(UpdateSignature::KeyFileName, TestSigningKey().PublicPem());
