@@ -29,39 +29,45 @@ if [[ -z $main ]] || ! grep -q "^tour_frame " "$work/log"; then
     exit 1
 fi
 
-# The calls from the engine into the driver, each with all that it called in turn, read off callgrind's own file.
+# The calls from the engine into the driver's libraries, each with all that it called in turn, read off callgrind's own
+# file: the driver's functions have no names there, only their libraries.
 read -r total driver < <(/usr/bin/python3 - "$main" <<'PY'
 import re
 import sys
 
-driver = re.compile(r"e?gl[A-Z]\w*$")
-names = {}
+driver = re.compile(r"/lib(GLESv2|GLESv1_CM|EGL|GLdispatch|glapi|gallium|LLVM|gbm|drm)[^/]*$|/dri/")
+tables = {"ob": {}, "fn": {}}
 
 
-def name_of(field):
-    """Callgrind names a function in full the first time, by its number after that."""
+def name_of(table, field):
+    """Callgrind names a thing in full the first time, by its number after that."""
     match = re.match(r"\((\d+)\)(?: (.*))?$", field)
     if not match:
         return field
     if match.group(2) is not None:
-        names[match.group(1)] = match.group(2)
-    return names.get(match.group(1), "")
+        tables[table][match.group(1)] = match.group(2)
+    return tables[table].get(match.group(1), "")
 
 
-caller, callee, total, into_driver = "", "", 0, 0
+caller_object, callee_object, total, into_driver = "", None, 0, 0
 with open(sys.argv[1]) as counts:
     lines = iter(counts)
     for line in lines:
-        if line.startswith("fn="):
-            caller = name_of(line[3:].strip())
-        elif line.startswith("cfn="):
-            callee = name_of(line[4:].strip())
+        key, _, value = line.rstrip("\n").partition("=")
+        if key == "ob":
+            caller_object = name_of("ob", value)
+        elif key == "cob":
+            callee_object = name_of("ob", value)
+        elif key in ("fn", "cfn"):
+            name_of("fn", value)
         elif line.startswith("totals:"):
             total = int(line.split()[1])
-        elif line.startswith("calls="):
+        elif key == "calls":
             cost = int(next(lines).split()[-1])
-            if driver.match(callee) and not driver.match(caller):
+            target = callee_object if callee_object is not None else caller_object
+            if driver.search(target) and not driver.search(caller_object):
                 into_driver += cost
+            callee_object = None
 print(total, into_driver)
 PY
 )
