@@ -333,6 +333,15 @@ TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
     EXPECT_GT(SilverInPreview(*bag), SilverInPreview(*plainBag) + 15);
 }
 
+TEST_F(TourWithAndWithout, TheFirstLoginScreenShowsTheEntranceBehindIt) {
+    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    // The account screen on the first visit: the grass below it and the cottage's roof to the right.
+    const Picture login = Shots(SourcePath("build/sample/package"), {80})[0];
+    const Color32 grass = login.At(320, 30), roof = login.At(480, 265);
+    EXPECT_TRUE(grass.g > grass.r + 25 && grass.g > grass.b + 30) << testing::PrintToString(grass);
+    EXPECT_TRUE(roof.r > roof.g + 30 && roof.r > roof.b + 30) << testing::PrintToString(roof);
+}
+
 TEST_F(TourWithAndWithout, TheSunBloomsInTheMeadow) {
     setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
     const std::string withoutBloom = Packed("without bloom", [](const std::string& sample) {

@@ -115,7 +115,8 @@ TEST_F(MeadowLook, TheHeroIsDrawnByTheActorShaderWithItsGlobalsAndCastsAFlatShad
     // The shadow falls away from the sun, about one and a half times its height for every metre up.
     const Vector3 shadow = hero + Vector3(0.9f, 0.02f, -1.6f);
     const Color32 shaded = Seen(shadow);
-    RunLua("Hero.SetShadows(false)");
+    // The figures' shadows are still found after the collector has run.
+    RunLua("collectgarbage('collect') Hero.SetShadows(false)");
     EXPECT_GT(Brightness(Seen(shadow)), Brightness(shaded) + 30);
 }
 
@@ -168,6 +169,20 @@ TEST_F(MeadowLook, ACottageBetweenTheCameraAndTheHeroFadesUntilTheHeroIsSeen) {
     Step(90);
     const Color32 solid = Seen(cottage + Vector3(0, 1.5f, -2));
     EXPECT_GT(Difference(faded, solid), 30) << Text(faded) << " " << Text(solid);
+}
+
+TEST_F(MeadowLook, AHeroBehindAFadedCottageIsDrawn) {
+    const Vector3 cottage = Find<Transform>("cottage").Position();
+    const Vector3 eye = cottage + Vector3(0, 2.5f, -9);
+    const Vector3 hero = HeroAt(cottage + Vector3(0, 0, 5));
+    Look(eye, hero + Vector3(0, 1, 0));
+    Step(90);
+    // Seen through the faded cottage, the hero's back as a camera without occlusion culling sees it.
+    const Vector3 coat = hero + Vector3(0, 1.1f, 0);
+    const Color32 behind = Seen(coat);
+    RunLua("Meadow.rig._mainCamera.useOcclusionCulling = false");
+    const Color32 unculled = Seen(coat);
+    EXPECT_LT(Difference(behind, unculled), 30) << Text(behind) << " " << Text(unculled);
 }
 
 TEST_F(MeadowLook, EachQualityLevelDrawsTheMeadowDifferently) {
