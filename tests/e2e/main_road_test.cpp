@@ -292,7 +292,7 @@ protected:
         return count;
     }
 
-private:
+protected:
     static void RemoveFrom(const std::string& path, std::string_view part) {
         std::string content(AsText(ReadFile(path)));
         const size_t at = content.find(part);
@@ -340,6 +340,27 @@ TEST_F(TourWithAndWithout, TheFirstLoginScreenShowsTheEntranceBehindIt) {
     const Color32 grass = login.At(320, 30), roof = login.At(480, 265);
     EXPECT_TRUE(grass.g > grass.r + 25 && grass.g > grass.b + 30) << testing::PrintToString(grass);
     EXPECT_TRUE(roof.r > roof.g + 30 && roof.r > roof.b + 30) << testing::PrintToString(roof);
+}
+
+TEST_F(TourWithAndWithout, TheNovaRippleLeavesTheNamePlatesReadable) {
+    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    const std::string withoutRipple = Packed("without ripple", [](const std::string& sample) {
+        RemoveFrom(sample + "/lua/game/play.lua", "look:PlayRipple(0.8, true)");
+    });
+    // While the air shivers after the skill, the hero's plate above him by the well: its white letters.
+    const std::deque<Picture> shots = Shots({{SourcePath("build/sample/package"), 670}, {withoutRipple, 670}});
+    const auto letters = [](const Picture& shot) {
+        int count = 0;
+        for (int y = 205; y < 230; ++y) {
+            for (int x = 290; x < 360; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                count += std::min({pixel.r, pixel.g, pixel.b}) > 200;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(letters(shots[1]), 30);
+    EXPECT_GT(letters(shots[0]), letters(shots[1]) * 3 / 4) << letters(shots[0]) << " " << letters(shots[1]);
 }
 
 TEST_F(TourWithAndWithout, TheSunBloomsInTheMeadow) {
