@@ -342,6 +342,23 @@ TEST_F(TourWithAndWithout, TheFirstLoginScreenShowsTheEntranceBehindIt) {
     EXPECT_TRUE(roof.r > roof.g + 30 && roof.r > roof.b + 30) << testing::PrintToString(roof);
 }
 
+TEST_F(TourWithAndWithout, EnteringTheMeadowShowsNoWorldWithoutItsGround) {
+    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    // From the tap on "Enter the game" until the meadow stands: the lower third of the screen never shows the sky.
+    const std::vector<int> frames = {105, 115, 125, 135, 145};
+    const std::deque<Picture> shots = Shots(SourcePath("build/sample/package"), frames);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        int sky = 0, all = 0;
+        for (int y = 0; y < shots[i].height / 3; y += 4) {
+            for (int x = 0; x < shots[i].width; x += 4, ++all) {
+                const Color32 pixel = shots[i].At(x, y);
+                sky += pixel.b > 170 && pixel.r > 120;
+            }
+        }
+        EXPECT_LT(sky, all / 5) << "frame " << frames[i];
+    }
+}
+
 TEST_F(TourWithAndWithout, TheNovaRippleLeavesTheNamePlatesReadable) {
     setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
     const std::string withoutRipple = Packed("without ripple", [](const std::string& sample) {
