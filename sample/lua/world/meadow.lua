@@ -51,8 +51,9 @@ function Meadow.SetShadows(on)
     Hero.SetShadows(on)
 end
 
---- Loads the level. `onReady` is called once the scenery is up and the player has control.
-function Meadow.Enter(onReady)
+--- Loads the level. `onReady` is called once the scenery is up and the player has control. The hero wears `look`,
+--- one of the player's templates ("Hero" when none is given).
+function Meadow.Enter(onReady, look)
     Frame.Run(function()
         -- Until the ground around the hero is in, the player sees a picture of the valley and not a half-built world.
         local cover = Spawn("LoadingCover", "ui/common")
@@ -67,7 +68,7 @@ function Meadow.Enter(onReady)
 
         Meadow.LightLanterns(Meadow.lanterns)
         Meadow.rig = Meadow.rig or Spawn("CameraRig"):GetComponent("MainCameraController")
-        Meadow.hero = Spawn("Hero")
+        Meadow.hero = Spawn(look or "Hero")
         local hero = Hero.New(Meadow.hero, START)
         Meadow.figure = hero
         Meadow.rig:SetFocusTarget(Meadow.hero.transform)

@@ -14,7 +14,9 @@ namespace {
 /// feature is judged by a few pixels with it on against the same view with it switched off.
 class MeadowLook : public test::SampleWorld {
 protected:
-    MeadowLook() : SampleWorld(320, 180, {"scene/meadow", "scene/meadow_props", "actor/player", "effect/skills"}) {
+    MeadowLook()
+        : SampleWorld(320, 180,
+                      {"scene/meadow", "scene/meadow_props", "actor/player", "effect/skills", "ui/common", "uires/launch"}) {
         RunLua(R"(
             Meadow, Hero, Quality = require "world/meadow", require "world/hero", require "world/quality"
             Meadow.Enter(function() entered = true end))");
@@ -118,6 +120,39 @@ TEST_F(MeadowLook, TheHeroIsDrawnByTheActorShaderWithItsGlobalsAndCastsAFlatShad
     // The figures' shadows are still found after the collector has run.
     RunLua("collectgarbage('collect') Hero.SetShadows(false)");
     EXPECT_GT(Brightness(Seen(shadow)), Brightness(shaded) + 30);
+}
+
+TEST_F(MeadowLook, TheLevelLightsTheFiguresAndTheNovaLightsThoseNearIt) {
+    const Vector3 hero = HeroAt({48, 2, 38});
+    Look(hero + Vector3(-3, 2.5f, -4), hero + Vector3(0, 0.8f, 0));
+    const Vector3 chest = hero + Vector3(0, 1.2f, 0);
+    const Color32 usual = Seen(chest);
+    // The level's own light on the figures, against the manager's plain white.
+    RunLua(R"(
+        local manager = ShaderVariableManager.Instance
+        level = {manager._actorAmbientColor, manager._actorDirColor, manager._actorSecondLightColor}
+        manager._actorAmbientColor, manager._actorDirColor = Color.New(1, 1, 1, 1), Color.New(1, 1, 1, 1)
+        manager:UpdateFogInfo())");
+    const Color32 plain = Seen(chest);
+    EXPECT_GT(Difference(usual, plain), 20) << Text(usual) << " " << Text(plain);
+    RunLua(R"(
+        local manager = ShaderVariableManager.Instance
+        manager._actorAmbientColor, manager._actorDirColor = level[1], level[2]
+        manager:UpdateFogInfo())");
+
+    // The skill's cold light on the hero while it lasts, and gone with it.
+    SetGlobal("at", hero);
+    RunLua(R"(
+        LuaHelper.GetResManager():CreateSceneObject("effect/skills", "Nova", function(object)
+            object.transform.position = at
+            object:SetActive(true)
+            nova = object
+        end))");
+    StepUntil([&] { return Eval("nova").IsTruthy(); });
+    const Color32 lit = Seen(chest);
+    EXPECT_GT(lit.b, usual.b + 25) << Text(lit) << " " << Text(usual);
+    RunLua("nova:Destroy()");
+    EXPECT_LT(Difference(Seen(chest), usual), 12);
 }
 
 // Figures near the lanterns, each with its own material for its flat shadow at its feet, and each in its own pose.
