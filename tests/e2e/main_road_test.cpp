@@ -333,13 +333,16 @@ TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
     EXPECT_GT(SilverInPreview(*bag), SilverInPreview(*plainBag) + 15);
 }
 
-TEST_F(TourWithAndWithout, TheFirstLoginScreenShowsTheEntranceBehindIt) {
+TEST_F(TourWithAndWithout, TheFirstLoginScreenShowsTheEntranceAndEachProfessionItsOwnLook) {
     setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
     // The account screen on the first visit: the grass below it and the cottage's roof to the right.
-    const Picture login = Shots(SourcePath("build/sample/package"), {80})[0];
-    const Color32 grass = login.At(320, 30), roof = login.At(480, 265);
+    const std::deque<Picture> shots = Shots(SourcePath("build/sample/package"), {80, 90});
+    const Color32 grass = shots[0].At(320, 30), roof = shots[0].At(480, 265);
     EXPECT_TRUE(grass.g > grass.r + 25 && grass.g > grass.b + 30) << testing::PrintToString(grass);
     EXPECT_TRUE(roof.r > roof.g + 30 && roof.r > roof.b + 30) << testing::PrintToString(roof);
+    // Then the warden, whom the tour chooses, in his own blue coat rather than the ranger's red one.
+    const Color32 coat = shots[1].At(315, 150);
+    EXPECT_TRUE(coat.b > coat.r + 40) << testing::PrintToString(coat);
 }
 
 TEST_F(TourWithAndWithout, EnteringTheMeadowShowsNoWorldWithoutItsGround) {
