@@ -108,7 +108,8 @@ Task<> GP_Launcher::RunAsync(std::string name, Step task, REPORT_POINT point, bo
     }
 
     if (failure) {
-        const std::vector arguments{ToText(begin)};
+        // The point for texts that count the steps, and the name, which a player can pass on.
+        const std::vector arguments{ToText(begin), name};
         co_await ReportLaunchFailure(failure, arguments);
         Platform().QuitApplication();
     } else if (point != REPORT_POINT::Unknow) {

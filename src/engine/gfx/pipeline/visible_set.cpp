@@ -217,12 +217,21 @@ void VisibleSet::ConsiderOccluder(const Renderer& renderer, const Renderer::Geom
     // Every sub-mesh must be drawn, and solid: no blending and no cut-outs.
     const auto& materials = renderer.m_Materials;
     if (std::ssize(materials) < geometry.mesh->SubMeshCount()) return;
-    const auto solid = [](const Ref<Material>& slot) {
-        const Material* material = slot.Get();
-        return material && material->RenderQueue() < render_queue::kAlphaTest &&
-               !material->IsKeywordEnabled(kAlphaTestOn);
+    // An object that is fading out, or has faded, hides nothing.
+    const auto solid = [&](int slot) {
+        const Material* material = materials[slot].Get();
+        if (!material || material->RenderQueue() >= render_queue::kAlphaTest ||
+            material->IsKeywordEnabled(kAlphaTestOn))
+            return false;
+        const PropertyId fade = material->GetShader() ? material->GetShader()->Source().fade : PropertyId();
+        if (!fade) return true;
+        const PropertyBlock* block = renderer.BlockFor(slot);
+        return (block && block->Has(fade) ? block->GetFloat(fade) : material->GetFloat(fade)) >= 1;
     };
-    if (std::ranges::all_of(materials, solid)) m_Occluders.push_back({geometry.mesh, geometry.toWorld, share});
+    for (int slot = 0; slot < std::ssize(materials); ++slot) {
+        if (!solid(slot)) return;
+    }
+    m_Occluders.push_back({geometry.mesh, geometry.toWorld, share});
 }
 
 void VisibleSet::LeaveOutHidden(bool invertCulling) {
