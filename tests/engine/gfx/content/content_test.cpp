@@ -87,6 +87,7 @@ TEST_F(Content, ADamagedModelIsALoadError) {
             void Add(Object&) override {}
             void AddPart(std::string_view, Object&) override {}
             const JsonLoader& Loader() override { return loader; }
+            void Warn(std::string_view) override {}
             JsonLoader loader;
         } sink;
         EXPECT_THROW((*Importers::Find(".gltf"))(file)(sink), Error) << to;
