@@ -1,5 +1,6 @@
 #include "engine/gui/text/text.h"
 
+#include "engine/core/scope_exit.h"
 #include "engine/core/text.h"
 #include "engine/core/threads.h"
 #include "engine/gui/text/sdf_text.h"
@@ -176,6 +177,51 @@ TEST_F(Texts, TheBuiltInFontKnowsTheGamesLanguagesAndMarksWhatItLacks) {
     EXPECT_FALSE(Font::BuiltIn().HasCharacter(0x10FFF0));
     EXPECT_GT(Font::BuiltIn().GetGlyph(0x10FFF0, 20)->box.width, 0);
     EXPECT_THROW(Typeface(ToBytes("not a font")), Error);
+}
+
+/// Fonts that nobody on this project made, from the operating system's packages. The collection's faces are, in
+/// order, those for Japanese, Korean, Simplified and Traditional Chinese, and Hong Kong.
+constexpr const char* kCollection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr const char* kColourEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+
+TEST_F(Texts, ACollectionGivesTheFaceThatContentNamesOrTheOneForTheLanguage) {
+    const Bytes collection = ReadFile(kCollection);
+    // Chinese and Japanese write this character in shapes of their own.
+    const auto pixels = [](Typeface&& face) { return face.Draw(U'骨', 48, FontStyle::Normal).pixels; };
+    const Bytes japanese = pixels(Typeface(collection, "0")), chinese = pixels(Typeface(collection, "2"));
+    ASSERT_FALSE(chinese.empty());
+    size_t differing = 0;
+    for (size_t index = 0; index < std::min(japanese.size(), chinese.size()); ++index)
+        differing += std::abs(japanese[index] - chinese[index]) > 128;
+    EXPECT_GT(differing, 20);
+
+    EXPECT_EQ(Typeface(collection, "Noto Sans CJK SC").Name(), "Noto Sans CJK SC Regular");
+    EXPECT_EQ(Typeface(collection).Name(), "Noto Sans CJK JP Regular");
+    Typeface::SetLanguage("chs");
+    const ScopeExit back([] { Typeface::SetLanguage(""); });
+    EXPECT_EQ(pixels(Typeface(collection)), chinese);
+    Typeface::SetLanguage("zh-TW");
+    EXPECT_EQ(Typeface(collection).Name(), "Noto Sans CJK TC Regular");
+
+    for (const auto& [face, fault] : {std::pair{"Noto Sans CJK CS", "has no face \"Noto Sans CJK CS\" (did you mean"},
+                                      std::pair{"12", "has no face 12; it has 10"}}) {
+        try {
+            Typeface(collection, face);
+            ADD_FAILURE() << face;
+        } catch (const Error& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(fault));
+        }
+    }
+}
+
+TEST_F(Texts, AColourEmojiFontIsRefusedForWhatItIs) {
+    try {
+        Typeface{ReadFile(kColourEmoji)};
+        ADD_FAILURE();
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("only pictures of coloured glyphs"));
+        EXPECT_THAT(error.what(), testing::HasSubstr("RichText"));
+    }
 }
 
 TEST_F(Texts, DistanceFieldsAreReadBackByALaterRunAndADamagedStoreIsDrawnAnew) {
