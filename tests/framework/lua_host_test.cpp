@@ -31,6 +31,15 @@ TEST_F(LuaHostTest, ScriptsAreFoundInAnyCaseAndAMissingOneIsEmpty) {
     EXPECT_THAT(log.TakeErrors(), ElementsAre("No File :Nowhere.lua", "No File :b.pb"));
 }
 
+TEST_F(LuaHostTest, ALibraryThatIsAFolderIsRequiredByItsInitScript) {
+    Boot({{"pl/init.lua", "return 'folder'"}, {"pl/utils.lua", "return 'utils'"}, {"both.lua", "return 'file'"},
+          {"both/init.lua", "return 'folder'"}});
+    EXPECT_EQ(Eval<std::string>("require 'pl'"), "folder");
+    EXPECT_EQ(Eval<std::string>("require 'pl.utils'"), "utils");
+    EXPECT_EQ(Eval<std::string>("require 'both'"), "file");
+    EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
+}
+
 TEST_F(LuaHostTest, TheProfilerSeesEachScriptBeforeItIsCompiled) {
     struct Profiler : IScriptProfiler {
         Bytes InsertProfilerCode(Bytes source, std::string_view path) override {
