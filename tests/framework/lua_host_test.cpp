@@ -1,4 +1,5 @@
 #include "engine/gfx/cameras/camera.h"
+#include "engine/os/files.h"
 #include "engine/gfx/pipeline/render_pipeline.h"
 #include "engine/physics/collider.h"
 #include "framework/lua/lua_component.h"
@@ -38,6 +39,16 @@ TEST_F(LuaHostTest, ALibraryThatIsAFolderIsRequiredByItsInitScript) {
     EXPECT_EQ(Eval<std::string>("require 'pl.utils'"), "utils");
     EXPECT_EQ(Eval<std::string>("require 'both'"), "file");
     EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(LuaHostTest, ALibrarysOwnTestScriptRunsClean) {
+    // A library and its tests that nobody on this project wrote, from the operating system's package.
+    const auto read = [](const char* path) { return std::string(AsText(ReadFile(path))); };
+    Boot({{"dkjson.lua", read("/usr/share/lua/5.1/dkjson.lua")},
+          {"jsontest.lua", read("/usr/share/doc/lua-dkjson/examples/jsontest.lua")}});
+    RunLua("dofile('jsontest.lua')");  // With no arguments, it tests dkjson.
+    EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
+    for (const std::string& line : log.Lines()) EXPECT_THAT(line, testing::Not(HasSubstr("isn't")));
 }
 
 TEST_F(LuaHostTest, TheProfilerSeesEachScriptBeforeItIsCompiled) {
