@@ -180,28 +180,21 @@ TEST_F(Texts, TheBuiltInFontKnowsTheGamesLanguagesAndMarksWhatItLacks) {
 }
 
 /// Fonts that nobody on this project made, from the operating system's packages. The collection's faces are, in
-/// order, those for Japanese, Korean, Simplified and Traditional Chinese, and Hong Kong.
+/// order, those for Japanese, Korean, Simplified and Traditional Chinese, and Hong Kong; the drawing tests show that
+/// the shapes differ.
 constexpr const char* kCollection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr const char* kColourEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 TEST_F(Texts, ACollectionGivesTheFaceThatContentNamesOrTheOneForTheLanguage) {
     const Bytes collection = ReadFile(kCollection);
-    // Chinese and Japanese write this character in shapes of their own.
-    const auto pixels = [](Typeface&& face) { return face.Draw(U'骨', 48, FontStyle::Normal).pixels; };
-    const Bytes japanese = pixels(Typeface(collection, "0")), chinese = pixels(Typeface(collection, "2"));
-    ASSERT_FALSE(chinese.empty());
-    size_t differing = 0;
-    for (size_t index = 0; index < std::min(japanese.size(), chinese.size()); ++index)
-        differing += std::abs(japanese[index] - chinese[index]) > 128;
-    EXPECT_GT(differing, 20);
-
     EXPECT_EQ(Typeface(collection, "Noto Sans CJK SC").Name(), "Noto Sans CJK SC Regular");
+    EXPECT_EQ(Typeface(collection, "3").Name(), "Noto Sans CJK TC Regular");
     EXPECT_EQ(Typeface(collection).Name(), "Noto Sans CJK JP Regular");
-    Typeface::SetLanguage("chs");
     const ScopeExit back([] { Typeface::SetLanguage(""); });
-    EXPECT_EQ(pixels(Typeface(collection)), chinese);
-    Typeface::SetLanguage("zh-TW");
-    EXPECT_EQ(Typeface(collection).Name(), "Noto Sans CJK TC Regular");
+    for (const auto& [language, face] : {std::pair{"chs", "SC"}, std::pair{"zh-TW", "TC"}, std::pair{"kor", "KR"}}) {
+        Typeface::SetLanguage(language);
+        EXPECT_EQ(Typeface(collection).Name(), Format("Noto Sans CJK {0} Regular", face)) << language;
+    }
 
     for (const auto& [face, fault] : {std::pair{"Noto Sans CJK CS", "has no face \"Noto Sans CJK CS\" (did you mean"},
                                       std::pair{"12", "has no face 12; it has 10"}}) {
