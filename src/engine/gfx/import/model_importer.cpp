@@ -162,6 +162,7 @@ private:
         material.SetFloat("_Smoothness", Clamp01(1 - surface.roughnessFactor));
         material.SetColor("_EmissionColor", Color::FromVector(VectorOr(given.emissiveFactor, {0, 0, 0, 1})).Gamma());
         material.SetTexture("_EmissionMap", TextureAt(given.emissiveTexture.index));
+        material.SetKeyword("_EMISSION", given.emissiveTexture.index >= 0);
         material.SetTexture("_BumpMap", TextureAt(given.normalTexture.index));
         material.SetKeyword("_NORMALMAP", given.normalTexture.index >= 0);
         if (given.doubleSided) material.SetInt("_Cull", static_cast<int>(CullMode::Off));

@@ -263,7 +263,11 @@ void main() {
 #ifdef REFLECTION_PROBE_ON
     color = mix(color, texture(noxa_ReflectionCube, reflect(-toEye, normal)).rgb, _Reflectivity);
 #endif
+#ifdef _EMISSION
     color += _EmissionColor.rgb * texture(_EmissionMap, vUvs.xy).rgb;
+#else
+    color += _EmissionColor.rgb;
+#endif
     fragColor = vec4(ApplyFog(color, vWorld), surface.a);
 }
 
