@@ -1,6 +1,6 @@
 #include "engine/gfx/cameras/camera.h"
-#include "engine/os/files.h"
 #include "engine/gfx/pipeline/render_pipeline.h"
+#include "engine/os/files.h"
 #include "engine/physics/collider.h"
 #include "framework/lua/lua_component.h"
 #include "framework/lua/lua_gc_async.h"
@@ -33,7 +33,9 @@ TEST_F(LuaHostTest, ScriptsAreFoundInAnyCaseAndAMissingOneIsEmpty) {
 }
 
 TEST_F(LuaHostTest, ALibraryThatIsAFolderIsRequiredByItsInitScript) {
-    Boot({{"pl/init.lua", "return 'folder'"}, {"pl/utils.lua", "return 'utils'"}, {"both.lua", "return 'file'"},
+    Boot({{"pl/init.lua", "return 'folder'"},
+          {"pl/utils.lua", "return 'utils'"},
+          {"both.lua", "return 'file'"},
           {"both/init.lua", "return 'folder'"}});
     EXPECT_EQ(Eval<std::string>("require 'pl'"), "folder");
     EXPECT_EQ(Eval<std::string>("require 'pl.utils'"), "utils");

@@ -36,9 +36,7 @@ public:
     void Add(Object& object) override { Keep({}, object, ShortName(m_Content.Archive().Files()[m_File])); }
     void AddPart(std::string_view part, Object& object) override { Keep(text::ToLower(part), object, part); }
     const JsonLoader& Loader() override { return m_Loader; }
-    void Warn(std::string_view message) override {
-        Log::Warning("{0}: {1}", m_Content.SourceOf(m_File), message);
-    }
+    void Warn(std::string_view message) override { Log::Warning("{0}: {1}", m_Content.SourceOf(m_File), message); }
 
 private:
     void Keep(std::string part, Object& object, std::string_view name) {

@@ -1,3 +1,4 @@
+#include "engine/core/scope_exit.h"
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/device/screen.h"
 #include "engine/gfx/shading/material.h"
@@ -6,11 +7,10 @@
 #include "engine/gui/graphics/raw_image.h"
 #include "engine/gui/graphics/rect_mask.h"
 #include "engine/gui/text/text.h"
-#include "engine/gui/text/world_sdf_text.h"
-#include "engine/scene/template.h"
-#include "engine/core/scope_exit.h"
 #include "engine/gui/text/typeface.h"
+#include "engine/gui/text/world_sdf_text.h"
 #include "engine/os/files.h"
+#include "engine/scene/template.h"
 #include "gui_test.h"
 #include "support/imported.h"
 #include "support/pixel_test.h"
@@ -92,7 +92,8 @@ TEST_F(Drawing, ChineseTakesTheShapesOfTheCollectionsFaceForTheLanguage) {
     };
     const auto differing = [](const Picture& one, const Picture& other) {
         int count = 0;
-        for (size_t pixel = 0; pixel < one.pixels.size(); ++pixel) count += std::abs(one.pixels[pixel].r - other.pixels[pixel].r) > 128;
+        for (size_t pixel = 0; pixel < one.pixels.size(); ++pixel)
+            count += std::abs(one.pixels[pixel].r - other.pixels[pixel].r) > 128;
         return count;
     };
 

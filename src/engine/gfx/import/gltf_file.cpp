@@ -162,11 +162,13 @@ void GltfFile::FindWhatIsLeftOut() {
     };
     for (size_t mesh = 0; mesh < m_Model->meshes.size(); ++mesh) {
         for (const tinygltf::Primitive& primitive : m_Model->meshes[mesh].primitives) {
-            if (!primitive.targets.empty()) leaveOut(Format("the morph targets of the {0} are left out", MeshName(mesh)));
+            if (!primitive.targets.empty())
+                leaveOut(Format("the morph targets of the {0} are left out", MeshName(mesh)));
         }
     }
     for (const tinygltf::Animation& animation : m_Model->animations) {
-        if (std::ranges::any_of(animation.channels, [](const auto& channel) { return channel.target_path == "weights"; }))
+        if (std::ranges::any_of(animation.channels,
+                                [](const auto& channel) { return channel.target_path == "weights"; }))
             leaveOut("the animation of morph target weights is left out");
     }
     if (!m_Model->cameras.empty()) leaveOut("its cameras are left out");

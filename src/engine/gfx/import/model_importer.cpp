@@ -28,7 +28,8 @@ std::string NameOr(const std::string& name, std::string_view kind, size_t index)
 void CheckSettings(const Json& settings, const tinygltf::Model& model) {
     if (settings.IsNull()) return;
     if (!settings.IsObject()) throw Error("The import settings are not a JSON object");
-    for (const auto& [key, value] : settings.GetMembers()) ModelImporter::CheckName("import setting", key, SettingsKeys());
+    for (const auto& [key, value] : settings.GetMembers())
+        ModelImporter::CheckName("import setting", key, SettingsKeys());
     std::vector<std::string> materials;
     for (size_t index = 0; index < model.materials.size(); ++index)
         materials.push_back(NameOr(model.materials[index].name, "Material", index));

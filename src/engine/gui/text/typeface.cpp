@@ -210,7 +210,8 @@ FT_Long ChooseFace(FT_Library library, ByteSpan file, std::string_view chosen) {
         if (marks.empty()) return 0;
         const std::vector<std::string> names = FaceNames(library, file);
         for (const std::string_view mark : marks) {
-            const auto found = std::ranges::find_if(names, [&](const std::string& name) { return HasWord(name, mark); });
+            const auto found =
+                std::ranges::find_if(names, [&](const std::string& name) { return HasWord(name, mark); });
             if (found != names.end()) return found - names.begin();
         }
         return 0;
@@ -227,8 +228,8 @@ FT_Long ChooseFace(FT_Library library, ByteSpan file, std::string_view chosen) {
     std::vector<std::string> families;  // The names without their styles, which is how most are written.
     for (const std::string& name : names) families.push_back(name.substr(0, name.rfind(' ')));
     const auto nearest = text::Nearest(chosen, families);
-    throw Error(Format("The font has no face \"{0}\"{1}", chosen,
-                       nearest ? Format(" (did you mean `{0}`?)", *nearest) : ""));
+    throw Error(
+        Format("The font has no face \"{0}\"{1}", chosen, nearest ? Format(" (did you mean `{0}`?)", *nearest) : ""));
 }
 
 }  // namespace

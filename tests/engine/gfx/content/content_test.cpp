@@ -96,9 +96,8 @@ TEST_F(Content, ADamagedModelIsALoadError) {
 
 TEST_F(Content, AnEmissiveTextureGlowsWithoutLight) {
     SceneLighting::Current().ambientSkyColor = Color::black;
-    Bundle& bundle = OpenBundle(
-        "boat", TriangleModel(R"({"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}})",
-                              R"({"pbrMetallicRoughness": {"baseColorFactor": [0, 0, 0, 1]},
+    Bundle& bundle = OpenBundle("boat", TriangleModel(R"({"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}})",
+                                                      R"({"pbrMetallicRoughness": {"baseColorFactor": [0, 0, 0, 1]},
                                   "emissiveTexture": {"index": 0}, "emissiveFactor": [1, 1, 1]})"));
     Instantiate(*Ref(bundle.Load<SceneObject>("boat"))).GetTransform().SetEulerAngles({0, 180, 0});
     EXPECT_THAT(Draw({0.5f, 0.2f}), IsColor(0, 255, 0));
@@ -130,7 +129,8 @@ TEST_F(Content, StripsAndFansOfTrianglesAreDrawnWholeAndLinesAreRefusedByName) {
         SceneObject& tile = Instantiate(*Ref(bundle.Load<SceneObject>("tile")));
         tile.GetTransform().SetEulerAngles({0, 180, 0});
         Step();
-        for (const Vector2& point : {Vector2(0.2f, 0.2f), Vector2(0.8f, 0.8f), Vector2(0.8f, 0.2f), Vector2(0.2f, 0.8f)})
+        for (const Vector2& point :
+             {Vector2(0.2f, 0.2f), Vector2(0.8f, 0.8f), Vector2(0.8f, 0.2f), Vector2(0.2f, 0.8f)})
             EXPECT_THAT(Seen(point), IsColor(0, 255, 0)) << point.x << ", " << point.y;
         tile.DestroyImmediate();
         bundle.Unload(true);
@@ -142,7 +142,8 @@ TEST_F(Content, StripsAndFansOfTrianglesAreDrawnWholeAndLinesAreRefusedByName) {
 }
 
 TEST_F(Content, AModelSaysWhatItLeavesOutAndRefusesAMisspeltSetting) {
-    Files files = TriangleModel(R"("nodes": [)", R"("cameras": [{"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}}],
+    Files files = TriangleModel(R"("nodes": [)",
+                                R"("cameras": [{"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}}],
         "extensionsUsed": ["KHR_texture_transform"], "nodes": [)");
     OpenBundle("boat", files).Load<SceneObject>("boat");
     EXPECT_TRUE(log.Contains("boat/boat.gltf: its cameras are left out"));

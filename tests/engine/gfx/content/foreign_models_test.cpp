@@ -71,7 +71,8 @@ std::vector<Model> ModelsOfThePackage() {
 
 std::string ScreenshotName(const std::string& path) {
     std::string name = "model_" + path;
-    std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::ranges::replace_if(
+        name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
