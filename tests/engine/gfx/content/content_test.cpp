@@ -105,7 +105,7 @@ TEST_F(Content, AnEmissiveTextureGlowsWithoutLight) {
 }
 
 /// A square of four corners, from (0, 0) to (1, 1) in the file's space, that glows green.
-Files SquareModel(int mode, std::initializer_list<float> corners) {
+Files SquareModel(int mode, const std::vector<float>& corners) {
     ByteWriter buffer;
     for (const float number : corners) buffer.Write(number);
     const std::string model = Format(R"({{"asset": {{"version": "2.0"}},
@@ -119,7 +119,7 @@ Files SquareModel(int mode, std::initializer_list<float> corners) {
 
 TEST_F(Content, StripsAndFansOfTrianglesAreDrawnWholeAndLinesAreRefusedByName) {
     SceneLighting::Current().ambientSkyColor = Color::black;
-    const std::pair<int, std::initializer_list<float>> shapes[] = {
+    const std::pair<int, std::vector<float>> shapes[] = {
         {5, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}},  // A strip, whose second triangle turns the other way.
         {6, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}},  // A fan about its first corner.
     };

@@ -94,11 +94,8 @@ protected:
         camera.GetTransform().SetPosition(bounds.center + Vector3(0.3f, 0.4f, 1) * (reach / 1.1f));
         camera.GetTransform().LookAt(bounds.center);
         Step();
-        int drawn = 0;
-        for (int y = 0; y < Screen::Height(); ++y) {
-            for (int x = 0; x < Screen::Width(); ++x) drawn += PixelAt(x, y) != Color32{0, 0, 0, 255};
-        }
-        return drawn;
+        const Picture screen = Screen::Capture();
+        return std::ranges::count_if(screen.pixels, [](Color32 pixel) { return pixel.r + pixel.g + pixel.b > 0; });
     }
 
     Camera& camera = SceneObject::Create("Camera").AddComponent<Camera>();
