@@ -260,8 +260,9 @@ Typeface::Typeface(Bytes file, std::string_view face) : m_State(std::make_unique
             "The font holds only pictures of coloured glyphs, which text does not draw: emoji are drawn as sprites by "
             "RichText (its \"&1\" codes)");
     }
-    if (!FT_IS_SCALABLE(state.face) || state.face->units_per_EM == 0)
+    if (!FT_IS_SCALABLE(state.face))
         throw Error("The font holds no outlines of glyphs, only pictures of them, which text does not draw");
+    if (state.face->units_per_EM == 0) throw Error("Not a TrueType or OpenType font");
 }
 
 Typeface::~Typeface() = default;
