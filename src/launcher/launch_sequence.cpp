@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/text.h"
 #include "engine/core/waits.h"
+#include "engine/gui/text/typeface.h"
 #include "engine/os/files.h"
 #include "engine/os/settings.h"
 #include "engine/os/shell.h"
@@ -143,6 +144,7 @@ Task<> GP_Launcher::LoadLocalization(bool ignoreCache) {
 
     LoaderSettings& loader = LoaderSettings::Get();
     loader.CurrentVariant = "." + LangsCode();
+    Typeface::SetLanguage(LangsCode());  // A font collection holds a face for each way of writing Chinese.
     GP_Debug::Log("Variant: {0} {1}", loader.CurrentVariant, loader.DefaultVariant);
 }
 
