@@ -112,11 +112,12 @@ class Tour : public MainRoad {
 protected:
     Tour() { setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1); }
 
-    ProgramCall Play(const TempFolder& folder, int frames) const {
-        return Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--input",
+    ProgramCall Play(const TempFolder& folder, int frames, const std::string& size = "640x360",
+                     const std::string& insets = "0,0,0,0") const {
+        return Supervised({ProgramPath("noxa"), "--headless", "--size", size, "--input",
                            SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames), "--screenshot",
                            folder / "tour.png", "--package", SourcePath("build/sample/package"), "--home",
-                           folder.Path(), "--set", "DeployUrls=" + server});
+                           folder.Path(), "--set", "DeployUrls=" + server, "--set", "SafeAreaInsets=" + insets});
     }
 
     ChildProcess gameServer{Supervised(
@@ -143,9 +144,21 @@ TEST_F(Tour, GoesFromTheUpdateThroughTheMeadowAndItsPanelsWithoutAnErrorLine) {
 
     // The joystick's knob, and the skill's button of the interface over the world.
     const Picture last = Picture::Decode(ReadFile(home / "tour.png"));
-    const Color32 knob = last.At(110, 110), button = last.At(580, 22);
+    const Color32 knob = last.At(73, 67), button = last.At(580, 22);
     EXPECT_THAT((std::array{knob.r, knob.g, knob.b}), testing::Each(Gt(180)));
     EXPECT_TRUE(button.g > button.r && button.g > button.b) << int(button.r) << " " << int(button.g);
+}
+
+TEST_F(Tour, PlaysThroughOnATallPhoneWithANotchAndOnATablet) {
+    const TempFolder tablet;
+    ChildProcess tall(Play(home, 1250, "720x324", "45,0,45,0")), wide(Play(tablet, 1250, "512x384"));
+    for (ChildProcess* run : {&tall, &wide}) {
+        const ProgramResult tour = run->Wait(kProgramTimeout);
+        ASSERT_EQ(tour.status, 0) << tour.output << tour.errors;
+        EXPECT_THAT(tour.output, AllOf(HasSubstr("Entered the meadow"), HasSubstr("Link followed: Talk(ranger)"),
+                                       HasSubstr("Memory runs short"), HasSubstr("Goodbye")));
+        EXPECT_THAT(tour.output, Not(HasSubstr(".lua:"))) << "no script failed";
+    }
 }
 
 TEST_F(Tour, EndsWellWhateverFrameItIsQuitIn) {
@@ -180,6 +193,8 @@ protected:
         std::string package;
         int frames;
         std::string tour = SourcePath("tests/e2e/tour.txt");
+        std::string size = "640x360";
+        std::string insets = "0,0,0,0";  // The phone's notch, by the screen's unsafe sides.
     };
     std::deque<Picture> Shots(const std::string& package, const std::vector<int>& frames) const {
         std::vector<Run> runs;
@@ -191,10 +206,11 @@ protected:
         std::deque<TempFolder> folders(runs.size());
         std::deque<ChildProcess> clients;
         for (size_t i = 0; i < runs.size(); ++i) {
-            clients.emplace_back(Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--fixed-step",
+            clients.emplace_back(Supervised({ProgramPath("noxa"), "--headless", "--size", runs[i].size, "--fixed-step",
                                              "--input", runs[i].tour, "--frames", std::to_string(runs[i].frames),
                                              "--screenshot", folders[i] / "shot.png", "--package", runs[i].package,
-                                             "--home", folders[i].Path(), "--set", "DeployUrls="}));
+                                             "--home", folders[i].Path(), "--set", "DeployUrls=", "--set",
+                                             "SafeAreaInsets=" + runs[i].insets}));
         }
         std::deque<Picture> shots;
         for (size_t i = 0; i < runs.size(); ++i) {
@@ -365,6 +381,65 @@ TEST_F(TourWithAndWithout, EachQualityLevelOfTheHeroPanelDrawsTheMeadowItsOwnWay
     EXPECT_GT(Changed(middle, low), 600);
 }
 
+/// The shapes of screen that the sample meets besides 16:9, small: a tall phone with a notch of 45 pixels at its
+/// sides (150 at 2400x1080), a tablet, and a small old phone.
+class OtherScreens : public TourWithAndWithout {
+protected:
+    OtherScreens() { setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1); }
+
+    /// Panels scale by the smaller of the screen's sides to 1280x720.
+    static float Scale(const Picture& shot) { return std::min(shot.width / 1280.f, shot.height / 720.f); }
+
+    /// The green of the interface's buttons, which neither grass nor sky has with so little red.
+    static bool IsButton(Color32 pixel) { return pixel.g > pixel.r + 60 && pixel.b > pixel.r + 20; }
+
+    /// Where the stick's knob rests: 6% and 9% of the screen in from its corner, clear of a notch at the left.
+    static bool KnobIsAt(const Picture& shot, float notch) {
+        const float half = 70 * Scale(shot);
+        const Color32 knob = shot.At(int(0.06f * shot.width + notch + half), int(0.09f * shot.height + half));
+        return knob.r > 180 && knob.g > 180 && knob.b > 180;
+    }
+
+    const std::string package = SourcePath("build/sample/package");
+};
+
+TEST_F(OtherScreens, TheControlsAtTheEdgesKeepClearOfTheNotchOnWhicheverSideItIs) {
+    const std::deque<Picture> shots =
+        Shots({{package, 1000, SourcePath("tests/e2e/tour.txt"), "720x324", "45,0,45,0"},
+               {package, 1000, TourWith("980 click @CharacterPanel/Window/Close",
+                                        "980 click @CharacterPanel/Window/Close\n990 turn LandscapeRight"),
+                "720x324", "45,0,45,0"},
+               {package, 1000, SourcePath("tests/e2e/tour.txt"), "720x324"}});
+    const Picture &left = shots[0], &right = shots[1], &none = shots[2];
+    // Leave's left end, at the top left, lies beyond the notch; Nova's right end likewise once the notch is at the right.
+    const int top = 324 - int(45 * Scale(left)), leaveEnd = int(28 * Scale(left)), novaEnd = 719 - leaveEnd;
+    EXPECT_TRUE(IsButton(none.At(leaveEnd, top)) && IsButton(none.At(novaEnd, int(45 * Scale(none)))));
+    EXPECT_FALSE(IsButton(left.At(leaveEnd, top)));
+    EXPECT_TRUE(IsButton(left.At(leaveEnd + 45, top)));
+    EXPECT_TRUE(IsButton(left.At(novaEnd, int(45 * Scale(left))))) << "the notch is not at the right";
+    EXPECT_TRUE(IsButton(right.At(leaveEnd, top))) << "back when the phone turned";
+    EXPECT_FALSE(IsButton(right.At(novaEnd, int(45 * Scale(right)))));
+    EXPECT_TRUE(IsButton(right.At(novaEnd - 45, int(45 * Scale(right)))));
+    // The stick, which rests clear of the notch too.
+    EXPECT_TRUE(KnobIsAt(left, 45));
+    EXPECT_TRUE(KnobIsAt(none, 0));
+}
+
+TEST_F(OtherScreens, TheStickKeepsAThumbsSize) {
+    const Picture tablet = Shots({{package, 1000, SourcePath("tests/e2e/tour.txt"), "512x384"}})[0];
+    EXPECT_TRUE(KnobIsAt(tablet, 0));
+    EXPECT_FALSE(KnobIsAt(tablet, 20)) << "a knob at its old size of 140 pixels reaches there";
+}
+
+TEST_F(OtherScreens, TheLeaveQuestionsButtonsTakeAFingertipOnASmallPhone) {
+    const Picture question = Shots({{package, 1186, SourcePath("tests/e2e/tour.txt"), "800x480"}})[0];
+    // Stay, left of the middle: its green reaches over as many rows as a main button's does there; at the window's
+    // old scale it took 17.
+    int rows = 0;
+    for (int y = 180; y < 260; ++y) rows += IsButton(question.At(335, y));
+    EXPECT_GE(rows, 24);
+}
+
 TEST_F(Tour, TheBackButtonClosesTheBagAndAsksBeforeLeaving) {
     const TempFolder asking, closed;
     ChildProcess askingRun(Play(asking, 1186)), closedRun(Play(closed, 1199));
@@ -384,7 +459,7 @@ TEST_F(Tour, TheBackButtonClosesTheBagAndAsksBeforeLeaving) {
     EXPECT_FALSE(buttonsShown(after));
     // The joystick's white knob lies under the question's dimmed back, like the world.
     const auto brightness = [](Color32 pixel) { return pixel.r + pixel.g + pixel.b; };
-    EXPECT_LT(brightness(question.At(110, 110)) + 150, brightness(after.At(110, 110)));
+    EXPECT_LT(brightness(question.At(73, 67)) + 150, brightness(after.At(73, 67)));
 }
 
 // A short pass of the long run, which takes the number of rounds.
