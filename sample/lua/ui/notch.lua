@@ -6,6 +6,7 @@ local Notch = {}
 
 --- The notch's width in pixels, as the phone's native side tells it; 0 without one.
 function Notch.Pixels()
+    if not NativeProxy or not MsgCMD then return 0 end -- Played without the phone's bridge.
     local ok, reply = pcall(cjson.decode, NativeProxy.Instance:GameToNative(MsgCMD.APP_GET_NOTCH_HEIGHT))
     return ok and type(reply) == "table" and tonumber(reply.Param0) or 0
 end
