@@ -101,7 +101,10 @@ int RunClient(std::span<const std::string> commandLine) {
     Screen::Open({.width = options.width, .height = options.height, .headless = options.headless});
     if (!options.headless) Mixer::Get().OpenDevice();
     ListenToWindowInput();
-    if (!options.input.empty()) Replay::Parse(ReadTextFile(options.input), options.input).Play([](std::string_view path, Vector2 within) { return RectMapping::ScreenPointOf(path, within); });
+    if (!options.input.empty())
+        Replay::Parse(ReadTextFile(options.input), options.input).Play([](std::string_view path, Vector2 within) {
+            return RectMapping::ScreenPointOf(path, within);
+        });
     LogLiveCountsAtQuit();
     LoadFirstScene();
     application.Run(options.frames);

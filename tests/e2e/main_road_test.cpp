@@ -206,11 +206,11 @@ protected:
         std::deque<TempFolder> folders(runs.size());
         std::deque<ChildProcess> clients;
         for (size_t i = 0; i < runs.size(); ++i) {
-            clients.emplace_back(Supervised({ProgramPath("noxa"), "--headless", "--size", runs[i].size, "--fixed-step",
-                                             "--input", runs[i].tour, "--frames", std::to_string(runs[i].frames),
-                                             "--screenshot", folders[i] / "shot.png", "--package", runs[i].package,
-                                             "--home", folders[i].Path(), "--set", "DeployUrls=", "--set",
-                                             "SafeAreaInsets=" + runs[i].insets}));
+            clients.emplace_back(
+                Supervised({ProgramPath("noxa"), "--headless", "--size", runs[i].size, "--fixed-step", "--input",
+                            runs[i].tour, "--frames", std::to_string(runs[i].frames), "--screenshot",
+                            folders[i] / "shot.png", "--package", runs[i].package, "--home", folders[i].Path(), "--set",
+                            "DeployUrls=", "--set", "SafeAreaInsets=" + runs[i].insets}));
         }
         std::deque<Picture> shots;
         for (size_t i = 0; i < runs.size(); ++i) {
@@ -367,9 +367,10 @@ TEST_F(TourWithAndWithout, EachQualityLevelOfTheHeroPanelDrawsTheMeadowItsOwnWay
     setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
     // The tour chooses Low and then High; these stay at Low, or go on to Middle. Seen after the panel has closed.
     const std::string package = SourcePath("build/sample/package");
-    const std::deque<Picture> shots = Shots({{package, 1000},
-                                             {package, 1000, TourWith("972 click 377 94", "972 click 320 94")},
-                                             {package, 1000, TourWith("972 click 377 94", "972 move 377 94")}});
+    const std::deque<Picture> shots =
+        Shots({{package, 1000},
+               {package, 1000, TourWith("972 click @Quality/High", "972 click @Quality/Middle")},
+               {package, 1000, TourWith("972 click @Quality/High", "972 move @Quality/High")}});
     const Picture &high = shots[0], &middle = shots[1], &low = shots[2];
 
     // Below High the world is drawn at a smaller scale, and each level changes more than that.
@@ -406,12 +407,14 @@ protected:
 TEST_F(OtherScreens, TheControlsAtTheEdgesKeepClearOfTheNotchOnWhicheverSideItIs) {
     const std::deque<Picture> shots =
         Shots({{package, 1000, SourcePath("tests/e2e/tour.txt"), "720x324", "45,0,45,0"},
-               {package, 1000, TourWith("980 click @CharacterPanel/Window/Close",
-                                        "980 click @CharacterPanel/Window/Close\n990 turn LandscapeRight"),
+               {package, 1000,
+                TourWith("980 click @CharacterPanel/Window/Close",
+                         "980 click @CharacterPanel/Window/Close\n990 turn LandscapeRight"),
                 "720x324", "45,0,45,0"},
                {package, 1000, SourcePath("tests/e2e/tour.txt"), "720x324"}});
     const Picture &left = shots[0], &right = shots[1], &none = shots[2];
-    // Leave's left end, at the top left, lies beyond the notch; Nova's right end likewise once the notch is at the right.
+    // Leave's left end, at the top left, lies beyond the notch; Nova's right end likewise once the notch is at the
+    // right.
     const int top = 324 - int(45 * Scale(left)), leaveEnd = int(28 * Scale(left)), novaEnd = 719 - leaveEnd;
     EXPECT_TRUE(IsButton(none.At(leaveEnd, top)) && IsButton(none.At(novaEnd, int(45 * Scale(none)))));
     EXPECT_FALSE(IsButton(left.At(leaveEnd, top)));
@@ -438,6 +441,82 @@ TEST_F(OtherScreens, TheLeaveQuestionsButtonsTakeAFingertipOnASmallPhone) {
     int rows = 0;
     for (int y = 180; y < 260; ++y) rows += IsButton(question.At(335, y));
     EXPECT_GE(rows, 24);
+}
+
+TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRoundTheLoginsCaptionWholeAndTheChatClearOfTheMap) {
+    const std::deque<Picture> shots = Shots({{package, 15, "/dev/null", "720x324"},
+                                             {package, 150, "/dev/null", "720x324"},
+                                             {package, 230, SourcePath("tests/e2e/tour.txt"), "720x324"}});
+    const Picture &launcher = shots[0], &login = shots[1], &meadow = shots[2];
+
+    // The sun stands right of the middle, below the logo, pale and bright; its box is as wide as it is high.
+    int left = launcher.width, right = -1, bottom = launcher.height, top = -1;
+    for (int y = launcher.height / 4; y < launcher.height * 17 / 25; ++y) {
+        for (int x = launcher.width * 16 / 25; x < launcher.width * 17 / 20; ++x) {
+            const Color32 pixel = launcher.At(x, y);
+            if (pixel.r > 240 && pixel.g > 225 && pixel.b > 170 && pixel.b < 235) {
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+        }
+    }
+    ASSERT_GT(top - bottom, 40) << "no sun";
+    const float aspect = float(right - left + 1) / float(top - bottom + 1);
+    EXPECT_NEAR(aspect, 1, 0.1) << right - left + 1 << "x" << top - bottom + 1;
+
+    // The caption's dark box at the top: whole, with the background's blue above it.
+    const auto dark = [&](int y) {
+        const Color32 pixel = login.At(login.width * 8 / 25, y);
+        return pixel.b < 100 && pixel.b > pixel.r + 20;
+    };
+    int rows = 0;
+    for (int y = login.height / 2; y < login.height; ++y) rows += dark(y);
+    EXPECT_FALSE(dark(login.height - 1));
+    EXPECT_GE(rows, 24);
+
+    // The server's welcome has just begun to fly in from the right, at the height of the map at the top right.
+    const int mapLeft = meadow.width - int(175 * Scale(meadow));
+    const auto letters = [&](int from, int to) {
+        int count = 0;
+        for (int y = meadow.height - 60; y < meadow.height - 30; ++y) {
+            for (int x = from; x < to; ++x) {
+                const Color32 pixel = meadow.At(x, y);
+                count += pixel.r > 200 && pixel.g > 200 && pixel.b > 200 && std::abs(pixel.r - pixel.b) < 30;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(letters(meadow.width / 2, mapLeft - 4), 20) << "no welcome";
+    EXPECT_EQ(letters(mapLeft + 4, meadow.width - 8), 0);
+}
+
+TEST_F(OtherScreens, AnUprightPhoneShowsTheGameTurnedAndPlatesThatWouldCoverEachOtherStandOneAboveTheOther) {
+    // Two players walk the tour side by side, each on the other's spot, one of them on a phone held upright.
+    const std::deque<Picture> shots = Shots({{package, 1000, SourcePath("tests/e2e/tour.txt"), "800x480"},
+                                             {package, 1000, SourcePath("tests/e2e/tour.txt"), "480x800"}});
+    // The rows across the middle of the screen that a plate's full health bar crosses, by where each bar begins.
+    const auto bars = [](const Picture& shot) {
+        std::vector<int> starts;
+        bool inBar = false;
+        for (int y = 0; y < shot.height; ++y) {
+            int count = 0;
+            for (int x = shot.width * 2 / 5; x < shot.width * 3 / 5; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                count += pixel.r < 115 && pixel.g > 185 && pixel.b < 95 && pixel.g > pixel.r + 85;
+            }
+            if (count > 30 && !inBar) starts.push_back(y);
+            inBar = count > 30;
+        }
+        return starts;
+    };
+    for (const Picture& shot : shots) {
+        ASSERT_EQ(shot.width, 800);
+        ASSERT_EQ(shot.height, 480);
+        const std::vector<int> starts = bars(shot);
+        ASSERT_GE(starts.size(), 2u) << "two plates apart";
+        // A plate is a bar and a row with the icon and the name: one is 35 pixels high here.
+        for (size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 34) << starts[i - 1];
+    }
 }
 
 TEST_F(Tour, TheBackButtonClosesTheBagAndAsksBeforeLeaving) {
