@@ -70,18 +70,30 @@ class World:
     def logged_in(self):
         return [player for player in self.players if player.name]
 
+    def on_login(self, player, body):
+        player.name = str(body["name"])[:24]
+        print("login", player.name, flush=True)
+        player.send(WELCOME, {"text": f"Welcome to the meadow, {player.name}."})
+
+    def on_move(self, player, body):
+        player.x, player.z = float(body["x"]), float(body["z"])
+
+    def on_chat(self, player, body):
+        for listener in self.logged_in():
+            listener.send(CHAT, {"name": player.name, "text": str(body["text"])[:200]})
+
+    # What the server does with each message that a client sends: a method that takes the player and the decoded
+    # body. docs/network.md tells how to add one.
+    HANDLERS = {LOGIN: on_login, MOVE: on_move, CHAT: on_chat}
+
     def handle(self, player, message, body):
-        if message == LOGIN:
-            player.name = str(body["name"])[:24]
-            print("login", player.name, flush=True)
-            player.send(WELCOME, {"text": f"Welcome to the meadow, {player.name}."})
-        elif not player.name:
+        handler = self.HANDLERS.get(message)
+        if handler is None:
+            print("passed over the unknown message", message, flush=True)
+        elif message != LOGIN and not player.name:
             raise ValueError("a message before the login")
-        elif message == MOVE:
-            player.x, player.z = float(body["x"]), float(body["z"])
-        elif message == CHAT:
-            for listener in self.logged_in():
-                listener.send(CHAT, {"name": player.name, "text": str(body["text"])[:200]})
+        else:
+            handler(self, player, body)
 
     async def serve(self, reader, writer):
         player = Player(writer)
