@@ -2,7 +2,7 @@
 local cjson = require "cjson"
 
 -- The messages by name. tools/servers/game_server.py numbers them alike.
-local MESSAGES = {CryptInfo = 1, Login = 2, Welcome = 3, Move = 4, Actors = 5, Chat = 6}
+local MESSAGES = {CryptInfo = 1, Login = 2, Welcome = 3, Move = 4, Actors = 5, Chat = 6, Buy = 7, Bought = 8}
 
 local Server = {online = false}
 local names = {} -- By number.

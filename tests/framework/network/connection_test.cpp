@@ -283,6 +283,13 @@ TEST_F(Connection, TheSamplesScriptLogsInToTheSamplesServer) {
     EXPECT_EQ(server.ReadLine(), "passed over the unknown message 42");
     EXPECT_EQ(log.Count("The game server sent the unknown message 43; it is passed over"), 1);
 
+    // The stall by the well sells through the server, which keeps the purse.
+    RunLua(R"(Server.On(Server.Bought, function(body) hear(body.item, body.coins, body.refused) end)
+              for _, item in ipairs({"Herb", "Potion", "Potion", "Potion", "Potion", "Sword"}) do
+                  Server.Send(Server.Buy, {item = item})
+              end)");
+    ExpectHeard("Herb 115 nil Potion 85 nil Potion 55 nil Potion 25 nil Potion 25 not enough coins Sword 25 not sold here ");
+
     RunLua("N.OnGetCryptInfo('12345')");
     EXPECT_TRUE(log.TakeError("on get crypt info error!"));
 }

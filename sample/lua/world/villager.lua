@@ -1,0 +1,60 @@
+-- Hale, who keeps a stall by the well. A tap on him opens his shop.
+--
+-- A figure is picked through its collider on the layer "Player" and its `ActorTag`: a tap whose ray meets only the
+-- figure calls `MainCameraManager.OnPickActor` with the tag's numbers; one that meets the ground as well calls
+-- `MainCameraManager.AddShowActorList` for each figure and then `MainCameraManager.DoShowActorListPanel`.
+
+local NamePlates = require "ui/name_plates"
+local Shop = require "ui/shop"
+
+local Villager = {}
+
+local TRADER = 2 -- The `_actorType` of the template "Villager".
+local PLACE = Vector3.New(70.2, 2.25, 33.6) -- Beside the well.
+local TURN = Vector3.New(0, 125, 0) -- Towards the way from the village.
+local PLATE_HEIGHT = 2.1
+
+local figure, plate
+local listed -- The figures that the tap in progress met, by `_actorType`.
+
+local function OnPicked(actorType)
+    if actorType == TRADER then Shop.Open() end
+end
+
+-- The pickers are added to the table of the level's controls, which the level makes as it is entered.
+local function ListenToPicks()
+    local manager = MainCameraManager
+    manager.OnPickActor = OnPicked
+    manager.AddShowActorList = function(actorType)
+        listed = listed or {}
+        listed[actorType] = true
+    end
+    manager.DoShowActorListPanel = function()
+        local met = listed or {}
+        listed = nil
+        if met[TRADER] then OnPicked(TRADER) end
+    end
+end
+
+--- Puts Hale by the well, under his name plate. Call it once the plates are loaded.
+function Villager.Place()
+    ListenToPicks()
+    LuaHelper.GetResManager():CreateSceneObject("actor/player", "Villager", function(object)
+        if not object then return end
+        if figure then return object:Destroy() end -- Placed already.
+        figure = object
+        object.transform.position = PLACE
+        object.transform.eulerAngles = TURN
+        object:SetActive(true)
+        plate = NamePlates.Add(object.transform, PLATE_HEIGHT, "Hale", "Coin")
+    end)
+end
+
+function Villager.Remove()
+    Shop.Close()
+    if plate and Engine.IsAlive(plate) then plate:RemoveSelf() end
+    if figure and Engine.IsAlive(figure) then figure:Destroy() end
+    figure, plate = nil, nil
+end
+
+return Villager
