@@ -19,4 +19,10 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [[ -f $work/done ]] || { echo "the server is stuck with its output unread"; exit 1; }
-grep -q "event 19999 of a chatty server" "$server_log" || { echo "its output did not reach the log"; exit 1; }
+# The reader may still be writing the last lines.
+for _ in $(seq 100); do
+    grep -q "event 19999 of a chatty server" "$server_log" && exit 0
+    sleep 0.1
+done
+echo "its output did not reach the log"
+exit 1

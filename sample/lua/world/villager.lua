@@ -15,6 +15,7 @@ local TURN = Vector3.New(0, 125, 0) -- Towards the way from the village.
 local PLATE_HEIGHT = 2.1
 
 local figure, plate
+local visit -- A table for each stay in the meadow, so that a clone that comes after the player has left is dropped.
 local listed -- The figures that the tap in progress met, by `_actorType`.
 
 local function OnPicked(actorType)
@@ -39,9 +40,12 @@ end
 --- Puts Hale by the well, under his name plate. Call it once the plates are loaded.
 function Villager.Place()
     ListenToPicks()
+    if visit then return end -- Placed already.
+    local this = {}
+    visit = this
     LuaHelper.GetResManager():CreateSceneObject("actor/player", "Villager", function(object)
         if not object then return end
-        if figure then return object:Destroy() end -- Placed already.
+        if visit ~= this then return object:Destroy() end
         figure = object
         object.transform.position = PLACE
         object.transform.eulerAngles = TURN
@@ -54,7 +58,7 @@ function Villager.Remove()
     Shop.Close()
     if plate and Engine.IsAlive(plate) then plate:RemoveSelf() end
     if figure and Engine.IsAlive(figure) then figure:Destroy() end
-    figure, plate = nil, nil
+    figure, plate, visit = nil, nil, nil
 end
 
 return Villager
