@@ -4,8 +4,8 @@
 local Strings = {}
 
 local WORDS = {
-    eng = {Shop_Coins = "Coins", Shop_Bought = "Bought: %s", Shop_Refused = "Not bought: %s"},
-    chs = {Shop_Coins = "金币", Shop_Bought = "买到了：%s", Shop_Refused = "没买成：%s"},
+    eng = {Main_Leave = "Leave", Shop_Coins = "Coins", Shop_Bought = "Bought: %s", Shop_Refused = "Not bought: %s"},
+    chs = {Main_Leave = "离开", Shop_Coins = "金币", Shop_Bought = "买到了：%s", Shop_Refused = "没买成：%s"},
 }
 
 --- The words of `key` in the language that the launcher chose, as ".eng" or ".chs" names it; English where it has none.
