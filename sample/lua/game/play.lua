@@ -10,7 +10,7 @@ local Meadow = require "world/meadow"
 local NamePlates = require "ui/name_plates"
 local Quality = require "world/quality"
 local Server = require "net/server"
-local Villager = require "world/villager"
+local Trader = require "world/trader"
 
 local Play = {}
 
@@ -34,8 +34,11 @@ local function CastNova()
     end)
 end
 
+local VILLAGERS = {"Villager", "Miller"} -- Their looks; a name always wears the same.
+
 local function Appear(name, other)
-    LuaHelper.GetResManager():CreateSceneObject("actor/player", "Hero", function(object)
+    local look = VILLAGERS[#name % #VILLAGERS + 1]
+    LuaHelper.GetResManager():CreateSceneObject("actor/player", look, function(object)
         if others[name] ~= other then return object:Destroy() end -- The player has left meanwhile.
         object.transform.position = other.goal
         object:SetActive(true)
@@ -96,7 +99,7 @@ function Play.Start(role, onLeave)
     MainPanel.Open(hero, actions, function()
         NamePlates.Load(Meadow.rig._mainCamera, function()
             NamePlates.Add(hero, PLATE_HEIGHT, role.name, "Sword")
-            Villager.Place()
+            Trader.Place()
             GoOnline(role.name)
         end)
     end)
@@ -107,7 +110,7 @@ function Play.Stop()
     if stopReports then stopReports() end
     stopReports = nil
     Server.Disconnect()
-    Villager.Remove()
+    Trader.Remove()
     for _, other in pairs(others) do
         if other.figure then other.figure:Remove(true) end
     end

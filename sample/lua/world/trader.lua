@@ -7,9 +7,9 @@
 local NamePlates = require "ui/name_plates"
 local Shop = require "ui/shop"
 
-local Villager = {}
+local Trader = {}
 
-local TRADER = 2 -- The `_actorType` of the template "Villager".
+local TRADER = 2 -- The `_actorType` of the template "Trader".
 local PLACE = Vector3.New(70.2, 2.25, 33.6) -- Beside the well.
 local TURN = Vector3.New(0, 125, 0) -- Towards the way from the village.
 local PLATE_HEIGHT = 2.1
@@ -38,12 +38,12 @@ local function ListenToPicks()
 end
 
 --- Puts Hale by the well, under his name plate. Call it once the plates are loaded.
-function Villager.Place()
+function Trader.Place()
     ListenToPicks()
     if visit then return end -- Placed already.
     local this = {}
     visit = this
-    LuaHelper.GetResManager():CreateSceneObject("actor/player", "Villager", function(object)
+    LuaHelper.GetResManager():CreateSceneObject("actor/player", "Trader", function(object)
         if not object then return end
         if visit ~= this then return object:Destroy() end
         figure = object
@@ -54,11 +54,11 @@ function Villager.Place()
     end)
 end
 
-function Villager.Remove()
+function Trader.Remove()
     Shop.Close()
     if plate and Engine.IsAlive(plate) then plate:RemoveSelf() end
     if figure and Engine.IsAlive(figure) then figure:Destroy() end
     figure, plate, visit = nil, nil, nil
 end
 
-return Villager
+return Trader
