@@ -6,11 +6,31 @@ cd "$(dirname "$0")"
 tools/setup/build.sh release noxa sample
 sample=build/sample
 
-# A repacked sample keeps its version numbers, so the client would not notice it.
-[[ $sample/home -nt $sample/package/version.json ]] || rm -rf "$sample/home"
-
 source tools/servers/start_server.sh
 trap 'kill "${servers[@]}" 2>/dev/null' EXIT
+server_log=$sample/servers.log
+: >"$server_log"
+
+# A repacked sample keeps its version numbers, so the client would not notice it: its home is made afresh and brought
+# up to date at full speed, up to the hand-over to the scripts. The run itself then starts as every later one does, and
+# a fixed-step tour's frames hold from the first run on.
+if [[ ! $sample/home -nt $sample/package/version.json ]]; then
+    rm -rf "$sample/home"
+    start_server tools/servers/content_server.py "$sample/server"
+    echo "The package is new: bringing $sample/home up to date."
+    exec {warm_up}< <(exec build/release/bin/noxa --headless --size 64x36 --fixed-step --frames 100000 \
+        --package "$sample/package" --home "$sample/home" --set "DeployUrls=$address" 2>&1)
+    warm_up_client=$!
+    handed_over=
+    while read -r -t 60 -u "$warm_up" line; do
+        [[ $line == *BeginUpdateLua* ]] && handed_over=1 && break
+    done
+    kill "$warm_up_client" 2>/dev/null || true
+    wait "$warm_up_client" 2>/dev/null || true
+    exec {warm_up}<&-
+    [[ -n $handed_over ]] || { rm -rf "$sample/home"; echo "run.sh: the new home could not be brought up to date" >&2; exit 1; }
+    kill "${servers[@]}" && servers=()
+fi
 
 # Slow enough for the update to be seen.
 start_server tools/servers/content_server.py "$sample/server" --rate 30000

@@ -20,6 +20,7 @@ add_custom_command(
     COMMENT "Packing the sample")
 
 # One server serves both builds, so its lists say what the partial one needs first. It offers the second version.
+# It waits for the package, so that a fault in the content, which both packs would find, is reported once.
 add_custom_command(
     OUTPUT ${NOXA_SAMPLE}/server/version.json
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/partial.new ${NOXA_SAMPLE}/server.new
@@ -28,7 +29,7 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${NOXA_SAMPLE}/partial ${NOXA_SAMPLE}/server
     COMMAND ${CMAKE_COMMAND} -E rename ${NOXA_SAMPLE}/partial.new ${NOXA_SAMPLE}/partial
     COMMAND ${CMAKE_COMMAND} -E rename ${NOXA_SAMPLE}/server.new ${NOXA_SAMPLE}/server
-    DEPENDS noxa-pack ${content}
+    DEPENDS noxa-pack ${content} ${NOXA_SAMPLE}/package/version.json
     COMMENT "Packing the sample's partial build and its update")
 
 add_custom_target(sample ALL DEPENDS ${NOXA_SAMPLE}/package/version.json ${NOXA_SAMPLE}/server/version.json)

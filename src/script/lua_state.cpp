@@ -126,8 +126,10 @@ Function LuaState::GetFunction(std::string_view name) {
 
 Function LuaState::CallerOf(std::string_view name) {
     return FromValue<Function>(Fetch(*m_Interpreter, [&](lua_State* lua) {
-        if (luaL_loadbuffer(lua, kCallerFactory.data(), kCallerFactory.size(), "caller") != 0) lua_error(lua);
+        const std::string chunk(kHostCallerChunk);
+        if (luaL_loadbuffer(lua, kCallerFactory.data(), kCallerFactory.size(), chunk.c_str()) != 0) lua_error(lua);
         lua_call(lua, 0, 1);
+        const std::string calledName(name);
         int steps = 0;
         for (size_t dot = 0; dot != name.npos; ++steps) {
             dot = name.find('.');
@@ -135,6 +137,7 @@ Function LuaState::CallerOf(std::string_view name) {
             if (dot != name.npos) name.remove_prefix(dot + 1);
         }
         lua_call(lua, steps, 1);
+        NameHostCaller(lua, -1, calledName);
     }));
 }
 

@@ -27,6 +27,8 @@ public:
     explicit PythonServer(std::vector<std::string> scriptAndArguments);
 
     int Port() const { return m_Port; }
+    /// The next line that it prints, or none once it has ended or after some seconds of silence.
+    std::optional<std::string> ReadLine() { return m_Process.ReadLine(kProgramTimeout); }
 
 private:
     ChildProcess m_Process;

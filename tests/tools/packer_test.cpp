@@ -8,6 +8,12 @@ namespace {
 
 using testing::HasSubstr;
 
+size_t CountOf(std::string_view text, std::string_view part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != text.npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 /// Drives the two programs from outside, on a source of a few files.
 struct Programs : testing::Test {
     Programs() {
@@ -87,8 +93,9 @@ TEST_F(Programs, ThePackerRefusesWhatWouldFailAtRunTimeAndSaysWhatToChange) {
     folder.Write("source/bundles/uires/common/sheet.png", std::string(sheet.begin(), sheet.end()));
     folder.Write("source/bundles/uires/common/sheet.png.json",
                  R"({"sprites": {"Common_Window": {"rect": [0, 0, 2, 2]}, "Common_Gem": {"rect": [2, 0, 2, 2]}}})");
-    folder.Write("source/bundles/uires/common/common.asset",
-                 R"({"type": "SpriteAtlasData", "textures": ["sheet"], "sprites": ["sheet/Common_Window", "sheet/Common_Gem"]})");
+    folder.Write(
+        "source/bundles/uires/common/common.asset",
+        R"({"type": "SpriteAtlasData", "textures": ["sheet"], "sprites": ["sheet/Common_Window", "sheet/Common_Gem"]})");
     const auto level = [](const char* pieces) {
         return Format(R"({{"objects": [{{"name": "Level", "components": [{{"type": "DS_SceneManager",
             "levelDistances": [10, 20], "cullingSphereCount": 2, "scenePieces": [{0}]}}]}}]}})",
@@ -119,6 +126,25 @@ TEST_F(Programs, ThePackerRefusesWhatWouldFailAtRunTimeAndSaysWhatToChange) {
                                             {"pieceIndex": 1, "layerIndex": 1, "spheres": [[5, 0, 0, 1]]})"),
          "scene/field/field.scene: The description of DS_SceneManager on Level is refused: the layer 1 of piece 1 is "
          "out of order or has no distance"},
+        {"props/wood/Stump.template", R"({"name": "Stump", "components": [{"type": "CapsuleColider"}]})",
+         "props/wood/Stump.template: Stump: components: There is no type \"CapsuleColider\" (did you mean "
+         "`CapsuleCollider`?)"},
+        {"props/wood/Stump.template", R"({"name": "Stump", "children": [{"template": "Window@ui/windw"}]})",
+         "props/wood/Stump.template: template: there is no bundle \"ui/windw\" for \"Window@ui/windw\" (did you "
+         "mean `ui/window`?)"},
+        {"ui/window.eng/Window.template",
+         R"({"name": "Window", "components": [{"type": "RawImage", "texture": "shet"}]})",
+         "ui/window.eng/Window.template: Window: RawImage.texture: there is no Texture \"shet\""},
+        {"scene/field/field.scene", level(R"({"pieceIndex": 0, "layerIndex": 1, "spheres": [[0, 0, 0, 1]]},
+            {"pieceIndex": 1, "layerIndex": 2, "spheres": [[5, 0, 0, 1]],
+             "virtualAsset": {"needCreate": true, "assetName": "Oak", "bundleName": "props/woods"}})"),
+         "scene/field/field.scene: DS_SceneManager on Level: piece 1: there is no bundle \"props/woods\" (did you "
+         "mean `props/wood`?)"},
+        {"scene/field/field.scene", level(R"({"pieceIndex": 0, "layerIndex": 1, "spheres": [[0, 0, 0, 1]],
+            "virtualAsset": {"needCreate": true, "assetName": "Windov", "bundleName": "ui/window"}},
+            {"pieceIndex": 1, "layerIndex": 2, "spheres": [[5, 0, 0, 1]]})"),
+         "scene/field/field.scene: DS_SceneManager on Level: piece 0: there is no asset \"Windov\" in the bundle "
+         "ui/window (did you mean `window`?)"},
     };
     for (const auto& [file, content, message] : faults) {
         const std::string path = "source/bundles/" + file, before = folder.Has(path) ? folder.Read(path) : "";
@@ -126,12 +152,36 @@ TEST_F(Programs, ThePackerRefusesWhatWouldFailAtRunTimeAndSaysWhatToChange) {
         const ProgramResult result = Pack();
         EXPECT_NE(result.status, 0) << message;
         EXPECT_THAT(result.errors, HasSubstr(message));
+        // Each fault is said once, on the error stream.
+        EXPECT_EQ(CountOf(result.errors + result.output, message), 1) << result.output;
         EXPECT_FALSE(folder.Has("package"));
-        if (before.empty()) std::filesystem::remove(folder / path);
-        else folder.Write(path, before);
+        if (before.empty())
+            std::filesystem::remove(folder / path);
+        else
+            folder.Write(path, before);
     }
     folder.Write("source/lua/Bag.lua", R"(local id = "Common_Gems@uires/common")");
     EXPECT_THAT(Pack().errors, HasSubstr("lua/Bag.lua: there is no sprite \"Common_Gems\" in the atlas uires/common"));
+}
+
+TEST_F(Programs, ThePackerWarnsOfPiecesOnLayersThatDoNotShowAndExplainsItsOptions) {
+    folder.Write("source/bundles/scene/field/field.scene", R"({"objects": [{"name": "Level", "components": [
+        {"type": "DS_SceneManager", "levelDistances": [10, 20, 30, 40], "cullingSphereCount": 2, "scenePieces": [
+            {"pieceIndex": 0, "layerIndex": 3, "spheres": [[0, 0, 0, 1]]},
+            {"pieceIndex": 1, "layerIndex": 4, "spheres": [[5, 0, 0, 1]]}]}]}]})");
+    const ProgramResult packed = Pack();
+    EXPECT_EQ(packed.status, 0) << packed.errors;
+    EXPECT_THAT(packed.output,
+                HasSubstr("[warning] scene/field/field.scene: DS_SceneManager on Level: 1 piece(s) lie on "
+                          "layers above 3, and show only where a script raises "
+                          "DS_SceneManager.MaxVisibleLayer"));
+
+    const ProgramResult help = test::Run({ProgramPath("noxa-pack"), "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.output, HasSubstr("Usage: noxa-pack SOURCE"));
+    const ProgramResult wrong = test::Run({ProgramPath("noxa-pack"), "--fast"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_THAT(wrong.errors, HasSubstr("cannot use the option --fast"));
 }
 
 TEST_F(Programs, ABadOptionOrPackageGetsOneClearLine) {

@@ -30,6 +30,9 @@ BLOCKING_BOXES = {"cottage": ([0, 1.85, 0], [5.3, 5.7, 5.3]), "pine": ([0, 3.2, 
 POND = (41, 47, 5)  # Its middle, and about where its shore lies.
 LANTERNS = ((45.5, 42.5), (52, 49), (42.5, 53.5), (56.5, 60))
 WELL = (72.5, 31.5, 1.1)  # x, z, and the radius that it blocks. It stands as a plain object: make_well.py makes it.
+# The eastern shrine, which make_shrine.py makes in its own bundle: x, z, and the radius that it blocks. It streams in
+# on the highest layer, so it comes last and numbers no other piece afresh.
+SHRINE = (86, 20, 3.6)
 
 
 def height_at(x, z):
@@ -268,10 +271,10 @@ def terrain_component(chance):
 def streamer_component(props):
     pieces, values = [], []
 
-    def add(layer, name, sphere, changes, **more):
+    def add(layer, name, sphere, changes, bundle=PROPS, **more):
         values.extend(change for change in changes if change not in values)
         pieces.append({"pieceIndex": len(pieces), "layerIndex": layer, "spheres": [sphere],
-                       "virtualAsset": {"needCreate": True, "assetName": name, "bundleName": PROPS},
+                       "virtualAsset": {"needCreate": True, "assetName": name, "bundleName": bundle},
                        "modifications": {"ModificationKeys": [["", "Transform", [*map(values.index, changes)]]]}, **more})
 
     span = SIZE / CHUNKS
@@ -285,6 +288,10 @@ def streamer_component(props):
         if name == "cottage":
             add(layer, "chimney", pieces[-1]["spheres"][0], [["m_LocalPosition", "1.2,2.9,0.3"]],
                 virtualParent={"pieceIndex": len(pieces) - 1})
+
+    x, z, _ = SHRINE
+    y = round(height_at(x, z), 2)
+    add(3, "Shrine", [x, y + 1, z, 4], [["m_LocalPosition", f"{x},{y},{z}"]], bundle="scene/east")
 
     lightmap = {"assetName": "lightmap", "bundleName": PROPS, "assetType": "TEXTURE2D"}
     return {"type": "DS_SceneManager", "cullingSphereCount": len(pieces), "levelDistances": [110, 55, 35],
@@ -300,7 +307,7 @@ def write_level(bundles, chance):
     write_grass_atlas(folder)
     for chunk in range(CHUNKS * CHUNKS):
         write_chunk_template(folder, f"chunk{chunk}", f"terrain/chunk{chunk}")
-    blocked = [(x, z, radius) for _, _, x, z, _, radius in props if radius] + [WELL, POND]
+    blocked = [(x, z, radius) for _, _, x, z, _, radius in props if radius] + [WELL, POND, SHRINE]
     obstacles = [{"position": [x, round(height_at(x, z), 2), z], "scale": [2 * radius, 5, 2 * radius], "obstacle": True}
                  for x, z, radius in blocked]
     write_json(folder / "paths.nav", {"sources": [{"model": "terrain.gltf"}, *obstacles]})

@@ -20,6 +20,7 @@ Checks the content of SOURCE, with the files of each OVERLAY laid over it, and w
 )";
 
 struct Options {
+    bool help = false;
     std::vector<std::string> sources;
     std::string package;
     std::string server;
@@ -30,7 +31,10 @@ Options ParseOptions(std::span<const std::string> arguments) {
     Options options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (!argument.starts_with("--")) {
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            return options;
+        } else if (!argument.starts_with("--")) {
             options.sources.push_back(argument);
         } else if (argument == "--package" && i + 1 < arguments.size()) {
             options.package = arguments[++i];
@@ -63,7 +67,12 @@ void Pack(const Options& options) {
 
 int main(int argc, char** argv) {
     try {
-        noxa::Pack(noxa::ParseOptions(std::vector<std::string>(argv + 1, argv + argc)));
+        const noxa::Options options = noxa::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            std::fputs(noxa::kUsage, stdout);
+            return 0;
+        }
+        noxa::Pack(options);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "noxa-pack: %s\n", error.what());

@@ -1,6 +1,5 @@
 #include "pack/packer.h"
 
-
 #include "engine/assets/bundle.h"
 #include "engine/assets/bundle_content.h"
 #include "engine/core/scope_exit.h"
@@ -57,25 +56,92 @@ std::string WithoutVariant(const std::string& folder) {
 Delivery DeliveryOf(const std::string& bundle, const Json& deliveries) {
     const auto isListed = [&](std::string_view key) {
         const Json* prefixes = deliveries.Find(key);
-        return prefixes && std::ranges::any_of(prefixes->Items(), [&](const Json& prefix) { return bundle.starts_with(prefix.AsString()); });
+        return prefixes && std::ranges::any_of(prefixes->Items(), [&](const Json& prefix) {
+                   return bundle.starts_with(prefix.AsString());
+               });
     };
     if (isListed("BaseResource")) return Delivery::BaseResource;
     return isListed("Background") ? Delivery::Background : Delivery::Shipped;
+}
+
+std::string DidYouMean(std::string_view word, std::span<const std::string> names) {
+    const auto nearest = text::Nearest(word, names);
+    return nearest ? Format(" (did you mean `{0}`?)", *nearest) : "";
+}
+
+/// Why a streamed asset would load as nothing, or none. Every bundle is open while the content is checked.
+std::optional<std::string> AssetFault(const DS_VirtualAsset& asset) {
+    if (asset.assetName.empty() || asset.bundleName.empty()) return std::nullopt;
+    Bundle* bundle = Bundle::Find(asset.bundleName);
+    if (!bundle) {
+        std::vector<std::string> names;
+        for (const Ref<Bundle>& open : Bundle::AllOpen()) names.push_back(open->Name());
+        return Format("there is no bundle \"{0}\"{1}", asset.bundleName, DidYouMean(asset.bundleName, names));
+    }
+    if (bundle->Contains(asset.assetName)) return std::nullopt;
+    return Format("there is no asset \"{0}\" in the bundle {1}{2}", asset.assetName, asset.bundleName,
+                  DidYouMean(asset.assetName, bundle->AssetNames()));
+}
+
+void CheckStreamedAssets(const std::string& place, const DS_SceneManager& level) {
+    for (const auto& piece : level.scenePieces) {
+        if (const auto fault = piece->virtualAsset ? AssetFault(*piece->virtualAsset) : std::nullopt) {
+            Log::Error("{0}: {1}: piece {2}: {3}", place, level.Place(), piece->pieceIndex, *fault);
+        }
+    }
+    for (int index = 0; const auto& slot : level.lightPieces) {
+        for (const auto& texture : slot->lightMaps) {
+            if (const auto fault = AssetFault(*texture)) {
+                Log::Error("{0}: {1}: light piece {2}: {3}", place, level.Place(), index, *fault);
+            }
+        }
+        ++index;
+    }
+    for (const PropertyModificationAsset& record : level.ModificationAssets) {
+        if (const auto fault = record.value ? AssetFault(*record.value) : std::nullopt) {
+            Log::Error("{0}: {1}: the modification asset of {2}: {3}", place, level.Place(), record.propertyPath,
+                       *fault);
+        }
+    }
+}
+
+/// The pieces above the highest layer that shows, which only a script that raises it brings in.
+void WarnOfHiddenLayers(const std::string& place, const DS_SceneManager& level) {
+    const int highest = DS_SceneManager::MaxVisibleLayer();
+    const auto hidden =
+        std::ranges::count_if(level.scenePieces, [&](const auto& piece) { return piece->layerIndex > highest; });
+    if (hidden == 0) return;
+    Log::Warning(
+        "{0}: {1}: {2} piece(s) lie on layers above {3}, and show only where a script raises "
+        "DS_SceneManager.MaxVisibleLayer to their layer",
+        place, level.Place(), hidden, highest);
 }
 
 /// A streamed level is refused here with the line that the client would log, rather than losing its scenery at run
 /// time.
 void CheckStreamedLevels(const std::string& place, const SceneObject& root) {
     for (const DS_SceneManager* level : root.GetComponentsInChildren<DS_SceneManager>(Inactive::Include)) {
-        if (const auto refusal = DescriptionRefusal(*level)) Log::Error("{0}: {1}", place, *refusal);
+        if (const auto refusal = DescriptionRefusal(*level)) {
+            Log::Error("{0}: {1}", place, *refusal);
+            continue;
+        }
+        CheckStreamedAssets(place, *level);
+        WarnOfHiddenLayers(place, *level);
     }
+}
+
+/// Faults in a language variant name its own folder.
+Bundle& OpenFrom(const std::string& folder, const Bytes& content) {
+    Bundle& bundle = Bundle::Open(content);
+    bundle.Content().SetSourceFolder(folder);
+    return bundle;
 }
 
 void LoadEverything(Bundle& bundle) {
     BundleContent& content = bundle.Content();
     const auto& files = content.Archive().Files();
     for (size_t file = 0; file < files.size(); ++file) {
-        const std::string place = Format("{0}/{1}{2}", bundle.Name(), files[file].name, files[file].extension);
+        const std::string place = Format("{0}/{1}{2}", content.SourceFolder(), files[file].name, files[file].extension);
         try {
             if (files[file].extension == ".scene") {
                 for (SceneObject* root : content.BuildScene(file)) {
@@ -184,7 +250,10 @@ void Packer::Check() const {
     const auto listener = Log::AddListener([&](const LogEntry& entry) {
         if (entry.type != LogType::Log && entry.type != LogType::Warning) faults.push_back(entry.message);
     });
+    // The faults are thrown together, and printed once by the caller.
+    Log::SetErrorsPrinted(false);
     const ScopeExit done([&] {
+        Log::SetErrorsPrinted(true);
         Log::RemoveListener(listener);
         for (const Ref<Bundle>& bundle : Bundle::AllOpen()) bundle->Unload(true);
     });
@@ -192,15 +261,16 @@ void Packer::Check() const {
     CheckScripts(m_Scripts);
     Bundle::Open(m_Resources);
     for (const auto& [folder, content] : m_Bundles) {
-        if (!Bundle::Find(WithoutVariant(folder))) Bundle::Open(content);
+        if (!Bundle::Find(WithoutVariant(folder))) OpenFrom(folder, content);
     }
     for (const Ref<Bundle>& bundle : Bundle::AllOpen()) LoadEverything(*bundle);
     CheckSpriteIds();
     // Variants share a name, so each further one takes the place of the one before it.
     for (const auto& [folder, content] : m_Bundles) {
-        if (folder == WithoutVariant(folder)) continue;
-        Bundle::Find(WithoutVariant(folder))->Unload(false);
-        LoadEverything(Bundle::Open(content));
+        Bundle* open = Bundle::Find(WithoutVariant(folder));
+        if (folder == WithoutVariant(folder) || open->Content().SourceFolder() == folder) continue;
+        open->Unload(false);
+        LoadEverything(OpenFrom(folder, content));
     }
     if (!faults.empty()) throw Error(text::Join(faults, "\n"));
 }

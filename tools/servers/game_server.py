@@ -11,11 +11,13 @@ import os
 import struct
 import time
 
-CRYPT_INFO, LOGIN, WELCOME, MOVE, ACTORS, CHAT = range(1, 7)
+CRYPT_INFO, LOGIN, WELCOME, MOVE, ACTORS, CHAT, BUY, BOUGHT = range(1, 9)
 HEADER = struct.Struct(">iii")  # The whole length, the message, and a word that the sample leaves at 0.
 LONGEST_FRAME = 1 << 16
 DELTA, CYCLES, MASK = 0x9E3779B9, 6, 0xFFFFFFFF
 VILLAGERS = ["Mira", "Old Tobin", "Wren"]
+PRICES = {"Herb": 5, "Bread": 8, "Potion": 30}  # What Hale's stall by the well sells.
+PURSE = 120
 
 
 def mix(words, p, total, key):
@@ -55,6 +57,7 @@ class Player:
         self.key = os.urandom(16)
         self.name = None
         self.x = self.z = 0.0
+        self.coins = PURSE
 
     def send(self, message, body):
         if not isinstance(body, bytes):
@@ -70,18 +73,43 @@ class World:
     def logged_in(self):
         return [player for player in self.players if player.name]
 
+    def on_login(self, player, body):
+        player.name = str(body["name"])[:24]
+        print("login", player.name, flush=True)
+        player.send(WELCOME, {"text": f"Welcome to the meadow, {player.name}."})
+
+    def on_move(self, player, body):
+        player.x, player.z = float(body["x"]), float(body["z"])
+
+    def on_chat(self, player, body):
+        for listener in self.logged_in():
+            listener.send(CHAT, {"name": player.name, "text": str(body["text"])[:200]})
+
+    def on_buy(self, player, body):
+        item = str(body["item"])[:24]
+        price = PRICES.get(item)
+        if price is None:
+            refusal = "not sold here"
+        elif player.coins < price:
+            refusal = "not enough coins"
+        else:
+            player.coins -= price
+            print("sold", item, "to", player.name, flush=True)
+            return player.send(BOUGHT, {"item": item, "coins": player.coins})
+        player.send(BOUGHT, {"item": item, "refused": refusal, "coins": player.coins})
+
+    # What the server does with each message that a client sends: a method that takes the player and the decoded
+    # body. docs/network.md tells how to add one.
+    HANDLERS = {LOGIN: on_login, MOVE: on_move, CHAT: on_chat, BUY: on_buy}
+
     def handle(self, player, message, body):
-        if message == LOGIN:
-            player.name = str(body["name"])[:24]
-            print("login", player.name, flush=True)
-            player.send(WELCOME, {"text": f"Welcome to the meadow, {player.name}."})
-        elif not player.name:
+        handler = self.HANDLERS.get(message)
+        if handler is None:
+            print("passed over the unknown message", message, flush=True)
+        elif message != LOGIN and not player.name:
             raise ValueError("a message before the login")
-        elif message == MOVE:
-            player.x, player.z = float(body["x"]), float(body["z"])
-        elif message == CHAT:
-            for listener in self.logged_in():
-                listener.send(CHAT, {"name": player.name, "text": str(body["text"])[:200]})
+        else:
+            handler(self, player, body)
 
     async def serve(self, reader, writer):
         player = Player(writer)

@@ -10,6 +10,7 @@ local Meadow = require "world/meadow"
 local NamePlates = require "ui/name_plates"
 local Quality = require "world/quality"
 local Server = require "net/server"
+local Trader = require "world/trader"
 
 local Play = {}
 
@@ -98,6 +99,7 @@ function Play.Start(role, onLeave)
     MainPanel.Open(hero, actions, function()
         NamePlates.Load(Meadow.rig._mainCamera, function()
             NamePlates.Add(hero, PLATE_HEIGHT, role.name, "Sword")
+            Trader.Place()
             GoOnline(role.name)
         end)
     end)
@@ -108,6 +110,7 @@ function Play.Stop()
     if stopReports then stopReports() end
     stopReports = nil
     Server.Disconnect()
+    Trader.Remove()
     for _, other in pairs(others) do
         if other.figure then other.figure:Remove(true) end
     end

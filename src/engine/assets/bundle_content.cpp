@@ -319,7 +319,12 @@ Object& BundleContent::Resolve(const Json& reference, const Type& wanted, const 
         found = home->Load(name, wanted);
         if (!found && name == full && Bundle::Resources()) found = Bundle::Resources()->Content().Load(name, wanted);
     } else {
-        throw Error(Format("the bundle of \"{0}\" is not open", full));
+        const std::string bundle = full.substr(full.rfind('@') + 1);
+        std::vector<std::string> open;
+        for (const Ref<Bundle>& other : Bundle::AllOpen()) open.push_back(other->Name());
+        const auto nearest = text::Nearest(bundle, open);
+        throw Error(Format("there is no bundle \"{0}\" for \"{1}\"{2}", bundle, full,
+                           nearest ? Format(" (did you mean `{0}`?)", *nearest) : ""));
     }
     if (!found) throw Error(Format("there is no {0} \"{1}\"", wanted.Name(), full));
     return *found;
@@ -327,7 +332,7 @@ Object& BundleContent::Resolve(const Json& reference, const Type& wanted, const 
 
 Object& BundleContent::MakeAsset(const Json& description, const Type& wanted) {
     const Json* name = description.Find("type");
-    const Type& type = name ? TypeRegistry::Get().Require(name->AsString()) : wanted;
+    const Type& type = name ? TypeRegistry::Get().Require(name->AsString(), &TypeOf<Asset>()) : wanted;
     if (!type.Is(wanted) || !type.Is(TypeOf<Asset>()) || &type == &TypeOf<Asset>()) {
         throw Error(Format("\"type\" must name an asset that is a {0}", wanted.Name()));
     }
@@ -335,7 +340,7 @@ Object& BundleContent::MakeAsset(const Json& description, const Type& wanted) {
 }
 
 std::string BundleContent::SourceOf(size_t file) const {
-    return m_Archive->Name() + "/" + m_Archive->Files()[file].path;
+    return SourceFolder() + "/" + m_Archive->Files()[file].path;
 }
 
 }  // namespace noxa

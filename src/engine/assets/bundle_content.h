@@ -32,6 +32,11 @@ public:
     /// Gives up what was loaded: it is destroyed, or left to `Asset::UnloadUnused`.
     void Release(bool destroy);
 
+    /// The folder by which faults name its files: the bundle's name unless set. A language variant of a bundle shares
+    /// its name, and its source folder ends in the variant. Set it before anything is loaded.
+    void SetSourceFolder(std::string folder) { m_SourceFolder = std::move(folder); }
+    const std::string& SourceFolder() const { return m_SourceFolder.empty() ? m_Archive->Name() : m_SourceFolder; }
+
 private:
     class Sink;
 
@@ -74,6 +79,7 @@ private:
     std::shared_ptr<const BundleArchive> m_Archive;
     std::vector<FileState> m_Files;
     std::vector<Ref<Object>> m_Owned;
+    std::string m_SourceFolder;
 };
 
 }  // namespace noxa

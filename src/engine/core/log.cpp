@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "engine/core/error.h"
@@ -13,6 +14,7 @@ struct LogState {
     std::map<Log::ListenerId, std::shared_ptr<Log::Listener>> listeners;
     uint64_t lastId = 0;
     bool notifying = false;
+    std::atomic<bool> errorsPrinted = true;
 };
 
 // Never destroyed: static destructors may still log.
@@ -47,7 +49,8 @@ void Log::Exception(const std::exception_ptr& error, std::string_view place) {
 void Log::Write(const LogEntry& entry) {
     LogState& state = State();
     const std::scoped_lock lock(state.mutex);
-    Print(entry);
+    const bool isError = entry.type != LogType::Log && entry.type != LogType::Warning;
+    if (!isError || state.errorsPrinted) Print(entry);
     if (state.notifying) return;
 
     state.notifying = true;
@@ -62,6 +65,10 @@ Log::ListenerId Log::AddListener(Listener listener) {
     const ListenerId id{++State().lastId};
     State().listeners.emplace(id, std::make_shared<Listener>(std::move(listener)));
     return id;
+}
+
+void Log::SetErrorsPrinted(bool printed) {
+    State().errorsPrinted = printed;
 }
 
 void Log::RemoveListener(ListenerId id) {

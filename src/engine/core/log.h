@@ -48,6 +48,10 @@ public:
     /// Once this returns, the listener is not running on another thread.
     static void RemoveListener(ListenerId id);
 
+    /// Whether errors, failed assertions and exceptions go to standard output as well as to the listeners; they do
+    /// unless a program that reports them itself says otherwise.
+    static void SetErrorsPrinted(bool printed);
+
 private:
     template <class... Args>
     static std::string Compose(std::string_view text, const Args&... args) {

@@ -1,6 +1,7 @@
 #include "engine/reflect/registry.h"
 
 #include "engine/core/format.h"
+#include "engine/core/text.h"
 
 namespace noxa {
 
@@ -23,9 +24,14 @@ const Type* TypeRegistry::Find(std::string_view name) const {
     return nullptr;
 }
 
-const Type& TypeRegistry::Require(std::string_view name) const {
+const Type& TypeRegistry::Require(std::string_view name, const Type* kind) const {
     if (const Type* type = Find(name)) return *type;
-    throw Error(Format("There is no type \"{0}\"", name));
+    std::vector<std::string> names;
+    for (const auto& [known, entry] : m_Entries) {
+        if (!kind || entry.type->Is(*kind)) names.push_back(known);
+    }
+    const auto nearest = text::Nearest(name, names);
+    throw Error(Format("There is no type \"{0}\"{1}", name, nearest ? Format(" (did you mean `{0}`?)", *nearest) : ""));
 }
 
 }  // namespace noxa

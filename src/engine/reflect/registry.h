@@ -31,8 +31,8 @@ public:
 
     /// By its name, with or without the module and a dot in front; null if there is none.
     const Type* Find(std::string_view name) const;
-    /// Throws `Error` if there is none.
-    const Type& Require(std::string_view name) const;
+    /// Throws `Error` if there is none, with the nearest name of a type that is a `kind`, if one is near.
+    const Type& Require(std::string_view name, const Type* kind = nullptr) const;
 
     const OrderedMap<std::string, Entry>& Entries() const { return m_Entries; }
 

@@ -68,7 +68,7 @@ Value ReadTextForm(const std::string& text, const Type& type) {
 
 const Type& ActualType(const Json& json, const Type& declared) {
     const Json* name = declared.Find("type") ? nullptr : json.Find("type");
-    const Type& actual = name ? TypeRegistry::Get().Require(name->AsString()) : declared;
+    const Type& actual = name ? TypeRegistry::Get().Require(name->AsString(), &declared) : declared;
     if (!actual.Is(declared)) throw Error(Format("{0} is no {1}", actual.Name(), declared.Name()));
     return actual;
 }

@@ -19,7 +19,8 @@ public:
         std::vector<SceneObject*> roots;
         for (const Json& object : objects) roots.push_back(&MakeObject(object, nullptr));
         for (const auto& [component, json] : m_Unfilled) {
-            m_Loader.Load(*json, ToValue(*component), Format("{0}: {1}", PlaceOf(component->Owner()), component->GetType().Name()));
+            m_Loader.Load(*json, ToValue(*component),
+                          Format("{0}: {1}", PlaceOf(component->Owner()), component->GetType().Name()));
         }
         return roots;
     }
@@ -120,7 +121,8 @@ private:
         return SceneObject::CreateDetached("Object", TypeOf<Transform>());
     }
 
-    void ForEachItem(SceneObject& object, const Json& json, std::string_view key, const std::function<void(const Json&)>& use) {
+    void ForEachItem(SceneObject& object, const Json& json, std::string_view key,
+                     const std::function<void(const Json&)>& use) {
         const Json* list = json.Find(key);
         if (!list) return;
         Attempt(object, key, [&] {
@@ -150,7 +152,8 @@ private:
         } else if (key == "position") {
             transform.SetLocalPosition(Read<Vector3>(value));
         } else if (key == "rotation") {
-            transform.SetLocalRotation(value.Items().size() == 4 ? Read<Quaternion>(value) : FromEuler(Read<Vector3>(value)));
+            transform.SetLocalRotation(value.Items().size() == 4 ? Read<Quaternion>(value)
+                                                                 : FromEuler(Read<Vector3>(value)));
         } else if (key == "scale") {
             transform.SetLocalScale(value.IsNumber() ? Vector3(value.AsFloat()) : Read<Vector3>(value));
         } else if (key != "name" && key != "template" && key != "components" && key != "children") {
@@ -160,7 +163,7 @@ private:
 
     /// A component of a type that the object's template already has changes that one.
     void AddComponent(SceneObject& object, const Json& json, size_t inherited) {
-        const Type& type = TypeRegistry::Get().Require(json["type"].AsString());
+        const Type& type = TypeRegistry::Get().Require(json["type"].AsString(), &TypeOf<Component>());
         const auto given = object.Components().first(inherited);
         const auto same = std::ranges::find(given, &type, [](const Component* each) { return &each->GetType(); });
         m_Unfilled.emplace_back(same != given.end() ? *same : &object.Attach(type), &json);
@@ -182,14 +185,16 @@ private:
         const auto& index = m_ById.contains(id) ? m_ById : m_ByName;
         const auto start = index.find(id);
         const Transform* node =
-            start == index.end() ? nullptr : start->second->m_Transform->Find(path.substr(std::min(id.size() + 1, path.size())));
+            start == index.end() ? nullptr
+                                 : start->second->m_Transform->Find(path.substr(std::min(id.size() + 1, path.size())));
         if (!node) throw Error(Format("there is no object \"{0}\"", path));
 
         SceneObject& object = node->Owner();
-        Object* found = path.size() < reference.size()    ? object.GetComponent(reference.substr(path.size() + 1))
+        Object* found = path.size() < reference.size()     ? object.GetComponent(reference.substr(path.size() + 1))
                         : TypeOf<SceneObject>().Is(wanted) ? static_cast<Object*>(&object)
                                                            : object.GetComponent(wanted);
-        if (!found || !found->GetType().Is(wanted)) throw Error(Format("\"{0}\" gives no {1}", reference, wanted.Name()));
+        if (!found || !found->GetType().Is(wanted))
+            throw Error(Format("\"{0}\" gives no {1}", reference, wanted.Name()));
         return *found;
     }
 
@@ -230,7 +235,8 @@ SceneObject& InstantiateInactive(const SceneObject& original, Transform* parent)
 Component& InstantiateOwner(const Component& original, Transform* parent) {
     const auto components = original.Owner().Components();
     const auto place = std::ranges::find(components, &original);
-    if (place == components.end()) throw Error(Format("{0} cannot be cloned, because it is destroyed", original.Place()));
+    if (place == components.end())
+        throw Error(Format("{0} cannot be cloned, because it is destroyed", original.Place()));
     SceneObject& copy = ObjectBuilder::Clone(original.Owner());
     Component& counterpart = *copy.Components()[place - components.begin()];
     ObjectBuilder::Place(copy, parent);

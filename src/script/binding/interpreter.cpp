@@ -1,5 +1,8 @@
 #include "script/binding/interpreter.h"
 
+#include <algorithm>
+
+#include "engine/core/format.h"
 #include "script/binding/member_calls.h"
 #include "script/binding/stack_values.h"
 #include "script/script_error.h"
@@ -12,13 +15,81 @@ constexpr int kDeepestNesting = 100;
 // Kept values are numbered densely from 1, so they stay in the table's array part, where a look-up is an index.
 constexpr int kKeptSlots = 256;
 
+// The key of the registry's table of host callers' names, whose keys are weak.
+char hostCallerNames;
+
+void PushHostCallerNames(lua_State* lua) {
+    lua_pushlightuserdata(lua, &hostCallerNames);
+    lua_rawget(lua, LUA_REGISTRYINDEX);
+    if (!lua_isnil(lua, -1)) return;
+    lua_pop(lua, 1);
+    lua_newtable(lua);
+    lua_newtable(lua);
+    lua_pushliteral(lua, "k");
+    lua_setfield(lua, -2, "__mode");
+    lua_setmetatable(lua, -2);
+    lua_pushlightuserdata(lua, &hostCallerNames);
+    lua_pushvalue(lua, -2);
+    lua_rawset(lua, LUA_REGISTRYINDEX);
+}
+
+/// The names by which the host callers on the stack called, outermost last; empty for other frames.
+std::vector<std::string> HostCallsOnStack(lua_State* lua) {
+    std::vector<std::string> names;
+    lua_Debug frame;
+    for (int level = 1; lua_getstack(lua, level, &frame); ++level) {
+        lua_getinfo(lua, "Sf", &frame);
+        if (frame.source != kHostCallerChunk) {
+            lua_pop(lua, 1);
+            continue;
+        }
+        PushHostCallerNames(lua);
+        lua_insert(lua, -2);
+        lua_rawget(lua, -2);
+        names.emplace_back(lua_isstring(lua, -1) ? TextAt(lua, -1) : "");
+        lua_pop(lua, 2);
+    }
+    return names;
+}
+
+/// Leaves out the lines of the host callers' frames, and names the function that each called.
+std::string WithoutHostCalls(std::string_view traceback, const std::vector<std::string>& names) {
+    const std::string callerLine = Format("\t{0}:", kHostCallerChunk.substr(1));
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= traceback.size();) {
+        const size_t end = std::min(traceback.find('\n', start), traceback.size());
+        lines.emplace_back(traceback.substr(start, end - start));
+        start = end + 1;
+    }
+    const bool complete = std::ranges::count_if(lines, [&](const auto& line) {
+                              return line.starts_with(callerLine);
+                          }) == std::ssize(names);
+    std::string result;
+    size_t caller = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].starts_with(callerLine)) continue;
+        std::string line = lines[i];
+        if (complete && i + 1 < lines.size() && lines[i + 1].starts_with(callerLine)) {
+            const std::string& name = names[caller++];
+            const size_t in = line.find(": in function ");
+            if (!name.empty() && in != line.npos) line = Format("{0}: in function '{1}'", line.substr(0, in), name);
+        }
+        if (!result.empty()) result += '\n';
+        result += line;
+    }
+    return result;
+}
+
 int AddTraceback(lua_State* lua) {
     if (!lua_isstring(lua, 1) && !(luaL_callmeta(lua, 1, "__tostring") && lua_isstring(lua, -1))) {
         lua_pushfstring(lua, "(the error is a %s value)", luaL_typename(lua, 1));
     }
     // An error that comes from a nested call has the whole traceback already.
     const std::string_view message = TextAt(lua, -1);
-    if (message.find("\nstack traceback:") == message.npos) luaL_traceback(lua, lua, message.data(), 1);
+    if (message.find("\nstack traceback:") != message.npos) return 1;
+    luaL_traceback(lua, lua, message.data(), 1);
+    const std::string traceback = WithoutHostCalls(TextAt(lua, -1), HostCallsOnStack(lua));
+    lua_pushlstring(lua, traceback.data(), traceback.size());
     return 1;
 }
 
@@ -38,6 +109,15 @@ int RunBody(lua_State* lua) {
 }
 
 }  // namespace
+
+void NameHostCaller(lua_State* lua, int index, std::string_view name) {
+    index = index < 0 ? lua_gettop(lua) + index + 1 : index;
+    PushHostCallerNames(lua);
+    lua_pushvalue(lua, index);
+    PushText(lua, name);
+    lua_rawset(lua, -3);
+    lua_pop(lua, 1);
+}
 
 /// One stay of the host in Lua. Nothing of the interpreter may be touched after it has ended.
 class Interpreter::Visit {

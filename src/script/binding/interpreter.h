@@ -15,6 +15,12 @@
 
 namespace noxa {
 
+/// The chunk name of the small Lua functions through which the host calls a script's function by its name. Their
+/// frames are left out of tracebacks, which name the function that they called by the name the host gave.
+inline constexpr std::string_view kHostCallerChunk = "=[host call]";
+/// Records the name under which the caller at `index`, made from `kHostCallerChunk`, calls its function.
+void NameHostCaller(lua_State* lua, int index, std::string_view name);
+
 /// What a `LuaState` shares with the references that it has handed out: Lua itself, the way into it, and the
 /// release of what either side has given up.
 class Interpreter : public std::enable_shared_from_this<Interpreter> {

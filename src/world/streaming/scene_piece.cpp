@@ -1,5 +1,6 @@
 #include "world/streaming/scene_piece.h"
 
+#include "engine/scene/scene.h"
 #include "world/streaming/scene_manager.h"
 
 namespace noxa {
@@ -55,6 +56,7 @@ void DS_ScenePiece::DoInit(DS_SceneManager& manager, int baseIndex) {
     lightMapData.DoInit(manager);
     virtualParent.DoInit(manager);
     modifications.DoInit(manager);
+    m_SceneManager = manager;
     m_BaseIndex = baseIndex;
     // A second initialisation keeps the verdicts, which the count of references goes by.
     m_VisibleStates.resize(spheres.size());
@@ -106,9 +108,25 @@ int8_t DS_ScenePiece::AwaitParent() {
 
 int8_t DS_ScenePiece::AwaitAsset() {
     if (virtualAsset->KeepWaiting()) return kAwaitAsset;
+    if (virtualAsset->CurrState() == DS_LoadState::FAILED) ReportFailedAsset();
     virtualParent.BindChild(GetObject());
     modifications.StartDoload(GetObject());
     return kAwaitModifications;
+}
+
+/// The loader's own lines name only the bundle and the asset.
+void DS_ScenePiece::ReportFailedAsset() const {
+    const DS_VirtualAsset& asset = *virtualAsset;
+    std::string scene = "a streamed scene";
+    if (m_SceneManager) {
+        const auto owner = m_SceneManager->Owner().GetScene();
+        scene = Format("the scene {0}, {1}", owner ? owner->Name() : "", m_SceneManager->Place());
+    }
+    const std::string name = asset.bundleName.empty()
+                                 ? asset.ToString()
+                                 : Format("\"{0}\" of the bundle {1}", asset.assetName, asset.bundleName);
+    Log::Error("In {0}: piece {1} on layer {2} stays empty, for its asset {3} did not load", scene, pieceIndex,
+               layerIndex, name);
 }
 
 int8_t DS_ScenePiece::AwaitModifications() {

@@ -72,8 +72,10 @@ private:
     int8_t Release();
 
     void SetVisible(bool visible, const DS_SceneManager& manager);
+    void ReportFailedAsset() const;
     bool IsWanted() const { return m_CurrentVisible || m_VisibleChildren > 0; }
 
+    Ref<DS_SceneManager> m_SceneManager;  // For the line that names a piece whose asset failed.
     int m_BaseIndex = 0;
     int m_VisibleReference = 0;
     int m_VisibleChildren = 0;

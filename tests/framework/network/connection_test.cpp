@@ -151,7 +151,10 @@ TEST_F(Connection, AHandlersErrorIsLoggedWithItsTracebackAndTheNextMessagesStill
     const std::vector<std::string> errors = log.TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], HasSubstr("refused b"));
-    EXPECT_THAT(errors[0], HasSubstr("stack traceback:"));
+    // The traceback holds the script's own frames, under their names.
+    EXPECT_THAT(errors[0], HasSubstr("stack traceback:\n\t[C]: in function 'error'\n\t[string \"test\"]:4: in function "
+                                     "'Network.OnNetMessage'"));
+    EXPECT_THAT(errors[0], testing::Not(HasSubstr("caller")));
     EXPECT_FALSE(log.Contains("not exists"));
 }
 
@@ -228,7 +231,8 @@ TEST_F(Connection, ReconnectsRaceTrafficWithoutHarm) {
             }
         }
     });
-    RunLua("function Network.OnNetMessage(buffer) buffer:SeekFromBegin(15) pcall(net.SendMessage, net, buffer, true) end");
+    RunLua(
+        "function Network.OnNetMessage(buffer) buffer:SeekFromBegin(15) pcall(net.SendMessage, net, buffer, true) end");
     for (int round = 0; round < 100; ++round) {
         RunLua("net:SendConnect() net:SendMessage(message('x'), true)");
         if (round % 3 == 2) RunLua("N.Close()");
@@ -248,12 +252,43 @@ TEST_F(Connection, ReconnectsRaceTrafficWithoutHarm) {
 TEST_F(Connection, TheSamplesScriptLogsInToTheSamplesServer) {
     const std::string settings = home.Write("settings.json", R"({"CryptInfoKey": "0123456789abcdef"})");
     Settings::Load(Json::Parse(ReadTextFile(settings)));
-    const PythonServer server({SourcePath("tools/servers/game_server.py"), settings});
+    PythonServer server({SourcePath("tools/servers/game_server.py"), settings});
     RunLua(Format("Server = (function() {0} end)()", ReadTextFile(SourcePath("sample/lua/net/server.lua"))));
     RunLua(Format("Server.Connect('localhost', {0}, '艾拉')", server.Port()));
-    RunLua(R"(Server.On(Server.Welcome, function(body) Server.Send(Server.Chat, body) end)
+    // A misspelt message is named, and what comes after it still happens.
+    RunLua(R"(Server.On(Server.Welcom, function() hear("wrong") end)
+              Server.On(Server.Welcome, function(body) Server.Send(Server.Chat, body) end)
               Server.On(Server.Chat, function(body) hear(body.text) end))");
     ExpectHeard("Welcome to the meadow, 艾拉. ");
+    EXPECT_THAT(log.TakeErrors(), testing::ElementsAre(HasSubstr("The game server has no message Server.Welcom")));
+    EXPECT_EQ(server.ReadLine(), "login 艾拉");
+
+    // A send that fails gives its buffer back to the pool, and the next one takes it.
+    RunLua(R"(Server.Send(Server.Mov, {})
+              taken = N.AllocSendByteBuffer() N.FreeSendByteBuffer(taken)
+              Server.Send(Server.Chat, {text = function() end})
+              again = N.AllocSendByteBuffer() N.FreeSendByteBuffer(again))");
+    EXPECT_TRUE(Eval<bool>("rawequal(taken, again)"));
+    EXPECT_THAT(log.TakeErrors(), testing::ElementsAre(HasSubstr("The game server has no message Server.Mov"),
+                                                       HasSubstr("Sending Chat: ")));
+
+    // Neither end drops an unknown message without a word.
+    RunLua(R"(local buffer = N.AllocSendByteBuffer()
+              buffer:WriteIntToNetwork(0) buffer:WriteIntToNetwork(42) buffer:WriteIntToNetwork(0) buffer:WriteRawBuffer("{}")
+              net:SendMessage(buffer, true)
+              local arrived = N.AllocRecvByteBuffer()
+              arrived:WriteIntToNetwork(14) arrived:WriteIntToNetwork(43) arrived:WriteIntToNetwork(0) arrived:WriteRawBuffer("{}")
+              arrived:SeekFromBegin(0)
+              Network.OnNetMessage(arrived))");
+    EXPECT_EQ(server.ReadLine(), "passed over the unknown message 42");
+    EXPECT_EQ(log.Count("The game server sent the unknown message 43; it is passed over"), 1);
+
+    // The stall by the well sells through the server, which keeps the purse.
+    RunLua(R"(Server.On(Server.Bought, function(body) hear(body.item, body.coins, body.refused) end)
+              for _, item in ipairs({"Herb", "Potion", "Potion", "Potion", "Potion", "Sword"}) do
+                  Server.Send(Server.Buy, {item = item})
+              end)");
+    ExpectHeard("Herb 115 nil Potion 85 nil Potion 55 nil Potion 25 nil Potion 25 not enough coins Sword 25 not sold here ");
 
     RunLua("N.OnGetCryptInfo('12345')");
     EXPECT_TRUE(log.TakeError("on get crypt info error!"));
@@ -274,7 +309,8 @@ TEST_F(Connection, OnlyTheServersWholeDatagramFramesArrive) {
         EndPoint client;
         ASSERT_EQ(server.ReceiveFrom(datagram, client), 6u);
         stranger.SendTo(AsBytes(Frame("bad")), client);
-        for (const std::string& bytes : {Frame("bad", 0) + Frame("bad"), Frame("bad", 99), Frame("a") + Frame("bb") + "\1"}) {
+        for (const std::string& bytes :
+             {Frame("bad", 0) + Frame("bad"), Frame("bad", 99), Frame("a") + Frame("bb") + "\1"}) {
             server.SendTo(AsBytes(bytes), client);
         }
         ExpectHeard("a13 bb14 ");

@@ -1,8 +1,10 @@
 #include <ranges>
 
+#include "engine/audio/audio_source.h"
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/device/graphics_info.h"
 #include "engine/gfx/device/screen.h"
+#include "engine/gfx/lighting/light.h"
 #include "engine/os/settings.h"
 #include "support/pixel_test.h"
 #include "support/world/sample_world.h"
@@ -15,9 +17,9 @@ namespace {
 class MeadowLook : public test::SampleWorld {
 protected:
     MeadowLook()
-        : SampleWorld(
-              320, 180,
-              {"scene/meadow", "scene/meadow_props", "actor/player", "effect/skills", "ui/common", "uires/launch"}) {
+        : SampleWorld(320, 180,
+                      {"scene/meadow", "scene/meadow_props", "scene/east", "actor/player", "effect/skills", "ui/common",
+                       "uires/launch"}) {
         RunLua(R"(
             Meadow, Hero, Quality = require "world/meadow", require "world/hero", require "world/quality"
             Meadow.Enter(function() entered = true end))");
@@ -102,6 +104,31 @@ TEST_F(MeadowLook, ALanternLightsTheGroundAroundItByAPooledLight) {
     RunLua("Meadow.LightLanterns(0)");
     const Color32 unlit = Seen(ground);
     EXPECT_GT(lit.r, unlit.r + 8) << Text(lit) << " " << Text(unlit);
+}
+
+TEST_F(MeadowLook, TheEasternShrineStreamsInWithItsLightAndItsLoopingChimeAsItComesNear) {
+    // The highest layer shows within 35 metres of the camera.
+    Look({48, 6, 38}, {86, 2, 20});
+    EXPECT_FALSE(SceneObject::Find("Shrine"));
+
+    const Vector3 shrine(86, 2, 20);
+    Look(shrine + Vector3(-1, 4, -9), shrine);
+    SceneObject* found = SceneObject::Find("Shrine");
+    ASSERT_TRUE(found && found->ActiveInHierarchy());
+    const auto* chime = found->GetComponent<AudioSource>();
+    ASSERT_TRUE(chime && chime->Clip());
+    EXPECT_TRUE(chime->loop);
+    EXPECT_TRUE(chime->IsPlaying());
+
+    // The brazier's light warms the stones round it.
+    const Vector3 middle = found->GetTransform().Position();
+    Look(middle + Vector3(-1, 3, -8), middle + Vector3(0, 1, 0));
+    const Vector3 stone = middle + Vector3(3, 1, 0);  // Its inner face, across the fire.
+    const Color32 lit = Seen(stone);
+    test::KeepScreenshot("eastern_shrine");
+    found->GetTransform().Find("Brazier")->Owner().GetComponent<Light>()->SetEnabled(false);
+    const Color32 unlit = Seen(stone);
+    EXPECT_GT(lit.r, unlit.r + 10) << Text(lit) << " " << Text(unlit);
 }
 
 TEST_F(MeadowLook, TheHeroIsDrawnByTheActorShaderWithItsGlobalsAndCastsAFlatShadow) {

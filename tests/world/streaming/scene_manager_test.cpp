@@ -1,3 +1,4 @@
+#include "engine/gfx/lighting/scene_lighting.h"
 #include "engine/gfx/renderers/renderer.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
@@ -50,7 +51,13 @@ TEST_F(StreamingTest, LoadsTheLowLayersFirstAndTheOthersWithinTheirDistances) {
 
     AwaitPiece("Cart");
     EXPECT_FALSE(SceneObject::Find("Flower"));
-    EXPECT_GE(Eval<int>("installs"), 2);
+    // The list is installed once its slot has loaded. How many notices that takes depends on how warm the loader is.
+    EXPECT_GE(Eval<int>("installs"), 1);
+    const auto& installed = SceneLighting::Current().lightmaps;
+    ASSERT_EQ(installed.size(), 1u);
+    ASSERT_TRUE(installed[0].color);
+    EXPECT_EQ(installed[0].color->Name(), "baked");
+    EXPECT_FALSE(installed[0].direction);
     const Color32 lit = test::PixelAt(32, 32);
     EXPECT_GT(lit.r, lit.g + 40);
     EXPECT_GT(lit.g, lit.b + 40);
@@ -203,8 +210,13 @@ TEST_F(StreamingTest, AMissingAssetIsLoggedInDebugModeAndHoldsNothingUp) {
     RunLua("DS_SceneManager.DebugMode = true");
     FinishLoading();
     EXPECT_TRUE(SceneObject::Find("Streamer/Orphan"));
-    EXPECT_THAT(log.TakeErrors(), testing::Contains("DS_VirualAsset >> Asset is null.\tAsset = null\tPrefab = null\t"
-                                                    "ABPath = props\tABName = green\tNeedCreate = True"));
+    const auto errors = log.TakeErrors();
+    EXPECT_THAT(errors, testing::Contains("DS_VirualAsset >> Asset is null.\tAsset = null\tPrefab = null\t"
+                                          "ABPath = props\tABName = green\tNeedCreate = True"));
+    // Without the debug mode too, the scene, the piece and the asset are named.
+    EXPECT_THAT(errors, testing::Contains(testing::MatchesRegex(
+                            "In the scene .+, DS_SceneManager on Streamer: piece 0 on layer 0 stays empty, for its "
+                            "asset \"green\" of the bundle props did not load")));
 }
 
 TEST_F(StreamingTest, AnUnsoundDescriptionIsRefusedAndLoadsAsAnEmptyOne) {
