@@ -14,8 +14,8 @@ constexpr size_t kQuotedCharacters = 200;
 
 // Those that choose a folder for files, or change how the database's own file and the files beside it are journalled,
 // locked, mapped or written back.
-constexpr std::array kFilePragmas{"data_store_directory", "journal_mode",       "journal_size_limit",
-                                  "locking_mode",         "mmap_size",          "temp_store_directory",
+constexpr std::array kFilePragmas{"data_store_directory", "journal_mode",  "journal_size_limit",
+                                  "locking_mode",         "mmap_size",     "temp_store_directory",
                                   "wal_autocheckpoint",   "wal_checkpoint"};
 
 /// A statement works on the tables of its database and reaches no other file: it may not open one, detach one, set
