@@ -7,6 +7,8 @@
 namespace noxa::test {
 namespace {
 
+namespace fs = std::filesystem;
+
 class Database : public EngineTest {
 protected:
     std::string Sql(const std::string& statements, const std::string& file = "db") { return Output({"sqlite3", home / file, statements}); }
@@ -40,6 +42,28 @@ TEST_F(Database, AnyFailureRollsTheDropsBackToo) {
         EXPECT_EQ(log.TakeErrors().size(), 1u);
         EXPECT_EQ(Sql("select * from item; select count(*) from retired"), "1\n0\n");
     }
+}
+
+TEST_F(Database, ATableFileReachesNoFileButTheDatabase) {
+    const std::string outside = home / "outside";
+    fs::create_directories(outside);
+    for (const std::string& line : std::vector<std::string>{
+             "ATTACH DATABASE '" + outside + "/attached.db' AS x; CREATE TABLE x.t(a)", "DETACH DATABASE temp",
+             "PRAGMA temp_store_directory = '" + outside + "'", "PRAGMA journal_mode = WAL",
+             "VACUUM INTO '" + outside + "/copy.db'", "SELECT load_extension('libm.so.6')"}) {
+        Sql("DROP TABLE IF EXISTS item; CREATE TABLE item(a); INSERT INTO item VALUES(1)");
+        const auto added = Write({{"cfg/item.txt", "CREATE TABLE item(b)\n" + line}});
+        EXPECT_THROW(GP_SqliteHelper::UpdateSqlite(home / "db", added, {}), Error) << line;
+        EXPECT_EQ(log.TakeErrors().size(), 1u) << line;
+        EXPECT_EQ(Sql("SELECT * FROM item"), "1\n") << line;
+        EXPECT_TRUE(fs::is_empty(outside)) << line;
+    }
+
+    // Outside a transaction too, where nothing else stands in the way.
+    SqliteConnection database(home / "db", SqliteConnection::Access::ReadWriteCreate);
+    EXPECT_THROW(database.Execute("VACUUM INTO '" + outside + "/copy.db'"), Error);
+    EXPECT_THROW(database.Execute("ATTACH '" + outside + "/attached.db' AS x"), Error);
+    EXPECT_TRUE(fs::is_empty(outside));
 }
 
 TEST_F(Database, DescribesHowTwoDiffer) {

@@ -30,15 +30,21 @@ class ConsoleTest : public UiTest {
 protected:
     ConsoleTest() {
         RegisterPlatformTypes(TypeRegistry::Get());
+        Settings::Set("DeveloperTools", "true");
         Boot();
-        console =
+        console = MakeConsole();
+    }
+
+    Ref<DebugManager> MakeConsole() {
+        Ref<DebugManager> made =
             Spawn(
                 R"({"components": [{"type": "DebugManager", "debugPanel": "#Panel", "scriptInput": "#Input", "scriptOutput": "#Output",
-                                            "DebugOutput": "#Output", "StateOutput": "#Output"}],
+                                            "DebugOutput": "#Output", "StateOutput": "#Output", "remoteDebugID": "#RemoteId"}],
             "children": [{"name": "Panel", "active": false}, {"name": "Input", "components": [{"type": "InputField"}]},
-                         {"name": "Output", "components": [{"type": "Text"}]}]})")
+                         {"name": "Output", "components": [{"type": "Text"}]}, {"name": "RemoteId", "components": [{"type": "Text"}]}]})")
                 .GetComponent<DebugManager>();
         Step();
+        return made;
     }
 
     bool IsOpen() const { return console->debugPanel->Owner().ActiveSelf(); }
@@ -134,6 +140,54 @@ TEST_F(ConsoleTest, ARemoteConsoleRunsScriptsMovesFilesAndHidesObjects) {
     Say(Format(R"({{"Command":"OperGameObject","id":{0},"subcommand":"inactive"}})", id));
     Heard(Format(R"("i":{0},"n":"Panel","a":false)", id));
     NoxaRemoteDebuger::Instance().CloseWebSocket();
+}
+
+TEST_F(ConsoleTest, AMadeRoomIdHasARandomPartThatTheConsoleShows) {
+    const PythonServer relay({SourcePath("tests/platform/relay.py")});
+    Settings::Set("RemoteDebugHost", Format("127.0.0.1:{0}", relay.Port()));
+    relayUrl = "http://" + Settings::Text("RemoteDebugHost");
+    std::vector<std::string> ids;
+    for (int start = 0; start < 2; ++start) {
+        console->StartRemoteDebug(false);
+        const std::string shown = console->remoteDebugID->GetText();
+        EXPECT_THAT(shown, testing::MatchesRegex("RemoteID: KD_[0-2][0-9]:[0-5][0-9]:[0-6][0-9]_[0-9a-f]{16}"));
+        ids.push_back(shown.substr(10));
+        Heard("C" + ids.back());
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    NoxaRemoteDebuger::Instance().CloseWebSocket();
+}
+
+TEST_F(ConsoleTest, APackageThatAllowsNoDeveloperToolsOpensNeitherTheConsoleNorALink) {
+    EXPECT_THAT(ReadTextFile(SourcePath("sample/settings.json")), HasSubstr(R"("DeveloperTools": "true")"));
+    const PythonServer relay({SourcePath("tests/platform/relay.py")});
+    relayUrl = Format("http://127.0.0.1:{0}", relay.Port());
+    Settings::Set("RemoteDebugHost", relayUrl.substr(7));
+    console->Owner().Destroy();
+    Settings::Set("DeveloperTools", "false");
+    console = MakeConsole();
+    auto& starter = SceneObject::Create().AddComponent<NoxaRemoteDebugInstall>();
+    starter.hostin = relayUrl.substr(7);
+    Step();
+
+    const Vector2 screen(Screen::Width(), Screen::Height());
+    for (int id = 0; id < 4; ++id) Finger(*this, id).Press(screen * (0.1f + 0.8f * Vector2(id % 2, id / 2)));
+    Step(90);
+    EXPECT_FALSE(IsOpen());
+    Environment::Get().platform = Platform::Other;
+    finger.Tap(KeyCode::Home);
+    EXPECT_FALSE(IsOpen());
+    console->ShowDebugPanel();
+    EXPECT_FALSE(IsOpen());
+    EXPECT_TRUE(log.TakeError("The console stays closed"));
+
+    RunLua(Format("Util.StartRemoteDebug('{0}', 'room')", relayUrl.substr(7)));
+    console->StartRemoteDebug(false, "room");
+    EXPECT_EQ(log.TakeErrors().size(), 2u);
+    EXPECT_EQ(NoxaRemoteDebuger::Instance().GetWebSocketState(), WebSocketState::None);
+    EXPECT_TRUE(std::ranges::none_of(SceneObject::FindAll<Text>(),
+                                     [](const Text* caption) { return caption->GetText().starts_with("State"); }));
+    EXPECT_EQ(Fetch(WebRequest::Get(relayUrl + "/heard")), "");
 }
 
 TEST_F(ConsoleTest, TheDesktopKeysRunTheScriptsShortcutsAndHideLayers) {

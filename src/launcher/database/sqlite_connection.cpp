@@ -12,6 +12,29 @@ namespace {
 
 constexpr size_t kQuotedCharacters = 200;
 
+// Those that choose a folder for files, or change how the database's own file and the files beside it are journalled,
+// locked, mapped or written back.
+constexpr std::array kFilePragmas{"data_store_directory", "journal_mode",  "journal_size_limit",
+                                  "locking_mode",         "mmap_size",     "temp_store_directory",
+                                  "wal_autocheckpoint",   "wal_checkpoint"};
+
+/// A statement works on the tables of its database and reaches no other file: it may not open one, detach one, set
+/// how files are kept, nor load code. VACUUM INTO opens its target as an attached database, so it is refused with
+/// ATTACH, whether a transaction is open or not.
+int KeepToTheDatabase(void*, int action, const char* subject, const char* detail, const char*, const char*) {
+    const auto is = [](const char* name, std::string_view wanted) {
+        return name && text::EqualsIgnoringCase(name, wanted);
+    };
+    switch (action) {
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH: return SQLITE_DENY;
+        case SQLITE_PRAGMA:
+            return std::ranges::any_of(kFilePragmas, std::bind_front(is, subject)) ? SQLITE_DENY : SQLITE_OK;
+        case SQLITE_FUNCTION: return is(detail, "load_extension") ? SQLITE_DENY : SQLITE_OK;
+        default: return SQLITE_OK;
+    }
+}
+
 std::vector<SqliteConnection::Cell> CellsOf(sqlite3_stmt* row) {
     std::vector<SqliteConnection::Cell> cells(sqlite3_column_count(row));
     for (int column = 0; auto& cell : cells) {
@@ -32,6 +55,7 @@ SqliteConnection::SqliteConnection(const std::string& path, Access access) : m_D
     const int result = sqlite3_open_v2(AbsolutePath(path).c_str(), &database, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     m_Database.reset(database);
     if (result != SQLITE_OK) Fail(path);
+    if (sqlite3_set_authorizer(database, &KeepToTheDatabase, nullptr) != SQLITE_OK) Fail(path);
 }
 
 void SqliteConnection::Execute(std::string_view sql, const RowReader& onRow) {

@@ -11,6 +11,9 @@ struct sqlite3;
 namespace noxa {
 
 /// An open database. Every failure throws `Error` with SQLite's reason, and closing rolls an open transaction back.
+///
+/// Its statements reach no file but the database's own: ATTACH, DETACH (and so VACUUM INTO), `load_extension` and the
+/// pragmas that choose folders or change how files are journalled, locked or mapped are refused as "not authorized".
 class SqliteConnection {
 public:
     enum class Access { Read, ReadWriteCreate };

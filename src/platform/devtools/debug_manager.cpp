@@ -10,11 +10,13 @@
 #include "engine/os/environment.h"
 #include "engine/os/files.h"
 #include "engine/os/preferences.h"
+#include "engine/os/system_random.h"
 #include "engine/os/this_process.h"
 #include "framework/app_const.h"
 #include "framework/lua/lua_script_mgr.h"
 #include "launcher/launcher.h"
 #include "platform/devtools/console_line.h"
+#include "platform/devtools/developer_tools.h"
 #include "platform/devtools/remote_debuger.h"
 #include "resources/base/patcher_util.h"
 #include "ui/sprites/as_image.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kFramesBetweenTouchChecks = 4;
 constexpr int64_t kMebibyte = 1 << 20;
+constexpr size_t kRoomIdRandomBytes = 8;
 
 struct LatestConsole {
     Ref<DebugManager> console;
@@ -53,6 +56,12 @@ bool FingerInEachCorner() {
         return std::ranges::any_of(Input::Touches(), [&](const Touch& touch) { return area.Contains(touch.position); });
     };
     return Input::TouchCount() == 4 && touched({0, 0}) && touched({1, 0}) && touched({0, 1}) && touched({1, 1});
+}
+
+/// The time tells a developer which room is whose, and the random part keeps everyone else out of it.
+std::string NewRoomId() {
+    return Format("KD_{0}_{1}", FormatDate(std::chrono::system_clock::now(), "HH:mm:ss"),
+                  ToHex(SystemRandomBytes(kRoomIdRandomBytes)));
 }
 
 void FlipLayer(std::string_view name) {
@@ -103,19 +112,26 @@ DebugManager* DebugManager::Instance() {
     return Service<LatestConsole>().console.Get();
 }
 
+void DebugManager::OnCreate() {
+    m_Allowed = DeveloperToolsAllowed();
+}
+
 void DebugManager::Start() {
+    if (!m_Allowed) return Show(false);
     ShowAlphaTestState();
     UpdateVersionState();
     LoadRecords();
 }
 
 void DebugManager::Update() {
+    if (!m_Allowed) return;
     if (!AppConst::GlassesFree3D) Environment::Get().IsMobile() ? WatchTouches() : WatchKeys();
     if (m_ShowState) UpdateStatistics();
     if (m_ShowDebugData) UpdateDebugData();
 }
 
 void DebugManager::Show(bool shown) {
+    if (shown && !m_Allowed) return Log::Error("The console stays closed: this package does not allow developer tools");
     m_ShowDebug = shown;
     if (backImage) backImage->SetEnabled(shown);
     if (debugPanel) debugPanel->Owner().SetActive(shown);
@@ -232,7 +248,7 @@ void DebugManager::UpdateDebugData() {
 }
 
 void DebugManager::StartRemoteDebug(bool publicNetwork, std::optional<std::string> id) {
-    if (!id) id = "KD_" + FormatDate(std::chrono::system_clock::now(), "HH:mm:ss");
+    if (!id) id = NewRoomId();
     Write(remoteDebugID, "RemoteID: " + *id);
     NoxaRemoteDebuger::Start(NoxaRemoteDebuger::RelayHost(publicNetwork), NoxaRemoteDebuger::kWebSocketPath,
                              NoxaRemoteDebuger::kUploadPath, *id,

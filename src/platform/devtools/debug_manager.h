@@ -10,7 +10,8 @@ class TextGraphic;
 class Toggle;
 
 /// The developer's console. Home opens it on a desktop, and on a phone a finger held in each corner for a second. The
-/// content gives it its controls, any of which may be left out, and wires their clicks to its operations.
+/// content gives it its controls, any of which may be left out, and wires their clicks to its operations. Where the
+/// package does not allow developer tools, it stays hidden and watches for nothing.
 class DebugManager final : public View {
 public:
     static void Describe(TypeBuilder<DebugManager>& type);
@@ -29,7 +30,8 @@ public:
     void ChangeState();
     void ChangeDebugState();
 
-    /// Without an id, one is made of the time of day.
+    /// Without an id, one is made of "KD_", the time of day and 16 hexadecimal digits from the system's random source,
+    /// so that nobody else finds the room; the console shows it.
     void StartRemoteDebug(bool publicNetwork, std::optional<std::string> id = {});
     std::string RemoteDebug_DoLuaScript(const std::string& script);
 
@@ -54,6 +56,7 @@ public:
     int updateFrame = 3;          ///< Frames between two lines of debug data.
 
 private:
+    void OnCreate() override;
     void Start() override;
     void Update() override;
 
@@ -67,6 +70,7 @@ private:
     void UpdateStatistics();
     void UpdateDebugData();
 
+    bool m_Allowed = false;  // The package's settings do not change while it runs.
     bool m_ShowDebug = false;
     bool m_ShowState = false;
     bool m_ShowDebugData = false;

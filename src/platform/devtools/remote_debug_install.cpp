@@ -1,6 +1,7 @@
 #include "platform/devtools/remote_debug_install.h"
 
 #include "engine/scene/scene_object.h"
+#include "platform/devtools/developer_tools.h"
 
 namespace noxa {
 
@@ -9,7 +10,12 @@ void NoxaRemoteDebugInstall::Describe(TypeBuilder<NoxaRemoteDebugInstall>& type)
     type.Field("id", &Self::id, Stored).Field("hostin", &Self::hostin, Stored).Field("hostout", &Self::hostout, Stored);
 }
 
+void NoxaRemoteDebugInstall::OnCreate() {
+    m_Allowed = DeveloperToolsAllowed();
+}
+
 void NoxaRemoteDebugInstall::OnGui(ImmediateGui& gui) {
+    if (!m_Allowed) return;
     static constexpr std::array kStateNames{"None",          "Connecting", "Open",   "CloseSent",
                                             "CloseReceived", "Closed",     "Aborted"};
     const WebSocketState state = NoxaRemoteDebuger::Instance().GetWebSocketState();

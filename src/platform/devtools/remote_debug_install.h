@@ -5,7 +5,8 @@
 
 namespace noxa {
 
-/// A small panel that starts the remote debug link and tries it out. Its link runs no scripts: it echoes them.
+/// A small panel that starts the remote debug link and tries it out. Its link runs no scripts: it echoes them. It shows
+/// nothing where the package does not allow developer tools.
 class NoxaRemoteDebugInstall final : public ImmediatePanel {
 public:
     static void Describe(TypeBuilder<NoxaRemoteDebugInstall>& type);
@@ -15,8 +16,11 @@ public:
     std::string hostout = NoxaRemoteDebuger::RelayHost(true);
 
 private:
+    void OnCreate() override;
     void OnGui(ImmediateGui& gui) override;
     void Link(const std::string& host) const;
+
+    bool m_Allowed = false;
 };
 
 }  // namespace noxa

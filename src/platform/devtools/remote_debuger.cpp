@@ -10,6 +10,7 @@
 #include "engine/os/web/web_request.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "platform/devtools/developer_tools.h"
 #include "platform/devtools/sample_json.h"
 
 namespace noxa {
@@ -65,6 +66,9 @@ std::string NoxaRemoteDebuger::RelayHost(bool publicNetwork) {
 
 void NoxaRemoteDebuger::Start(std::string host, const std::string& websocket, std::string upload, const std::string& id,
                               ScriptRunner scriptRunner) {
+    if (!DeveloperToolsAllowed()) {
+        return Log::Error("The remote debug link stays closed: this package does not allow developer tools");
+    }
     NoxaRemoteDebuger& client = Instance();
     client.CloseWebSocket();
     client.m_WaitingLines.clear();

@@ -11,7 +11,8 @@
 namespace noxa {
 
 /// Links the game to a developer's console through a relay server: the console reads the log, runs Lua, moves files in
-/// and out of the data folder and inspects the scenes. The link has no login, so it only ever starts on request.
+/// and out of the data folder and inspects the scenes. The link has no login, so it only ever starts on request, and
+/// only in a package that allows developer tools.
 ///
 /// Reaching the relay and opening the link each give up after the settings "RemoteDebugConnectSeconds" and
 /// "RemoteDebugHandshakeSeconds" (10 unless set). Meanwhile only the newest "RemoteDebugWaitingLines" log lines (1000
@@ -30,7 +31,8 @@ public:
     /// The "host:port" of a relay, from the setting "RemoteDebugPublicHost" or "RemoteDebugHost".
     static std::string RelayHost(bool publicNetwork);
 
-    /// Replaces any earlier link, and returns at once.
+    /// Replaces any earlier link, and returns at once. Where the package does not allow developer tools, it only logs
+    /// an error.
     static void Start(std::string host, const std::string& websocket, std::string upload, const std::string& id,
                       ScriptRunner scriptRunner);
 
