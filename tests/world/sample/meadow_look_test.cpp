@@ -15,9 +15,7 @@ namespace {
 class MeadowLook : public test::SampleWorld {
 protected:
     MeadowLook()
-        : SampleWorld(
-              320, 180,
-              {"scene/meadow", "scene/meadow_props", "actor/player", "effect/skills", "ui/common", "uires/launch"}) {
+        : SampleWorld(320, 180, {"scene/meadow", "scene/meadow_props", "actor/player", "effect/skills", "ui/common"}) {
         RunLua(R"(
             Meadow, Hero, Quality = require "world/meadow", require "world/hero", require "world/quality"
             Meadow.Enter(function() entered = true end))");
