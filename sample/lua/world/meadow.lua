@@ -1,5 +1,6 @@
 -- The outdoor level: it streams in around the hero, who walks by joystick or to where the ground is tapped.
 local Hero = require "world/hero"
+local Notch = require "ui/notch"
 
 local Meadow = {}
 
@@ -16,9 +17,19 @@ local function Spawn(name, bundle)
     return clone
 end
 
-local function ListenToControls(hero, rig)
+-- The stick's throw and the place to which it goes back, for the canvas's scale and the notch.
+local STICK_THROW, STICK_REST_X = 60, 6
+
+local function ListenToControls(hero, rig, stick)
     JoyStickPanel = {
-        OnMoveStart = function() hero:Stop() end,
+        OnMoveStart = function()
+            -- The stick goes back where it stands now, clear of the notch: it is released before it is told.
+            local canvas, area = stick:GetComponent("Canvas"), stick.transform:Find("Stick")
+            local joystick = area:GetComponent("VirtualJoystick")
+            joystick.customSpacing_X = STICK_REST_X + area.anchoredPosition.x * canvas.scaleFactor * 100 / Engine.Screen.width
+            joystick.radius = STICK_THROW * area.lossyScale.x
+            hero:Stop()
+        end,
         OnMove = function(stick) hero:Steer(stick, rig.transform.eulerAngles.y) end,
         OnMoveEnd = function() hero:Stop() end,
     }
@@ -74,7 +85,6 @@ function Meadow.Enter(onReady, look)
         Meadow.rig:SetFocusTarget(Meadow.hero.transform)
         -- A cottage between the camera and the hero fades while it is in the way.
         Meadow.rig._mainCamera:GetComponent("CameraOcclusionTrans"):SetPlayerTrans(Meadow.hero.transform)
-        ListenToControls(hero, Meadow.rig)
 
         local streamer = SceneObject.Find("Streamer"):GetComponent("DS_SceneManager")
         DS_SceneManager.AutoUnloadInstances = true
@@ -92,6 +102,8 @@ function Meadow.Enter(onReady, look)
             stick.renderMode = Engine.RenderMode.ScreenSpaceCamera
             stick.planeDistance = stick.worldCamera.farClipPlane
         end
+        Notch.Fit(stick:GetComponent("ScreenNotchFit"), stick)
+        ListenToControls(hero, Meadow.rig, stick.sceneObject)
         print("Entered the meadow")
         if onReady then onReady() end
     end)
