@@ -26,7 +26,8 @@ public:
     SampleMeadow()
         : SampleWorld(
               16, 16,
-              {"scene/meadow", "scene/meadow_props", "actor/player", "hud/plates", "uires/item", "effect/skills"}) {}
+              {"scene/meadow", "scene/meadow_props", "actor/player", "hud/plates", "ui/common", "uires/launch", "uires/item",
+               "effect/skills"}) {}
 
     /// Enters the meadow, and brings in figures with name plates that stroll about as the server's would.
     void Populate() {
