@@ -514,10 +514,10 @@ TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRoundTheLoginsCaptionWholeAndT
     const float aspect = float(right - left + 1) / float(top - bottom + 1);
     EXPECT_NEAR(aspect, 1, 0.1) << right - left + 1 << "x" << top - bottom + 1;
 
-    // The caption's dark box at the top: whole, with the background's blue above it.
+    // The caption's dark box at the top: whole, with the entrance's sky above it.
     const auto dark = [&](int y) {
         const Color32 pixel = login.At(login.width * 8 / 25, y);
-        return pixel.b < 100 && pixel.b > pixel.r + 20;
+        return pixel.b < 110 && pixel.b > pixel.r + 20;
     };
     int rows = 0;
     for (int y = login.height / 2; y < login.height; ++y) rows += dark(y);
@@ -537,7 +537,8 @@ TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRoundTheLoginsCaptionWholeAndT
         return count;
     };
     EXPECT_GT(letters(meadow.width / 2, mapLeft - 4), 20) << "no welcome";
-    EXPECT_EQ(letters(mapLeft + 4, meadow.width - 8), 0);
+    // Beside the map's left edge, where the line would pass under it; the hero's own mark lies in its middle.
+    EXPECT_EQ(letters(mapLeft + 4, mapLeft + int(28 * Scale(meadow))), 0);
 }
 
 TEST_F(OtherScreens, AnUprightPhoneShowsTheGameTurnedAndPlatesThatWouldCoverEachOtherStandOneAboveTheOther) {

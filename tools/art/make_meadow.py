@@ -174,7 +174,8 @@ def write_figure(folder, look):
     skin = gltf.add("skins", {"joints": [*JOINTS.values()], "inverseBindMatrices": gltf.accessor(unbind)})
     body = gltf.add("nodes", {"name": "body", "mesh": gltf.mesh(look, figure_facets(look)), "skin": skin})
 
-    settings = {"materials": {look: "ranger_skin"}}
+    # The sample maps each look's material to its own actor material in its copy of these settings.
+    settings = {}
     if look == "ranger":
         sin, cos = math.sin, math.cos
         add_clip(gltf, "idle", 3, {"chest": lambda a: 2 * sin(a), "head": lambda a: -3 * sin(a)},

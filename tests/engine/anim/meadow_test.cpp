@@ -72,18 +72,7 @@ protected:
         test::Output({"/usr/bin/python3", test::SourcePath("tools/art/make_meadow.py"), home / "art"});
         test::Files files{{"paths.nav", kRecipe}, {"gait.asset", kController}};
         for (const auto& file : std::filesystem::directory_iterator(home / "art")) {
-            std::string text(AsText(ReadFile(file)));
-            // The game draws its figures with a material of its own, which this scene does not have; the model's
-            // own material serves here.
-            if (file.path().string().ends_with(".gltf.json")) {
-                const Json settings = Json::Parse(text);
-                Json::Members kept;
-                for (const auto& member : settings.GetMembers()) {
-                    if (member.first != "materials") kept.push_back(member);
-                }
-                text = Json::MakeObject(std::move(kept)).Dump();
-            }
-            files[file.path().filename()] = std::move(text);
+            files[file.path().filename()] = AsText(ReadFile(file));
         }
         test::Imported content(files);
         Scenes::Open("walk", LoadSceneMode::Single,
