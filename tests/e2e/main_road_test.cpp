@@ -22,6 +22,13 @@ using testing::AllOf, testing::ElementsAre, testing::Gt, testing::HasSubstr, tes
 constexpr const char* kOldNews = "News of the Sunset edition: Welcome to the valley";
 constexpr const char* kNewNews = "News of the Moonrise edition: Night falls";
 
+/// The port of the game server that the clients started from now on talk to; empty for none.
+std::string gamePort;
+
+std::string GameServerSetting() {
+    return "SocketPort=" + (gamePort.empty() ? std::string("0") : gamePort);
+}
+
 /// The client, running without a window until this is destroyed, which kills it.
 class Client {
 public:
@@ -29,7 +36,7 @@ public:
            const std::string& input = "/dev/null")
         : m_Process(Supervised({ProgramPath("noxa"), "--headless", "--size", "160x90", "--input", input, "--package",
                                 SourcePath("build/sample/" + build), "--home", home.Path(), "--set",
-                                "DeployUrls=" + server})) {}
+                                "DeployUrls=" + server, "--set", GameServerSetting()})) {}
 
     /// Reads the log up to a line that holds one of the texts, and returns all that it has read.
     const std::string& RunUntil(std::string_view text, std::string_view orText = "News of") {
@@ -95,7 +102,7 @@ TEST_F(MainRoad, InstallsTheSampleUpdatesItAndHandsOverToItsScripts) {
 TEST_F(MainRoad, APlayerLogsInEntersTheMeadowAndMeetsTheServersVillagers) {
     ChildProcess gameServer(Supervised(
         {"/usr/bin/python3", SourcePath("tools/servers/game_server.py"), SourcePath("sample/settings.json")}));
-    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
     // However long the loads take: "Log in", then the place of both "Create" and "Enter the game", over and over.
     std::string clicks;
     for (int frame = 10; frame < 20000; frame += 10)
@@ -110,13 +117,13 @@ TEST_F(MainRoad, APlayerLogsInEntersTheMeadowAndMeetsTheServersVillagers) {
 /// The sample's tour, played from its replay file for `frames` frames, with the game server that it talks to.
 class Tour : public MainRoad {
 protected:
-    Tour() { setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1); }
+    Tour() { gamePort = gameServer.ReadLine(kProgramTimeout).value(); }
 
     ProgramCall Play(const TempFolder& folder, int frames) const {
         return Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--input",
                            SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames), "--screenshot",
                            folder / "tour.png", "--package", SourcePath("build/sample/package"), "--home",
-                           folder.Path(), "--set", "DeployUrls=" + server});
+                           folder.Path(), "--set", "DeployUrls=" + server, "--set", GameServerSetting()});
     }
 
     ChildProcess gameServer{Supervised(
@@ -194,7 +201,8 @@ protected:
             clients.emplace_back(Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--fixed-step",
                                              "--input", runs[i].tour, "--frames", std::to_string(runs[i].frames),
                                              "--screenshot", folders[i] / "shot.png", "--package", runs[i].package,
-                                             "--home", folders[i].Path(), "--set", "DeployUrls="}));
+                                             "--home", folders[i].Path(), "--set", "DeployUrls=", "--set",
+                                             GameServerSetting()}));
         }
         std::deque<Picture> shots;
         for (size_t i = 0; i < runs.size(); ++i) {
@@ -312,7 +320,7 @@ private:
 };
 
 TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
-    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
     // Before the login, and with the bag open over the meadow, the sword tapped.
     const std::vector<int> frames = {30, 50, 70, 90, 110, 790, 810};
     const size_t firstInBag = 5;
@@ -334,7 +342,7 @@ TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
 }
 
 TEST_F(TourWithAndWithout, TheSunBloomsInTheMeadow) {
-    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
     const std::string withoutBloom = Packed("without bloom", [](const std::string& sample) {
         const std::string weather = sample + "/bundles/scene/meadow_props/Weather.template";
         const std::string content(AsText(ReadFile(weather)));
@@ -348,7 +356,7 @@ TEST_F(TourWithAndWithout, TheSunBloomsInTheMeadow) {
 }
 
 TEST_F(TourWithAndWithout, EachQualityLevelOfTheHeroPanelDrawsTheMeadowItsOwnWay) {
-    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
     // The tour chooses Low and then High; these stay at Low, or go on to Middle. Seen after the panel has closed.
     const std::string package = SourcePath("build/sample/package");
     const std::deque<Picture> shots = Shots({{package, 1000},

@@ -34,7 +34,7 @@ LuaScriptMgr::~LuaScriptMgr() = default;
 void LuaScriptMgr::Start() {
     if (_luaState) throw Error("The scripts have been started already");
     ScriptFinder finder = LooseFiles();
-    finder.SetReadHook([this](std::string_view name) { return ReadFile(name); });
+    finder.SetReadHook([this](std::string_view name) { return ReadForLoading(name); });
     {
         const std::scoped_lock lock(m_StateMutex);
         _luaState = std::make_unique<LuaState>(std::move(finder));
@@ -102,18 +102,29 @@ Value LuaScriptMgr::Require(std::string_view fileName) {
 }
 
 Bytes LuaScriptMgr::ReadFile(std::string_view relativePath) {
-    std::optional<Bytes> script = ReadScript(relativePath);
+    return ReadForLoading(relativePath).bytes;
+}
+
+ScriptFinder::Script LuaScriptMgr::ReadForLoading(std::string_view relativePath) {
+    std::optional<ScriptFinder::Script> script = ReadScript(relativePath);
     if (!script) {
         Log::Error("No File :{0}", WithExtension(relativePath));
         return {};
     }
-    IScriptProfiler* profiler = Seam<IScriptProfiler>::Get();
-    return profiler ? profiler->InsertProfilerCode(std::move(*script), relativePath) : std::move(*script);
+    if (IScriptProfiler* profiler = Seam<IScriptProfiler>::Get()) {
+        script->bytes = profiler->InsertProfilerCode(std::move(script->bytes), relativePath);
+    }
+    return std::move(*script);
 }
 
-std::optional<Bytes> LuaScriptMgr::ReadScript(std::string_view relativePath) {
-    if (const auto path = FindLoose(relativePath, ".lua")) return FileExists(*path) ? noxa::ReadFile(*path) : Bytes();
-    return luaPack().ReadFile(text::ToLower(WithExtension(relativePath)));
+std::optional<ScriptFinder::Script> LuaScriptMgr::ReadScript(std::string_view relativePath) {
+    // Loose files lie in the writable folder, where anyone who may write there can put them: they are source text.
+    if (const auto path = FindLoose(relativePath, ".lua")) {
+        return ScriptFinder::Script{.bytes = FileExists(*path) ? noxa::ReadFile(*path) : Bytes()};
+    }
+    std::optional<Bytes> packed = luaPack().ReadFile(text::ToLower(WithExtension(relativePath)));
+    if (!packed) return std::nullopt;
+    return ScriptFinder::Script{.bytes = std::move(*packed), .mayBePrecompiled = true};
 }
 
 std::optional<Bytes> LuaScriptMgr::ReadDataFile(std::string_view relativePath) {
