@@ -8,6 +8,7 @@
 #include "resources/base/loader_settings.h"
 #include "resources/base/patcher_util.h"
 #include "script/lua_state.h"
+#include "script/script_files.h"
 
 namespace noxa {
 namespace {
@@ -20,6 +21,11 @@ ScriptFinder LooseFiles() {
     finder.AddSearchPath(Util::GetRuntimeDownloadPath());
     finder.AddSearchPath(Util::GetRuntimeLuaPath());
     return finder;
+}
+
+/// A name that is rooted or climbs chooses its own file, which must lie where scripts may read.
+void CheckChosenFile(std::string_view name, const std::string& path) {
+    if (name.starts_with('/') || text::Contains(name, "..")) script_files::CheckMayOpen(path, false);
 }
 
 std::string WithExtension(std::string_view name) {
@@ -120,6 +126,7 @@ ScriptFinder::Script LuaScriptMgr::ReadForLoading(std::string_view relativePath)
 std::optional<ScriptFinder::Script> LuaScriptMgr::ReadScript(std::string_view relativePath) {
     // Loose files lie in the writable folder, where anyone who may write there can put them: they are source text.
     if (const auto path = FindLoose(relativePath, ".lua")) {
+        CheckChosenFile(relativePath, *path);
         return ScriptFinder::Script{.bytes = FileExists(*path) ? noxa::ReadFile(*path) : Bytes()};
     }
     std::optional<Bytes> packed = luaPack().ReadFile(text::ToLower(WithExtension(relativePath)));
@@ -128,7 +135,10 @@ std::optional<ScriptFinder::Script> LuaScriptMgr::ReadScript(std::string_view re
 }
 
 std::optional<Bytes> LuaScriptMgr::ReadDataFile(std::string_view relativePath) {
-    if (const auto path = FindLoose(relativePath, ""); path && FileExists(*path)) return noxa::ReadFile(*path);
+    if (const auto path = FindLoose(relativePath, ""); path && FileExists(*path)) {
+        CheckChosenFile(relativePath, *path);
+        return noxa::ReadFile(*path);
+    }
     return luaPack().ReadFile(text::ToLower(relativePath));
 }
 
