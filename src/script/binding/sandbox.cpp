@@ -132,7 +132,7 @@ int GetInfo(lua_State* lua) {
     const bool byLevel = lua_type(lua, level) == LUA_TNUMBER;
     // A level of the running thread counts this function too.
     if (byLevel && (level == 1 || lua_tothread(lua, 1) == lua)) {
-        lua_pushinteger(lua, lua_tointeger(lua, level) + 1);
+        lua_pushnumber(lua, lua_tonumber(lua, level) + 1);
         lua_replace(lua, level);
     }
     CallOriginal(lua, "debug.getinfo");
