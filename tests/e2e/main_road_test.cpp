@@ -198,11 +198,10 @@ protected:
         std::deque<TempFolder> folders(runs.size());
         std::deque<ChildProcess> clients;
         for (size_t i = 0; i < runs.size(); ++i) {
-            clients.emplace_back(Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--fixed-step",
-                                             "--input", runs[i].tour, "--frames", std::to_string(runs[i].frames),
-                                             "--screenshot", folders[i] / "shot.png", "--package", runs[i].package,
-                                             "--home", folders[i].Path(), "--set", "DeployUrls=", "--set",
-                                             GameServerSetting()}));
+            clients.emplace_back(Supervised(
+                {ProgramPath("noxa"), "--headless", "--size", "640x360", "--fixed-step", "--input", runs[i].tour,
+                 "--frames", std::to_string(runs[i].frames), "--screenshot", folders[i] / "shot.png", "--package",
+                 runs[i].package, "--home", folders[i].Path(), "--set", "DeployUrls=", "--set", GameServerSetting()}));
         }
         std::deque<Picture> shots;
         for (size_t i = 0; i < runs.size(); ++i) {

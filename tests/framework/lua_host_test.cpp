@@ -1,6 +1,6 @@
 #include "engine/gfx/cameras/camera.h"
-#include "engine/os/settings.h"
 #include "engine/gfx/pipeline/render_pipeline.h"
+#include "engine/os/settings.h"
 #include "engine/physics/collider.h"
 #include "framework/lua/lua_component.h"
 #include "framework/lua/lua_gc_async.h"
@@ -129,8 +129,9 @@ TEST_F(LuaHostTest, TheHelperKnowsTheGamesClassesAndPassesBytesWhole) {
 // Scripts come from mirrors: what they must not do is a Lua error, and the game goes on.
 TEST_F(LuaHostTest, WhatScriptsMayNotDoIsALuaErrorAndTheFramesGoOn) {
     Settings::Set("LuaMemoryBudgetMB", "64");
-    Boot({{"system/main.lua", "frames = 0 function MainUpdate() frames = frames + 1 end function InitGame() "
-                              "GameManager.luaInited = true GameManager.instance:SetInitialized() end"}});
+    Boot({{"system/main.lua",
+           "frames = 0 function MainUpdate() frames = frames + 1 end function InitGame() "
+           "GameManager.luaInited = true GameManager.instance:SetInitialized() end"}});
     const std::pair<const char*, const char*> attempts[] = {
         {"debug.getupvalue(debug.setupvalue, 4)", "getupvalue"},
         {"local f = string.dump(function() return 1 end) assert(load(f:sub(1, 9) .. 'x' .. f:sub(11)))", "mode"},
@@ -172,7 +173,8 @@ TEST_F(LuaHostTest, AScriptThatNamesItsOwnFileReadsOnlyWhereScriptsMay) {
 
 TEST_F(LuaHostTest, OnlyThePackageMayHoldPrecompiledScripts) {
     LuaState compiler;
-    const std::string compiled = FromValue<std::string>(compiler.DoString("return string.dump(function() return 9 end)"));
+    const std::string compiled =
+        FromValue<std::string>(compiler.DoString("return string.dump(function() return 9 end)"));
     Boot({{"packed.lua", compiled}});
     home.Write("data/game/lua/loose.lua", compiled);
     EXPECT_EQ(Eval<int>("require 'packed'"), 9);

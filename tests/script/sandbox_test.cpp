@@ -10,10 +10,10 @@ using testing::HasSubstr;
 using SandboxTest = test::LuaTest;
 
 TEST_F(SandboxTest, ScriptsCanNeitherLoadNativeCodeNorStartProcessesNorLeave) {
-    for (const char* withheld : {"package.loadlib", "os.execute", "io.popen", "os.exit", "os.getenv", "os.remove",
-                                 "os.rename", "os.tmpname", "io.tmpfile", "debug.getregistry", "debug.getupvalue",
-                                 "debug.setupvalue", "debug.getlocal", "debug.sethook", "debug.getmetatable",
-                                 "debug.setmetatable", "jit.util", "jit.attach", "package.loaded['jit.util']"}) {
+    for (const char* withheld :
+         {"package.loadlib", "os.execute", "io.popen", "os.exit", "os.getenv", "os.remove", "os.rename", "os.tmpname",
+          "io.tmpfile", "debug.getregistry", "debug.getupvalue", "debug.setupvalue", "debug.getlocal", "debug.sethook",
+          "debug.getmetatable", "debug.setmetatable", "jit.util", "jit.attach", "package.loaded['jit.util']"}) {
         EXPECT_TRUE(Eval<bool>(Format("{0} == nil", withheld))) << withheld;
     }
     EXPECT_THAT(LuaError("require 'jit.util'"), HasSubstr("not found"));

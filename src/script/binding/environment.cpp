@@ -27,7 +27,7 @@ Loading Load(Interpreter& interpreter, lua_State* lua, std::string_view name) {
     const std::string chunkName = Format("@{0}{1}", name, name.ends_with(kExtension) ? "" : kExtension);
     const char* mode = script->mayBePrecompiled ? "bt" : "t";
     return luaL_loadbufferx(lua, source.data(), source.size(), chunkName.c_str(), mode) ? Loading::Malformed
-                                                                                         : Loading::Done;
+                                                                                        : Loading::Done;
 }
 
 int SearchModule(lua_State* lua) {
