@@ -56,6 +56,7 @@ public:
             m_Rig.server.files.Write("1.0.0/" + path, AsText(stored));
         }
         list.SaveToFile(m_Rig.server.files / "1.0.0/filelist.json");
+        m_Rig.SignServer();
     }
 
     /// Returns the seconds that it took.

@@ -180,6 +180,11 @@ Task<> GP_Launcher::LoadFileList() {
     if (!m_CacheFileList->Content.empty()) co_return;
     // The update then fetches whatever differs from the package's list.
     co_await LoadUntilSuccess(m_CacheFileList, GP_Define::L().FileListPath, GP_Define::C().FileListPath);
+    // The data folder holds the hash list of the last update; before one, its list is a copy of the package's. Paths
+    // on a mirror name their version, so another version's hashes cannot match.
+    if (!m_CacheFileList->AttachHashesBeside(GP_Define::C().FileListPath)) {
+        m_CacheFileList->AttachHashesBeside(GP_Define::L().FileListPath);
+    }
 }
 
 Task<> GP_Launcher::LoadServerVersion() {

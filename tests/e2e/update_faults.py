@@ -9,7 +9,8 @@ undisturbed update does: the same files in the data folder, the same scripts and
   - a damaged file list, version file, launcher texts or manifest in the data folder;
   - an update whose manifest cannot be read although its length and CRC are listed, and then a sound server;
   - a deploy mirror that answers everything with a portal's page, before a live one and alone;
-  - a partial build whose base file no mirror has.
+  - a partial build whose base file no mirror has;
+  - a version 991.0.0 with scripts of its own, signed with another key, before a live mirror and alone.
 
 Not part of the CI run: it takes minutes. It needs build/release/bin/noxa and the packed sample in build/sample, and
 root for the small file system of the full disk.
@@ -43,6 +44,7 @@ sys.path.insert(0, str(ROOT / "tools" / "servers"))
 import content_server  # noqa: E402
 
 NOXA = ROOT / "build" / "release" / "bin" / "noxa"
+SIGN = ROOT / "build" / "release" / "bin" / "noxa-sign"
 PACKAGE = ROOT / "build" / "sample" / "package"
 PARTIAL_PACKAGE = ROOT / "build" / "sample" / "partial"
 SERVER_TREE = ROOT / "build" / "sample" / "server"
@@ -77,7 +79,7 @@ class FaultyHandler(content_server.ContentHandler):
         with server.lock:
             served = server.served.get(self.path, 0)
             server.served[self.path] = served + 1
-        spared = server.spare_list and self.path.endswith("/filelist.json")
+        spared = server.spare_list and self.path.endswith(("/filelist.json", "/filelist.sha256", ".sig"))
         if server.fault is None or spared or (server.times is not None and served >= server.times):
             return super().copyfile(source, output)
         body = source.read()
@@ -95,13 +97,14 @@ class ContentServer:
     """The sample's content server on loopback, whose version.json names `mirrors` (its own address by default)."""
 
     def __init__(self, fault=None, times=None, mirrors=None, spare_list=False, tree=SERVER_TREE, portal=False,
-                 missing=()):
+                 missing=(), key=content_server.TEST_KEY):
         handler = functools.partial(FaultyHandler, directory=str(tree))
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.server.daemon_threads = True
         self.origin = f"http://127.0.0.1:{self.server.server_port}"
         self.server.origin = ";".join(mirrors(self.origin)) if mirrors else self.origin
         self.server.rate = 0
+        self.server.key = key
         self.server.fault = fault
         self.server.times = times
         self.server.spare_list = spare_list
@@ -427,6 +430,8 @@ def unreadable_manifest_update(server, wanted, outcome):
         half = manifest.read_bytes()[: manifest.stat().st_size // 2]
         manifest.write_bytes(half)
         set_listing(Path(tree) / version / "filelist.json", "game/manifest.ini", half)
+        # A publisher's own mistake, so it is signed.
+        subprocess.run([str(SIGN), "--key", str(content_server.TEST_KEY), tree], check=True)
         broken = ContentServer(tree=tree)
         try:
             asked = Client(home, broken.origin).run_until_asked(GIVE_UP_SECONDS)
@@ -458,6 +463,38 @@ def portal_cases(server, wanted, outcome):
         portal.close()
 
 
+def forged_version(server, wanted, outcome):
+    """A version far ahead of the genuine one, with its own scripts, signed with a key that the package does not
+    hold: refused before a live mirror and alone, and the next start plays the genuine update."""
+    with tempfile.TemporaryDirectory(prefix="noxa-forged-") as tree:
+        shutil.copytree(SERVER_TREE, tree, dirs_exist_ok=True)
+        version_file = Path(tree) / "version.json"
+        genuine = version_file.read_text().split('"ResVersion": "', 1)[1].split('"', 1)[0]
+        shutil.copytree(Path(tree) / genuine, Path(tree) / "991.0.0")
+        version_file.write_text(version_file.read_text().replace(f'"ResVersion": "{genuine}"', '"ResVersion": "991.0.0"'))
+        key = Path(tree) / "forger.pem"
+        subprocess.run(["openssl", "genpkey", "-algorithm", "ed25519", "-out", str(key)], check=True)
+        subprocess.run([str(SIGN), "--key", str(key), tree], check=True)
+        forged = ContentServer(tree=tree, key=key)
+        try:
+            with tempfile.TemporaryDirectory(prefix="noxa-forged-") as home:
+                done, client = finishes(home, f"{forged.origin};{server}")
+                if not done or snapshot(home) != wanted:
+                    outcome.fail("forged version before a live mirror", "the live mirror's update was not played\n"
+                                 + client.text()[-3000:])
+                else:
+                    outcome.figures.append("forged version before a live mirror: the first start played the genuine update")
+            with tempfile.TemporaryDirectory(prefix="noxa-forged-") as home:
+                asked = Client(home, forged.origin).run_until_asked(GIVE_UP_SECONDS)
+                if not asked or "30103" not in asked:
+                    outcome.fail("forged version alone", f"the start did not refuse it, it asked {asked!r}")
+                elif check_next_start("forged version alone", home, server, wanted, outcome):
+                    outcome.figures.append(f"forged version alone: the start asked \"{asked}\"; the next one played "
+                                           "the genuine update")
+        finally:
+            forged.close()
+
+
 def partial_base_missing(server, outcome):
     """A partial build whose base file no mirror has: a question that can be answered, then a start that plays."""
     case = "a partial build without one of its base files"
@@ -486,7 +523,7 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--only", choices=["kills", "disk", "servers", "kept"], action="append")
     options = parser.parse_args()
-    for needed in (NOXA, PACKAGE / "version.json", PARTIAL_PACKAGE / "version.json", SERVER_TREE / "version.json"):
+    for needed in (NOXA, SIGN, PACKAGE / "version.json", PARTIAL_PACKAGE / "version.json", SERVER_TREE / "version.json"):
         if not needed.exists():
             sys.exit(f"{needed} is missing: build the release preset and the sample first")
 
@@ -509,6 +546,7 @@ def main():
             faulty_server_cases(sound.origin, wanted, outcome)
             unreadable_manifest_update(sound.origin, wanted, outcome)
             portal_cases(sound.origin, wanted, outcome)
+            forged_version(sound.origin, wanted, outcome)
             partial_base_missing(sound.origin, outcome)
         if "disk" in only:
             full_disk(sound.origin, wanted, undisturbed, outcome)

@@ -25,6 +25,7 @@
 #include "platform/bridge/native_messages.h"
 #include "platform/devtools/remote_debuger.h"
 #include "resources/coders/coder.h"
+#include "resources/data/file_hashes.h"
 #include "resources/data/file_list.h"
 #include "resources/data/localization.h"
 #include "resources/data/manifest.h"
@@ -64,6 +65,19 @@ Bytes FileListSeed(int count) {
         list.Content.insert_or_assign(path, item);
     }
     return list.SaveToBytes();
+}
+
+Bytes HashListSeed(int count) {
+    FileHashes hashes;
+    for (int i = 0; i < count; ++i)
+        hashes.Add(Format("1.0.{0}/res/{0:x2}/{1:x4}.chs", i, i * 7), Sha256::Of(AsBytes(Format("{0}", i))));
+    return hashes.Text();
+}
+
+void ReadHashList(ByteSpan input) {
+    const FileHashes hashes = FileHashes::Parse(input);
+    hashes.Find("1.0.0/res/00/0000.chs");
+    hashes.Text();
 }
 
 void ReadFileList(ByteSpan input) {
@@ -526,6 +540,7 @@ std::vector<Reader> MakeReaders(const std::string& scratch) {
 
     return {
         {"file-list", {FileListSeed(1), FileListSeed(12)}, {}, &ReadFileList},
+        {"hash-list", {HashListSeed(1), HashListSeed(9)}, {}, &ReadHashList},
         {"manifest", {ManifestSeed(1), ManifestSeed(5)}, {}, &ReadManifest},
         {"version", {VersionSeed()}, {}, &ReadVersion},
         {"launcher-texts", {TextsSeed()}, {}, &ReadTexts},

@@ -13,11 +13,15 @@ using testing::ElementsAre, testing::HasSubstr;
 
 class ApplicationUpdate : public LauncherTest {
 protected:
-    void LaunchOutdated(Platform platform, const Files& clientFields, Files serverFields) {
+    /// `package` is the application package that the publisher signs.
+    void LaunchOutdated(Platform platform, const Files& clientFields, Files serverFields,
+                        const std::pair<std::string, std::string>& package = {}) {
         Environment::Get().platform = platform;
         Ship(Game("1.0.0", clientFields));
         serverFields["AppVersion"] = "2.0.0";
-        Publish(Game("2.0.0", serverFields));
+        Release next = Game("2.0.0", serverFields);
+        if (!package.first.empty()) next.AddApplicationPackage(package.first, ToBytes(package.second));
+        Publish(std::move(next));
         Launch();
     }
 
@@ -35,7 +39,7 @@ TEST_F(ApplicationUpdate, AndroidResumesACutDownloadAndStartsTheInstaller) {
     store.Serve("one/noxa.apk", {.body = apk, .cutAfter = 40'000});
     store.Serve("two/other.apk", {.body = apk});
     LaunchOutdated(Platform::Android, {},
-                   {{"AppPatchCDNs", store.Url("one/noxa.apk") + ";" + store.Url("two/other.apk")}});
+                   {{"AppPatchCDNs", store.Url("one/noxa.apk") + ";" + store.Url("two/other.apk")}}, {"noxa.apk", apk});
     Answer(Prompt_UpdateAppFailed, true);
     AwaitQuit();
 
@@ -46,13 +50,46 @@ TEST_F(ApplicationUpdate, AndroidResumesACutDownloadAndStartsTheInstaller) {
     EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
 }
 
+TEST_F(ApplicationUpdate, APackageThatIsNotTheSignedOneIsDeletedAndTheNextMirrorAsked) {
+    ExpectErrors();
+    const std::string apk(50'000, 'a');
+    store.Serve("one/noxa.apk", {.body = std::string(50'000, 'x')});
+    store.Serve("two/noxa.apk", {.body = apk});
+    int installs = 0;
+    std::string installed;
+    DesktopJava::Get().Define(DesktopJava::kActivityClass).Method("startActivity", [&](JavaObject&, JavaValue) {
+        ++installs;
+        installed = home.Read("cache/noxa.apk");
+    });
+    LaunchOutdated(Platform::Android, {},
+                   {{"AppPatchCDNs", store.Url("one/noxa.apk") + ";" + store.Url("two/noxa.apk")}}, {"noxa.apk", apk});
+    AwaitPrompt(Prompt_UpdateAppFailed);
+    EXPECT_TRUE(log.Contains(store.Url("one/noxa.apk") + " is not the package that the publisher signed"));
+    EXPECT_FALSE(home.Has("cache/noxa.apk"));
+    EXPECT_EQ(installs, 0);
+    Answer(Prompt_UpdateAppFailed, true);
+    AwaitQuit();
+    EXPECT_EQ(installs, 1);
+    EXPECT_EQ(installed, apk);
+}
+
+TEST_F(ApplicationUpdate, APackageThatTheSignedListDoesNotNameIsNeverInstalled) {
+    ExpectErrors();
+    store.Serve("noxa.apk", {.body = "anything"});
+    LaunchOutdated(Platform::Android, {}, {{"AppPatchCDNs", store.Url("noxa.apk")}});
+    AwaitPrompt(Prompt_UpdateAppFailed);
+    EXPECT_TRUE(log.Contains("does not name the package noxa.apk"));
+    EXPECT_THAT(DesktopJava::Get().CallsOf("startActivity"), testing::IsEmpty());
+}
+
 TEST_F(ApplicationUpdate, TheLineShowsTheSizesOfADownloadOfLessThanASecond) {
-    store.Serve("noxa.apk", {.body = std::string(100'000, 'a')});
+    const std::string apk(100'000, 'a');
+    store.Serve("noxa.apk", {.body = apk});
     std::string lineAtInstall;
     DesktopJava::Get().Define(DesktopJava::kActivityClass).Method("startActivity", [&](JavaObject&, JavaValue) {
         lineAtInstall = GP_LauncherUI::ProgressData().Message;
     });
-    LaunchOutdated(Platform::Android, {}, {{"AppPatchCDNs", store.Url("noxa.apk")}});
+    LaunchOutdated(Platform::Android, {}, {{"AppPatchCDNs", store.Url("noxa.apk")}}, {"noxa.apk", apk});
     AwaitQuit();
     EXPECT_THAT(lineAtInstall, HasSubstr("97.66KB/97.66KB"));
 }
@@ -128,7 +165,7 @@ TEST_F(ApplicationUpdate, WindowsClosesTheOthersAndRunsOnlyASignedPackage) {
     system.AddProcess({-3, self.name, "/elsewhere"});
     system.Sign(home.Write("signed", "genuine"));
     store.Serve("it's.exe", {.body = "spoofed"});
-    LaunchOutdated(Platform::Windows, {}, {{"AppPatchCDNs", store.Url("it's.exe")}});
+    LaunchOutdated(Platform::Windows, {}, {{"AppPatchCDNs", store.Url("it's.exe")}}, {"it's.exe", "genuine"});
 
     Answer(Prompt_CloseInstances, true);
     AwaitPrompt(Prompt_UpdateAppFailed);

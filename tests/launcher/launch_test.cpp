@@ -161,7 +161,7 @@ TEST_F(Launching, AMirrorThatAnswersWithSomethingElseIsPassedOver) {
     Launch();
     AwaitHandOver();
     EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.1");
-    EXPECT_TRUE(log.Contains("is not a readable version.json"));
+    EXPECT_TRUE(log.Contains("is not a usable version.json"));
 }
 
 TEST_F(Launching, AMirrorThatOnlyAnswersWithSomethingElseIsAskedAgain) {
@@ -171,7 +171,8 @@ TEST_F(Launching, AMirrorThatOnlyAnswersWithSomethingElseIsAskedAgain) {
     Ship(Game("1.0.0", {{"DeployUrls", portal.Url()}}));
     Launch();
     AwaitPrompt(Prompt_LoadServerVersionFailed);
-    portal.Serve("/version.json", {.body = server.files.Read("version.json")});
+    for (const std::string file : {"version.json", "version.json.sig"})
+        portal.Serve("/" + file, {.body = server.files.Read(file)});
     Answer(Prompt_LoadServerVersionFailed, true);
     AwaitHandOver();
     EXPECT_FALSE(Application::QuitRequested());

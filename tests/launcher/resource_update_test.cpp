@@ -4,10 +4,12 @@
 #include "framework/data/file_package.h"
 #include "launcher/screen/launcher_ui.h"
 #include "launcher_test.h"
+#include "pack/signing.h"
 #include "pack/table_database.h"
 #include "resources/download/http_connection.h"
 #include "resources/loader/assets.h"
 #include "support/content.h"
+#include "support/nginx.h"
 #include "support/unruly_server.h"
 
 namespace noxa::test {
@@ -100,10 +102,135 @@ TEST_F(ResourceUpdate, DropsATableEvenIfNothingElseChanges) {
     GP_FileListHandle list(server.files / "1.0.1/filelist.json", false);
     list.Content.erase("cfg/retired.txt");
     list.SaveToFile();
+    SignServer();
     Launch();
     AwaitHandOver();
     EXPECT_EQ(Database(), "item\nkept\nv0\n");
     EXPECT_THAT(Fetched(), ElementsAre());
+}
+
+/// Changes the last four bytes so that the CRC-32 becomes `wanted`. A CRC is affine in the bits, so the change that
+/// makes any difference is a sum of the changes that single bits make.
+void ForgeCrc(std::string& data, uint32_t wanted) {
+    const size_t end = data.size() - 4;
+    const std::string zero(data.size(), '\0');
+    const uint32_t base = Crc32(AsBytes(zero));
+    std::array<std::pair<uint32_t, uint32_t>, 32> basis{};  // By leading bit: an effect on the CRC, and its flips.
+    for (uint32_t bit = 0; bit < 32; ++bit) {
+        std::string one = zero;
+        one[end + bit / 8] = static_cast<char>(1 << (bit % 8));
+        std::pair<uint32_t, uint32_t> row{Crc32(AsBytes(one)) ^ base, 1u << bit};
+        for (int lead = 31; lead >= 0 && row.first; --lead) {
+            if (!(row.first >> lead & 1)) continue;
+            if (!basis[lead].first) {
+                basis[lead] = row;
+                break;
+            }
+            row = {row.first ^ basis[lead].first, row.second ^ basis[lead].second};
+        }
+    }
+    uint32_t need = Crc32(AsBytes(data)) ^ wanted;
+    uint32_t flips = 0;
+    for (int lead = 31; lead >= 0; --lead) {
+        if (!(need >> lead & 1)) continue;
+        need ^= basis[lead].first;
+        flips ^= basis[lead].second;
+    }
+    for (int byte = 0; byte < 4; ++byte) data[end + byte] ^= static_cast<char>(flips >> (8 * byte));
+}
+
+/// A first mirror that serves a copy of the genuine tree, in which a test forges what it likes.
+class ForgingMirror : public ResourceUpdate {
+protected:
+    void PublishBoth() {
+        Ship(Version(0));
+        Publish(Version(1, {{"ResPatchCDNs", forger.Url() + ";" + server.Url()}}));
+        std::filesystem::copy(server.files.Path(), forger.files.Path(), std::filesystem::copy_options::recursive);
+    }
+    bool AskedOfTheForger(const std::string& path) const {
+        return std::ranges::count(forger.Requests(), path, &Nginx::Request::path) > 0;
+    }
+
+    Nginx forger;
+};
+
+TEST_F(ForgingMirror, AListThatIsNotTheSignedOneIsRefusedAndTheNextMirrorAsked) {
+    ExpectErrors();
+    PublishBoth();
+    const std::string forged = "forged bytes, listed with their own length and CRC";
+    GP_FileListHandle list(forger.files / "1.0.1/filelist.json", false);
+    const auto item = list.Find("game/data.bin");
+    item->SetCompressed(false);
+    item->L = static_cast<uint32_t>(forged.size());
+    item->C = Crc32(AsBytes(forged));
+    list.SaveToFile();
+    forger.files.Write("1.0.1/game/data.bin", forged);
+    Launch();
+    AwaitHandOver();
+    ExpectUpdated();
+    EXPECT_TRUE(log.Contains(forger.Url("1.0.1/filelist.json") + " is not signed by the publisher's key"));
+}
+
+TEST_F(ForgingMirror, AFileWithTheListedLengthAndCrcButOtherBytesIsRefusedAndTheNextMirrorAsked) {
+    ExpectErrors();
+    PublishBoth();
+    const GP_FileListHandle list(server.files / "1.0.1/filelist.json", false);
+    const auto bundle = std::ranges::find_if(list.Content, [](const auto& entry) {
+        return entry.first.starts_with("res/") && !entry.second->Compressed() && entry.second->V == "1.0.1";
+    });
+    ASSERT_NE(bundle, list.Content.end());
+    const std::string path = "1.0.1/" + bundle->first;
+    const std::string genuine = server.files.Read(path);
+    std::string forged = genuine;
+    forged[forged.size() / 2] ^= 0x20;
+    ForgeCrc(forged, bundle->second->C);
+    ASSERT_EQ(Crc32(AsBytes(forged)), bundle->second->C);
+    forger.files.Write(path, forged);
+    Launch();
+    AwaitHandOver();
+    ExpectUpdated();
+    EXPECT_EQ(Installed(bundle->first), genuine);
+    EXPECT_TRUE(AskedOfTheForger("/" + path));
+    EXPECT_TRUE(log.Contains(path + " does not have the SHA-256 of the signed hash list"));
+}
+
+TEST_F(ForgingMirror, AForgedVersionFarAheadCannotPinThePlayer) {
+    ExpectErrors();
+    Ship(Version(0, {{"DeployUrls", forger.Url() + ";" + server.Url()}}));
+    Publish(Version(1));
+    // Its own scripts, and a key of its own: what a network that answers first would serve.
+    const std::string key = forger.files.Write("forger.pem", "");
+    Output({"openssl", "genpkey", "-algorithm", "ed25519", "-out", key});
+    Release forged = Version(9, {{"ResVersion", "991.0.0"}, {"ResPatchCDNs", forger.Url()}});
+    forged.SignWith(ReadSigningKey(key));
+    forged.Write({}, forger.files.Path());
+
+    // The genuine mirror is out of reach at first.
+    std::filesystem::rename(server.files / "version.json", server.files / "later");
+    Launch();
+    AwaitPrompt(Prompt_LoadServerVersionFailed);
+    EXPECT_TRUE(log.Contains(forger.Url("version.json") + " is not signed by the publisher's key"));
+    EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
+    std::filesystem::rename(server.files / "later", server.files / "version.json");
+    Answer(Prompt_LoadServerVersionFailed, true);
+    AwaitHandOver();
+    ExpectUpdated();
+    EXPECT_FALSE(AskedOfTheForger("/991.0.0/filelist.json"));
+}
+
+TEST_F(ResourceUpdate, AnUnsignedUpdateIsRefused) {
+    ExpectErrors();
+    Ship(Version(0));
+    Publish(Version(1));
+    const std::string signature = server.files.Read("1.0.1/filelist.sha256.sig");
+    std::filesystem::remove(server.files / "1.0.1/filelist.sha256.sig");
+    Launch();
+    AwaitPrompt(Prompt_UpdateResFailed);
+    EXPECT_EQ(GP_Prefs::ResVersion(), "1.0.0");
+    server.files.Write("1.0.1/filelist.sha256.sig", signature);
+    Answer(Prompt_UpdateResFailed, true);
+    AwaitHandOver();
+    ExpectUpdated();
 }
 
 enum class Fault { Missing, Outage, WrongBytes, UnsafePath };
@@ -122,6 +249,8 @@ protected:
                     std::make_shared<GP_FileListItem>("../escaped", "1.0.1", 16, true, false, false, true, true);
                 list.SaveToFile();
                 server.files.Write("escaped", "");
+                // Signed as it stands, so that it is the path that the client refuses.
+                SignFile(TestKey(), server.files / "1.0.1/filelist.json");
         }
     }
 };
@@ -175,6 +304,7 @@ TEST_F(ResourceUpdate, AFileThatCannotBeDecodedReplacesNothing) {
     list.Find("game/data.bin")->L = static_cast<uint32_t>(junk.size());
     list.Find("game/data.bin")->C = Crc32(AsBytes(junk));
     list.SaveToFile();
+    SignServer();
     Launch();
     AwaitPrompt(Prompt_UpdateResFailed);
     EXPECT_TRUE(log.Contains("Decompress Exception, File: game/data.bin"));
@@ -195,6 +325,7 @@ TEST_F(ResourceUpdate, AManifestThatCannotBeReadIsNotInstalled) {
     item->L = static_cast<uint32_t>(half.size());
     item->C = Crc32(AsBytes(half));
     list.SaveToFile();
+    SignServer();
     Launch();
     AwaitPrompt(Prompt_UpdateResFailed);
     EXPECT_TRUE(log.Contains("1.0.1/game/manifest.ini matches its listing but cannot be read"));
@@ -238,6 +369,7 @@ TEST_F(ResourceUpdate, ALeftoverIsReusedOnlyIfItIsSound) {
         server.files.Write("1.0.0/" + path, server.files.Read("1.0.1/" + path));
     }
     list.SaveToFile();
+    SignServer();
     home.Write("data/DCache/game/data.bin", server.files.Read("1.0.1/game/data.bin"));
     home.Write("data/DCache/l64/UI/Main.lua", "v7");
     Launch();

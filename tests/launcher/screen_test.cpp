@@ -39,7 +39,9 @@ TEST_F(LauncherScreen, ShowsTheBackgroundBothVersionsAndAGrowingBar) {
     const std::string big(1'000'000, 'b');
     next.AddFile("game/big", {ToBytes(big)});
     Publish(std::move(next));
-    slow.Serve("1.0.1/filelist.json", {.body = server.files.Read("1.0.1/filelist.json")});
+    for (const std::string list : {"filelist.json", "filelist.json.sig", "filelist.sha256", "filelist.sha256.sig"}) {
+        slow.Serve("1.0.1/" + list, {.body = server.files.Read("1.0.1/" + list)});
+    }
     slow.Serve("1.0.1/game/big", {.body = big, .stallAfter = 600'000});
     Launch();
 

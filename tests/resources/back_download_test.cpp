@@ -37,6 +37,7 @@ protected:
         item->SetPriority(priority);
         item->L = path.size();
         item->C = Crc32(AsBytes(path));
+        item->Sha256 = ToHex(Sha256::Of(AsBytes(path)));  // As the version's signed hash list gives it.
         server.Serve("1/" + path, {.body = path});
         return *item;
     }
@@ -131,6 +132,22 @@ TEST_F(BackDownload, AFileIsFetchedAgainUntilItsLengthAndContentAreRight) {
     EXPECT_THAT(log.TakeErrors(), Each(HasSubstr("File download ")));
 }
 
+TEST_F(BackDownload, AFileThatTheSignedHashListDoesNotNameOrThatDiffersFromItIsNeverMarkedPresent) {
+    Item& unlisted = Offer("res/01/0001.chs");
+    unlisted.Sha256.clear();
+    Item& other = Offer("res/02/0002.chs");
+    other.Sha256 = ToHex(Sha256::Of(AsBytes("res/02/0002.chx")));  // What the publisher signed is not served.
+    Item& sound = Offer("res/03/0003.chs");
+    Initialize({server.Url()});
+    Start(2, 4);
+    StepUntil([&] {
+        return sound.Existed() && log.Contains("file: res/01/0001.chs") && log.Contains("file: res/02/0002.chs");
+    });
+    EXPECT_FALSE(unlisted.Existed());
+    EXPECT_FALSE(other.Existed());
+    log.TakeErrors();
+}
+
 TEST_F(BackDownload, ANewListAfterEverythingHasArrivedIsFetchedByNewWorkersAndToldOfAgain) {
     Offer("res/01/0001.chs");
     Initialize({server.Url()});
@@ -220,6 +237,7 @@ TEST_F(BackDownload, AnInstanceOfAMissingBundleAppearsOnceItsFileHasArrived) {
     test::PackRelease({{"town", {{"House.template", "{}"}}}}, {{"town", Delivery::Background}})
         .Write(package.Path(), content.files.Path());
     Await(list->LoadAsync(GP_Define::L().FileListPath, GP_Define::C().FileListPath));
+    ASSERT_TRUE(list->AttachHashesBeside(GP_Define::L().FileListPath));
     test::StartLoader(*this);
     Initialize({content.Url()});
 
@@ -235,6 +253,7 @@ TEST_F(BackDownload, ABundleMadeWhileANewListIsPlannedWaitsForTheNewPlansDownloa
     test::PackRelease({{"town", {{"House.template", "{}"}}}}, {{"town", Delivery::Background}})
         .Write(package.Path(), content.files.Path());
     Await(list->LoadAsync(GP_Define::L().FileListPath, GP_Define::C().FileListPath));
+    ASSERT_TRUE(list->AttachHashesBeside(GP_Define::L().FileListPath));
     // Taken first, and held in flight, so that the new list is not planned until it has arrived.
     const std::string first = "res/ff/00ff.chs";
     Offer(first, 16, Item::kInBaseResource);
@@ -247,7 +266,8 @@ TEST_F(BackDownload, ABundleMadeWhileANewListIsPlannedWaitsForTheNewPlansDownloa
     // As an update replaces the list with one of the same content.
     GP_FileListHandle next;
     next.LoadFromBytes(list->SaveToBytes());
-    list->Assign(next.Content, next.ContentBytes);
+    next.AttachHashes(*list->Hashes);
+    list->Assign(next.Content, next.ContentBytes, next.Hashes);
     GP_BackDownload::ForgetPlan();
     const auto house = GP_Instance::DoInstance("House@town", true);
     Step(20);

@@ -12,6 +12,8 @@
 #include "resources/data/manifest.h"
 #include "resources/types.h"
 #include "support/nginx.h"
+#include "support/programs.h"
+#include "support/resources/packed_content.h"
 #include "support/script/lua_fixture.h"
 
 namespace noxa {
@@ -88,8 +90,9 @@ TEST_F(DataFiles, AStaleCacheWinsAndFailuresAreResults) {
 }
 
 TEST_F(DataFiles, ADownloadTakesTheFirstMirrorThatAnswersAndWritesNothing) {
+    test::TrustTestKey(*this);
     const test::Nginx server;
-    server.files.Write("b/version.json", R"({"ResVersion": "5"})");
+    test::WriteSigned(server.files, "b/version.json", R"({"ResVersion": "5"})");
     EXPECT_TRUE(Await(version->DownloadAsync({}, "version.json")));
     EXPECT_FALSE(Await(version->DownloadAsync({server.Url("a")}, "version.json")));
     EXPECT_TRUE(Await(version->DownloadAsync({server.Url("a"), server.Url("b/"), server.Url("c")}, "version.json",
@@ -102,10 +105,42 @@ TEST_F(DataFiles, ADownloadTakesTheFirstMirrorThatAnswersAndWritesNothing) {
     server.files.Write("p/version.json", "<html><body>Sign in</body></html>");
     EXPECT_FALSE(Await(version->DownloadAsync({server.Url("p")}, "version.json")));
     EXPECT_EQ(version->ResVersion(), "5");
-    server.files.Write("b/version.json", R"({"ResVersion": "6"})");
+    test::WriteSigned(server.files, "b/version.json", R"({"ResVersion": "6"})");
     EXPECT_TRUE(Await(version->DownloadAsync({server.Url("p"), server.Url("b")}, "version.json")));
     EXPECT_EQ(version->ResVersion(), "6");
-    EXPECT_TRUE(log.TakeError("/p/version.json is not a readable version.json"));
+    EXPECT_TRUE(log.TakeError("/p/version.json is not a usable version.json"));
+    log.TakeErrors();
+}
+
+TEST_F(DataFiles, AVersionIsTakenOnlyWithThePackagesKeysSignatureOverItsExactBytes) {
+    const test::Nginx server;
+    const std::string genuine = R"({"ResVersion": "1.0.1"})";
+    test::WriteSigned(server.files, "genuine/version.json", genuine);
+    EXPECT_FALSE(Await(version->DownloadAsync({server.Url("genuine")}, "version.json")));  // The package has no key.
+    EXPECT_TRUE(log.TakeError("The package has no update_key.pem"));
+    test::TrustTestKey(*this);
+
+    const std::string forged = R"({"ResVersion": "991.0.0"})";
+    server.files.Write("unsigned/version.json", forged);
+    test::WriteSigned(server.files, "altered/version.json", forged);
+    server.files.Write("altered/version.json", forged + " ");
+    server.files.Write("stolen/version.json", forged);
+    server.files.Write("stolen/version.json.sig", server.files.Read("genuine/version.json.sig"));
+    server.files.Write("forger/version.json", forged);
+    server.files.Write("forger/key.pem", "");
+    test::Output({"openssl", "genpkey", "-algorithm", "ed25519", "-out", server.files / "forger/key.pem"});
+    test::Output({"openssl", "pkeyutl", "-sign", "-rawin", "-inkey", server.files / "forger/key.pem", "-in",
+                  server.files / "forger/version.json", "-out", server.files / "forger/version.json.sig"});
+    for (const char* mirror : {"unsigned", "altered", "stolen", "forger"}) {
+        EXPECT_FALSE(Await(version->DownloadAsync({server.Url(mirror)}, "version.json"))) << mirror;
+        EXPECT_TRUE(log.TakeError(Format("/{0}/version.json is not signed by the publisher's key", mirror)) ||
+                    log.TakeError(Format("/{0}/version.json.sig", mirror)))
+            << mirror;
+        log.TakeErrors();
+    }
+    EXPECT_TRUE(Await(
+        version->DownloadAsync({server.Url("forger"), server.Url("stolen"), server.Url("genuine")}, "version.json")));
+    EXPECT_EQ(version->ResVersion(), "1.0.1");
     log.TakeErrors();
 }
 

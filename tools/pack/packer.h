@@ -17,8 +17,9 @@ public:
     /// It needs an application that has every type registered and no bundle open.
     void Check() const;
 
-    /// Either folder may be empty, and is then not written.
+    /// Either folder may be empty, and is then not written. A server's tree needs a signing key.
     void Write(const std::string& packageFolder, const std::string& serverFolder);
+    void SignWith(SigningKey key) { m_Release.SignWith(std::move(key)); }
 
     /// A sprite id written in a content file or a script.
     struct SpriteUse {

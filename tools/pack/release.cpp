@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "pack/signing.h"
+
 #include "engine/core/format.h"
 #include "engine/core/hash.h"
 #include "engine/core/text.h"
@@ -9,7 +11,9 @@
 #include "engine/os/paths.h"
 #include "resources/base/path_sets.h"
 #include "resources/coders/coder.h"
+#include "resources/data/file_hashes.h"
 #include "resources/data/manifest.h"
+#include "resources/data/update_signature.h"
 
 namespace noxa {
 namespace {
@@ -77,17 +81,24 @@ void Release::AddDownloadPackage(std::string name, std::vector<std::string> bund
     m_DownloadPackages.emplace_back(std::move(name), std::move(bundleNames));
 }
 
+void Release::AddApplicationPackage(std::string name, Bytes content) {
+    m_ApplicationPackages[std::move(name)] = std::move(content);
+}
+
 void Release::Write(const std::string& packageFolder, const std::string& serverFolder) {
+    if (!serverFolder.empty() && !m_SigningKey) throw Error("What a server offers must be signed: give a signing key");
     AddBundleFiles();
     const std::string resVersion = m_Version.ResVersion();
     const auto previous = PreviousFiles(serverFolder, resVersion);
 
     GP_FileListHandle list;
+    FileHashes packageHashes;
     for (const auto& [path, file] : m_Files) {
         const Bytes stored = StoredForm(file);
         const auto item = list.Content[path] = MakeItem(path, file, stored.size());
         const auto old = previous.find(path);
         item->V = old != previous.end() && item->SameContent(old->second.get()) ? old->second->V : resVersion;
+        packageHashes.Add(JoinPath(item->V, path), Sha256::Of(stored));
         if (!packageFolder.empty() && Ships(file.delivery)) WriteFileAtomically(JoinPath(packageFolder, path), stored);
         if (!serverFolder.empty() && item->V == resVersion) {
             WriteFileAtomically(JoinPath(serverFolder, resVersion, path), stored);
@@ -95,8 +106,16 @@ void Release::Write(const std::string& packageFolder, const std::string& serverF
     }
 
     if (!packageFolder.empty()) {
-        list.SaveToFile(PathSet(packageFolder).FileListPath);
-        m_Version.SaveToFile(PathSet(packageFolder).VersionFilePath);
+        const PathSet package(packageFolder);
+        list.SaveToFile(package.FileListPath);
+        m_Version.SaveToFile(package.VersionFilePath);
+        if (m_SigningKey) {
+            // The package's own list serves the background download and the repair, which fetch from the mirrors.
+            const std::string hashPath = JoinPath(packageFolder, FileHashes::FileName);
+            WriteFileAtomically(hashPath, packageHashes.Text());
+            SignFile(*m_SigningKey, hashPath);
+            WriteFileAtomically(JoinPath(packageFolder, UpdateSignature::KeyFileName), m_SigningKey->PublicPem());
+        }
     }
     if (!serverFolder.empty()) {
         // An update fetches every file that is new to a device, and takes its flags from this list.
@@ -107,6 +126,7 @@ void Release::Write(const std::string& packageFolder, const std::string& serverF
         list.SaveToFile(PathSet(JoinPath(serverFolder, resVersion)).FileListPath);
         // Last, since it is what makes clients ask for the rest.
         m_Version.SaveToFile(PathSet(serverFolder).VersionFilePath);
+        SignServerVersion(serverFolder, *m_SigningKey, m_ApplicationPackages);
     }
 }
 

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "engine/core/bytes.h"
+#include "engine/core/signature.h"
 #include "resources/data/file_list.h"
 #include "resources/data/version_handle.h"
 
@@ -21,6 +24,9 @@ enum class Delivery {
 
 /// One version of the game's content, which can be written as an installed package and into a content server's tree.
 /// It makes the manifest, the table of download packages and the file list from what is added.
+///
+/// With a signing key, the package holds its public half, and what goes to a server is signed with it. A package
+/// without one takes no update, and a server's tree is never written without one.
 class Release {
 public:
     struct File {
@@ -49,10 +55,13 @@ public:
     void AddFile(const std::string& path, File file);
     void AddBundle(BundleFile bundle);
     void AddDownloadPackage(std::string name, std::vector<std::string> bundleNames);
+    /// The application package that "AppPatchCDNs" offers, by the name of its file there; only its hash is written.
+    void AddApplicationPackage(std::string name, Bytes content);
+    void SignWith(SigningKey key) { m_SigningKey = std::move(key); }
 
     /// Either folder may be empty, and is then not written. If the server's tree holds another version already, this
     /// one follows it: files that have not changed stay in that version's folder. Throws for a dependency or a
-    /// package that names an unknown bundle.
+    /// package that names an unknown bundle, and for a server's tree without a signing key.
     void Write(const std::string& packageFolder, const std::string& serverFolder);
 
 private:
@@ -68,6 +77,8 @@ private:
     std::map<std::string, File> m_Files;
     std::vector<BundleFile> m_Bundles;
     std::vector<std::pair<std::string, std::vector<std::string>>> m_DownloadPackages;
+    std::map<std::string, Bytes> m_ApplicationPackages;
+    std::optional<SigningKey> m_SigningKey;
 };
 
 }  // namespace noxa

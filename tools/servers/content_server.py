@@ -1,24 +1,41 @@
 #!/usr/bin/python3
 """Serves a content server's tree on loopback, and prints its address as the first line.
 
-The system picks the port, so "{origin}" in the tree's version.json is replaced by that address.
+The system picks the port, so "{origin}" in the tree's version.json is replaced by that address. That changes what
+the publisher signed, so the server signs the version.json that it serves itself, with the key given (by default the
+sample's test key), through openssl.
 """
 
 import argparse
 import contextlib
 import functools
 import http.server
+import subprocess
+import tempfile
 import time
 from pathlib import Path
+
+TEST_KEY = Path(__file__).resolve().parents[2] / "sample" / "keys" / "test_signing_key.pem"
+
+
+def sign(content, key):
+    """The detached Ed25519 signature of `content`, by the private key in the PEM file `key`."""
+    with tempfile.NamedTemporaryFile() as message:
+        message.write(content)
+        message.flush()
+        return subprocess.run(["openssl", "pkeyutl", "-sign", "-rawin", "-inkey", str(key), "-in", message.name],
+                              check=True, capture_output=True).stdout
 
 
 class ContentHandler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
     def do_GET(self):
-        if self.path != "/version.json":
+        if self.path not in ("/version.json", "/version.json.sig"):
             return super().do_GET()
         body = Path(self.directory, "version.json").read_text().replace("{origin}", self.server.origin).encode()
+        if self.path.endswith(".sig"):
+            body = sign(body, self.server.key)
         self.send_response(200)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
@@ -42,12 +59,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("folder")
     parser.add_argument("--rate", type=int, default=0, help="bytes a second for each transfer; 0 is unlimited")
+    parser.add_argument("--key", default=str(TEST_KEY), help="the private key that signs the served version.json")
     options = parser.parse_args()
 
     handler = functools.partial(ContentHandler, directory=options.folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.origin = f"http://127.0.0.1:{server.server_port}"
     server.rate = options.rate
+    server.key = options.key
     print(server.origin, flush=True)
     server.serve_forever()
 

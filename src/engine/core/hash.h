@@ -28,6 +28,23 @@ private:
     std::unique_ptr<void, void (*)(void*)> m_Context;
 };
 
+/// SHA-256 over any number of blocks: the hash that what a publisher signs names a file by.
+class Sha256 {
+public:
+    using Digest = std::array<uint8_t, 32>;
+
+    static Digest Of(ByteSpan bytes);
+    /// Reads the file in blocks; throws `Error` if it cannot be read.
+    static Digest OfFile(const std::string& path);
+
+    Sha256();
+    void Add(ByteSpan bytes);
+    Digest Finish();
+
+private:
+    std::unique_ptr<void, void (*)(void*)> m_Context;
+};
+
 /// Hashes of a text that are the same in every run, so they may be stored.
 inline int32_t StableHash32(std::string_view text) {
     return static_cast<int32_t>(Crc32(AsBytes(text)));

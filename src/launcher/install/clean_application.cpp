@@ -51,6 +51,7 @@ Task<> GP_Launcher::CleanApplication() {
         if (result) break;
         co_await GP_LauncherUI::DisplayError(GP_CODE::Prompt_ReleaseFileFailed);
     }
+    localFileList->AttachHashesBeside(GP_Define::L().FileListPath);
     GP_Debug::Log("[GP_Launcher] CleanApplication, load local file list, duration: {0}", watch.Milliseconds());
 
     AddToProgressTotal(localFileList->Content.size());
@@ -104,8 +105,8 @@ Task<> GP_Launcher::CleanApplicationForAppVersionChanged(std::shared_ptr<GP_File
 }
 
 void GP_Launcher::AdoptFileList(const GP_FileListHandle& localFileList) {
-    m_CacheFileList->Assign(localFileList.Content, localFileList.ContentBytes);
-    m_CacheFileList->SaveToFile(GP_Define::C().FileListPath);
+    m_CacheFileList->Assign(localFileList.Content, localFileList.ContentBytes, localFileList.Hashes);
+    m_CacheFileList->SaveWithHashes(GP_Define::C().FileListPath);
     GP_BackDownload::ForgetPlan();
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/hash.h"
 #include "engine/core/waits.h"
 #include "engine/os/device.h"
 #include "engine/os/files.h"
@@ -7,6 +8,7 @@
 #include "launcher/screen/launcher_ui.h"
 #include "resources/base/patcher_log.h"
 #include "resources/base/patcher_util.h"
+#include "resources/data/file_hashes.h"
 #include "resources/download/http_connection.h"
 
 namespace noxa {
@@ -18,6 +20,24 @@ Routine ShowProgressOf(std::shared_ptr<HttpRequest> request) {
             {static_cast<float>(request->ProgressX), static_cast<float>(request->ProgressY)});
         co_await RealSeconds(1);
     }
+}
+
+/// What the publisher signed for the package of that name, in the hash list of the server's version; empty if no
+/// resource mirror has a list that verifies and names it.
+Task<std::string> SignedPackageHash(std::string name) {
+    GP_Launcher& launcher = GP_Launcher::Instance();
+    const std::string list = GP_Util::CombinePath(launcher.ServerResVersion(), GP_Util::FileListFileName);
+    for (const std::string& mirror : launcher.ServerVersion()->ResPatchCDNs()) {
+        try {
+            const Task<FileHashes> download = FileHashes::Download(GP_Util::CombinePath(mirror, list));
+            const FileHashes hashes = co_await download;
+            if (std::string hash = hashes.Find(name); !hash.empty()) co_return hash;
+            GP_Debug::LogError("The signed hash list of {0} does not name the package {1}", mirror, name);
+        } catch (const Error& error) {
+            GP_Debug::LogException(error);
+        }
+    }
+    co_return "";
 }
 
 }  // namespace
@@ -87,8 +107,11 @@ std::string GP_Platform::PackagePath() const {
 
 Task<> GP_Platform::DownloadPackage(std::string path) {
     const std::vector<std::string> addresses = GetAppDownloadUri();
+    const std::string name = std::filesystem::path(path).filename();
     MakeParentFolders(path);
+    std::string signedHash;
     for (size_t turn = 0;; ++turn) {
+        if (signedHash.empty()) signedHash = co_await SignedPackageHash(name);
         const auto request = HttpConnection::Get(addresses[turn % addresses.size()], path, /*continueDownload=*/true);
         const auto transfer = request->Send();
         ShowProgressOf(request).Start();
@@ -96,8 +119,15 @@ Task<> GP_Platform::DownloadPackage(std::string path) {
         GP_ProgressData& progress = GP_LauncherUI::ProgressData();
         progress.SetValue({static_cast<float>(request->ProgressX), static_cast<float>(request->ProgressY)});
         progress.Settle();
-        if (!request->IsError()) co_return;
-        GP_Debug::LogException(request->Exception());
+        if (request->IsError()) {
+            GP_Debug::LogException(request->Exception());
+        } else if (!signedHash.empty() && ToHex(Sha256::OfFile(path)) == signedHash) {
+            co_return;
+        } else {
+            // Installing it would run whatever the mirror chose; resuming it would keep the wrong bytes.
+            GP_Debug::LogError("{0} is not the package that the publisher signed, so it is deleted", request->Url());
+            GP_Util::DeleteFile(path);
+        }
         co_await DisplayUpdateFailedInfo(GP_CODE::Prompt_UpdateAppFailed);
     }
 }

@@ -36,7 +36,9 @@ std::string DownloadedFile::AppliedPath() const {
     return GP_Util::CombinePath(GP_Util::PersistentDataPath(), m_Item->R);
 }
 
-bool DownloadedFile::Verify() { return MatchesListing() && IsReadable(); }
+bool DownloadedFile::Verify() {
+    return MatchesListing() && MatchesSignedHash() && IsReadable();
+}
 
 bool DownloadedFile::MatchesListing() {
     m_IsDecoded = false;
@@ -51,6 +53,16 @@ bool DownloadedFile::MatchesListing() {
         // A container that cannot be decoded has no content to compare.
     }
     return m_IsDecoded;
+}
+
+bool DownloadedFile::MatchesSignedHash() const {
+    if (m_Item->Sha256.empty()) {
+        GP_Debug::LogError("{0} is not in the version's signed hash list, so it is refused", ServerPath());
+        return false;
+    }
+    if (ToHex(Sha256::OfFile(m_CachePath)) == m_Item->Sha256) return true;
+    GP_Debug::LogError("{0} does not have the SHA-256 of the signed hash list", ServerPath());
+    return false;
 }
 
 bool DownloadedFile::IsReadable() const {

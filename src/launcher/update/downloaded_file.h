@@ -26,9 +26,9 @@ public:
     const std::string& CachePath() const { return m_CachePath; }
     std::string AppliedPath() const;
 
-    /// Whether the download is there with the listed length and CRC, which for a compressed file may be that of either
-    /// form, and, for a file that the loader reads at every start, whether it can be read. Throws only for the device's
-    /// own failures.
+    /// Whether the download is there with the listed length, the SHA-256 of the version's signed hash list and the
+    /// listed CRC, which for a compressed file may be that of either form, and, for a file that the loader reads at
+    /// every start, whether it can be read. Throws only for the device's own failures.
     bool Verify();
 
     /// Puts the content in its place in the data folder, decoded if it is compressed.
@@ -36,6 +36,8 @@ public:
 
 private:
     bool MatchesListing();
+    /// A CRC can be forged to order; the signed hash cannot.
+    bool MatchesSignedHash() const;
     /// A bundle manifest that cannot be parsed would stop every later start before it reaches the server.
     bool IsReadable() const;
     /// Returns the CRC of the content.

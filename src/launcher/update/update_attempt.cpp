@@ -70,7 +70,7 @@ Task<> UpdateAttempt::UpdateLocaVersion() {
     const Task<> saved = RunOnPool([self = shared_from_this()] { self->UnionFileList(); });
     co_await saved;
     // Only now: a retry after a failed save must still find the old list. Others hold this very object.
-    m_LocalList->Assign(m_ServerList->Content, m_ServerList->ContentBytes);
+    m_LocalList->Assign(m_ServerList->Content, m_ServerList->ContentBytes, m_ServerList->Hashes);
     GP_BackDownload::ForgetPlan();
     GP_Launcher::SetClientResVersion(GP_Launcher::Instance().ServerResVersion());
 }
@@ -79,7 +79,7 @@ void UpdateAttempt::UnionFileList() {
     for (const auto& [path, item] : m_ServerList->Content) {
         if (const auto local = m_LocalList->Find(path)) item->SetExisted(local->Existed());
     }
-    m_ServerList->SaveToFile(GP_Util::Cache().FileListPath);
+    m_ServerList->SaveWithHashes(GP_Util::Cache().FileListPath);
 }
 
 void UpdateAttempt::ReportProgress(int64_t done, int64_t total) {

@@ -54,17 +54,20 @@ Task<GP_ErrorData> GP_BaseFile::DownloadAsync(std::vector<std::string> baseUrls,
     const auto keepAlive = weak_from_this().lock();
     GP_ErrorData result;
     for (const std::string& baseUrl : baseUrls) {
-        const auto request = GP_Request::Create(cachePath, {}, GP_Util::CombinePath(baseUrl, ralePath));
+        const std::string url = GP_Util::CombinePath(baseUrl, ralePath);
+        const auto request = GP_Request::Create(cachePath, {}, url);
         co_await request->RequestFile(/*ignoreCache=*/true, /*autoCacheFile=*/false);
         if (!result.SetError(*request)) continue;
         try {
+            co_await CheckDownload(url, request->GetBytes().value());
             LoadFrom(*request);
+            AcceptDownload();
             break;
         } catch (const std::exception& error) {
-            // A mirror that answers with something else (a portal's page, a cut body) fails like one that is down.
+            // A mirror that answers with something else (a portal's page, a cut body, a forgery) fails like one that
+            // is down.
             result.SetError(error);
-            GP_Debug::LogError("{0} is not a readable {1}: {2}", GP_Util::CombinePath(baseUrl, ralePath), ralePath,
-                               result.GetErrorStr());
+            GP_Debug::LogError("{0} is not a usable {1}: {2}", url, ralePath, result.GetErrorStr());
         }
     }
     if (!result) GP_Debug::LogError(result);

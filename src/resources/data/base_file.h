@@ -33,6 +33,11 @@ public:
                                      std::string cachePath = {});
 
 protected:
+    /// Runs for each mirror's answer before it is parsed; throwing refuses it, and the next mirror is asked.
+    virtual Task<> CheckDownload(std::string /*url*/, Bytes /*content*/) { co_return; }
+    /// Runs once the answer that `CheckDownload` let through has been parsed.
+    virtual void AcceptDownload() {}
+
     /// This class's part of the text form.
     Json::Members BaseMembers() const;
     void ReadBaseMembers(const Json& object);

@@ -6,6 +6,7 @@
 #include "engine/core/text.h"
 #include "engine/os/files.h"
 #include "resources/base/patcher_util.h"
+#include "resources/data/update_signature.h"
 
 namespace noxa {
 namespace {
@@ -146,10 +147,37 @@ void GP_FileListHandle::UpdateStateAndSave() {
     WriteFileAtomically(SavePath(), ContentBytes);
 }
 
-void GP_FileListHandle::Assign(Items content, Bytes contentBytes) {
+void GP_FileListHandle::Assign(Items content, Bytes contentBytes, std::optional<FileHashes> hashes) {
     const std::lock_guard lock(m_BytesMutex);
     Content = std::move(content);
     ContentBytes = std::move(contentBytes);
+    Hashes = std::move(hashes);
+}
+
+void GP_FileListHandle::AttachHashes(FileHashes hashes) {
+    for (const auto& [path, item] : Content) item->Sha256 = hashes.Find(item->V + "/" + item->R);
+    Hashes = std::move(hashes);
+}
+
+bool GP_FileListHandle::AttachHashesBeside(const std::string& listPath) {
+    auto hashes = FileHashes::LoadBeside(listPath);
+    if (hashes) AttachHashes(std::move(*hashes));
+    return hashes.has_value();
+}
+
+void GP_FileListHandle::SaveWithHashes(const std::string& path) {
+    // The hashes first: a list is only fetched from with the hashes of its own version.
+    if (Hashes) Hashes->SaveBeside(path);
+    SaveToFile(path);
+}
+
+Task<> GP_FileListHandle::CheckDownload(std::string url, Bytes content) {
+    co_await UpdateSignature::CheckRemote(url, std::move(content));
+    m_DownloadedHashes = co_await FileHashes::Download(std::move(url));
+}
+
+void GP_FileListHandle::AcceptDownload() {
+    AttachHashes(*std::exchange(m_DownloadedHashes, std::nullopt));
 }
 
 Bytes GP_FileListHandle::Encode() const {

@@ -7,6 +7,7 @@
 
 #include "engine/core/ordered_map.h"
 #include "resources/data/base_file.h"
+#include "resources/data/file_hashes.h"
 
 namespace noxa {
 
@@ -64,12 +65,16 @@ public:
     uint32_t C = 0;              ///< The CRC-32 of the decoded content.
     std::string V;               ///< The version that last changed it, which is its folder on the server.
     std::string R;               ///< The relative path, with "/".
+    /// What a mirror must serve for it: hexadecimal digits from the version's signed hash list, empty if that does
+    /// not list it. Not part of the file; set before the item is shared, and read-only afterwards.
+    std::string Sha256;
 };
 
 /// "filelist.json", which is binary despite its name; docs/resources.md gives the format.
 ///
 /// A load fails, and leaves the list as it was, for a record that is cut off, a path that is listed twice, and a
-/// path or a version that could lead out of its folder.
+/// path or a version that could lead out of its folder. A download is taken only with the publisher's signature, and
+/// with the version's signed hash list from the same mirror, which gives each item its `Sha256`.
 class GP_FileListHandle final : public GP_BaseFile {
 public:
     using Items = OrderedMap<std::string, std::shared_ptr<GP_FileListItem>>;
@@ -93,7 +98,15 @@ public:
     void UpdateStateAndSave();
     /// Replaces the entries and the record form. While the background download saves the list from its thread, this
     /// is the only way to change which entries it holds.
-    void Assign(Items content, Bytes contentBytes);
+    void Assign(Items content, Bytes contentBytes, std::optional<FileHashes> hashes = {});
+
+    /// Gives each item its hash from the list, by its path on a mirror, and keeps the list to save it with this one.
+    void AttachHashes(FileHashes hashes);
+    /// Loads the signed hash list beside `listPath` and attaches it; without a usable one, items keep no hash, and
+    /// the answer is false.
+    bool AttachHashesBeside(const std::string& listPath);
+    /// Saves the list and, beside it, the hash list that it came with.
+    void SaveWithHashes(const std::string& path);
 
     /// By relative path, in the order of the file.
     Items Content;
@@ -102,12 +115,20 @@ public:
     /// The record form as it was last read or written.
     Bytes ContentBytes;
 
+    /// The signed hash list of the version, if it came with one.
+    std::optional<FileHashes> Hashes;
+
+protected:
+    Task<> CheckDownload(std::string url, Bytes content) override;
+    void AcceptDownload() override;
+
 private:
     Bytes Encode() const;
     /// False if `ContentBytes` no longer holds the records of `Content`.
     bool PatchFlags();
 
     std::mutex m_BytesMutex;
+    std::optional<FileHashes> m_DownloadedHashes;
 };
 
 }  // namespace noxa

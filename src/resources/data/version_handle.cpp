@@ -4,6 +4,7 @@
 #include "engine/reflect/type_builder.h"
 #include "resources/base/patcher_log.h"
 #include "resources/base/patcher_util.h"
+#include "resources/data/update_signature.h"
 
 namespace noxa {
 namespace {
@@ -105,6 +106,10 @@ GP_VersionHandle::List GP_VersionHandle::GetList(const std::string& key) {
 void GP_VersionHandle::SetList(const std::string& key, const List& items) {
     m_Lists[key] = items;
     SetValue(key, text::Join(items, ";"));
+}
+
+Task<> GP_VersionHandle::CheckDownload(std::string url, Bytes content) {
+    co_await UpdateSignature::CheckRemote(std::move(url), std::move(content));
 }
 
 }  // namespace noxa

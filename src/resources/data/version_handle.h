@@ -18,7 +18,8 @@ std::string& FieldOf(TextFields& fields, const std::string& key, std::string_vie
 /// "version.json": a flat map of texts that describes one build and its content. Members that nothing here knows
 /// survive a load and a save.
 ///
-/// Reading changes the record: a missing key is logged, reads as empty, and is part of the next save.
+/// Reading changes the record: a missing key is logged, reads as empty, and is part of the next save. A download is
+/// taken only with the publisher's signature (`UpdateSignature`).
 class GP_VersionHandle final : public GP_JsonFile {
 public:
     using List = std::vector<std::string>;
@@ -83,6 +84,9 @@ public:
 
     /// JSON objects by channel id. Only scripts set it.
     std::optional<TextFields> OverrideVersions;
+
+protected:
+    Task<> CheckDownload(std::string url, Bytes content) override;
 
 private:
     List GetList(const std::string& key);

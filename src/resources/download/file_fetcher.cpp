@@ -31,6 +31,7 @@ struct FileSink {
     void Take(ByteSpan block) {
         file->Write(block);
         crc = Crc32(block, crc);
+        sha.Add(block);
         request->DownloadSize += static_cast<int64_t>(block.size());
     }
 
@@ -38,7 +39,13 @@ struct FileSink {
     std::string path;
     std::optional<FileStream> file;
     uint32_t crc = 0;
+    Sha256 sha;
 };
+
+/// A file that the signed hash list does not name is not fetched at all.
+bool HasSignedHash(const GP_FileListItem& item, std::string_view sha256) {
+    return !item.Sha256.empty() && sha256 == item.Sha256;
+}
 
 }  // namespace
 
@@ -54,8 +61,8 @@ Task<bool> FileFetcher::DownloadSingleFile(std::shared_ptr<GP_BackDownloadReques
         const std::string url = mirror + "/" + item.V + "/" + item.R;
         bool whole = false;
         try {
-            const uint32_t crc = co_await StartDownloadAndCacheFile(url, request);
-            whole = request->DownloadSize == item.L && crc == item.C;
+            const Received received = co_await StartDownloadAndCacheFile(url, request);
+            whole = request->DownloadSize == item.L && received.crc == item.C && HasSignedHash(item, received.sha256);
         } catch (const std::exception& error) {
             if (ShutdownToken().stop_requested()) co_return false;
             whole = IsInterruption(error) && IsWholeAfterInterruption(url, *request);
@@ -78,8 +85,8 @@ void FileFetcher::ReportDropped(const GP_BackDownloadRequest& request) const {
         item.R, GP_Util::FileLength(PathOf(item)).value_or(0), item.L, HasListedCrc(item));
 }
 
-Task<uint32_t> FileFetcher::StartDownloadAndCacheFile(std::string url,
-                                                      std::shared_ptr<GP_BackDownloadRequest> request) const {
+Task<FileFetcher::Received> FileFetcher::StartDownloadAndCacheFile(
+    std::string url, std::shared_ptr<GP_BackDownloadRequest> request) const {
     request->DownloadSize = 0;
     const auto sink = std::make_shared<FileSink>();
     sink->request = request;
@@ -91,14 +98,15 @@ Task<uint32_t> FileFetcher::StartDownloadAndCacheFile(std::string url,
     call.onResponse = std::bind_front(&FileSink::Begin, sink);
     call.onData = std::bind_front(&FileSink::Take, sink);
     co_await SendHttp(std::move(call));
-    co_return sink->crc;
+    co_return Received{.crc = sink->crc, .sha256 = ToHex(sink->sha.Finish())};
 }
 
 bool FileFetcher::IsWholeAfterInterruption(const std::string& url, const GP_BackDownloadRequest& request) const {
     const GP_FileListItem& item = *request.FileListItem;
     GP_Debug::LogError("Download was canceled, path = {0}, exists: {1}, length: {2}, download size: {3}", url,
                        item.Existed(), item.L, request.DownloadSize.load());
-    return GP_Util::FileLength(PathOf(item)) == item.L && HasListedCrc(item);
+    return GP_Util::FileLength(PathOf(item)) == item.L && HasListedCrc(item) &&
+           HasSignedHash(item, ToHex(Sha256::OfFile(PathOf(item))));
 }
 
 bool FileFetcher::HasListedCrc(const GP_FileListItem& item) const {

@@ -18,16 +18,20 @@ public:
     const std::string& CacheFolder() const { return m_CacheFolder; }
     const std::vector<std::string>& DownloadUrls() const { return m_DownloadUrls; }
 
-    /// Tries each mirror once, and marks the file present when it has its length and CRC. Answers whether it is; a
-    /// failure is logged.
+    /// Tries each mirror once, and marks the file present when it has its length, its CRC and the SHA-256 of the signed
+    /// hash list. Answers whether it is; a failure is logged.
     Task<bool> DownloadSingleFile(std::shared_ptr<GP_BackDownloadRequest> request) const;
     /// Logs that a task which has failed before was taken off a stack without a download.
     void ReportDropped(const GP_BackDownloadRequest& request) const;
 
 private:
     std::string PathOf(const GP_FileListItem& item) const { return m_CacheFolder + "/" + item.R; }
-    /// Ends with the CRC of what it wrote.
-    Task<uint32_t> StartDownloadAndCacheFile(std::string url, std::shared_ptr<GP_BackDownloadRequest> request) const;
+    struct Received {
+        uint32_t crc = 0;
+        std::string sha256;
+    };
+    /// Ends with the hashes of what it wrote.
+    Task<Received> StartDownloadAndCacheFile(std::string url, std::shared_ptr<GP_BackDownloadRequest> request) const;
     /// A transfer that was cancelled or timed out may have delivered everything all the same.
     bool IsWholeAfterInterruption(const std::string& url, const GP_BackDownloadRequest& request) const;
     bool HasListedCrc(const GP_FileListItem& item) const;

@@ -1,5 +1,6 @@
 #include "engine/os/web/http.h"
 
+#include "engine/core/format.h"
 #include "engine/os/files.h"
 #include "engine/os/settings.h"
 #include "engine/os/web/ftp.h"
@@ -70,6 +71,22 @@ TEST_F(TransferTest, FollowsRedirectsButNeverToAFile) {
     EXPECT_FALSE(moved.headers.Find("Location"));
     EXPECT_THROW(Fetch({server.Url("trap")}), WebError);
     EXPECT_THROW(Fetch({fileUrl}), WebError);
+}
+
+TEST_F(TransferTest, ASecureAddressIsNeverRedirectedToAPlainOne) {
+    test::UnrulyServer plain;
+    plain.Serve("a", {.body = "in the clear"});
+    const test::Nginx server(
+        {},
+        Format("location = /away {{ return 302 {0}; }} location = /up {{ return 302 https://$host:$server_port/b; }}",
+               plain.Url("a")));
+    server.files.Write("b", "secret");
+    Settings::Set("TrustedCertificates", server.Certificate());
+
+    EXPECT_THROW(Fetch({server.SecureUrl("away")}), WebError);
+    EXPECT_THAT(plain.Requests(), IsEmpty());
+    EXPECT_EQ(AsText(Fetch({server.Url("away")}).body), "in the clear");
+    EXPECT_EQ(AsText(Fetch({server.SecureUrl("up")}).body), "secret");
 }
 
 TEST_F(TransferTest, TellsFailuresApart) {

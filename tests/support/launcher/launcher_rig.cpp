@@ -10,8 +10,10 @@
 #include "framework/startup/main_root.h"
 #include "framework/types.h"
 #include "launcher/types.h"
+#include "pack/signing.h"
 #include "resources/types.h"
 #include "support/finger.h"
+#include "support/resources/packed_content.h"
 #include "ui/types.h"
 
 namespace noxa::test {
@@ -34,10 +36,19 @@ Release LauncherRig::Game(const std::string& resVersion, const Files& fields) co
     for (const auto& [key, value] : fields) version.Set(key, value);
 
     Release release(version.Dump());
+    release.SignWith(TestKey());
     for (const std::string name : {"launcher", "uires/launch"}) AddBundle(release, name, SourceFiles("sample/bundles/" + name));
     AddBundle(release, "scene/login", {{"login.scene", R"({"objects": [{"name": "Login"}]})"}});
     release.AddFile("game/launcheri18n.json", {ReadFile(SourcePath("sample/game/launcheri18n.json"))});
     return release;
+}
+
+SigningKey LauncherRig::TestKey() {
+    return TestSigningKey();
+}
+
+void LauncherRig::SignServer(const std::map<std::string, Bytes>& applicationPackages) const {
+    SignServerVersion(server.files.Path(), TestKey(), applicationPackages);
 }
 
 void LauncherRig::AddBundle(Release& release, const std::string& name, const Files& files, Delivery delivery) {
@@ -82,7 +93,9 @@ void LauncherRig::Answer(GP_CODE code, bool yes) {
 std::vector<std::string> LauncherRig::Fetched() const {
     std::vector<std::string> paths;
     for (const Nginx::Request& request : server.Requests()) {
-        if (!request.path.ends_with("/version.json") && !request.path.ends_with("/filelist.json")) paths.push_back(request.path);
+        const bool list = request.path.ends_with("/version.json") || request.path.ends_with("/filelist.json") ||
+                          request.path.ends_with("/filelist.sha256") || request.path.ends_with(".sig");
+        if (!list) paths.push_back(request.path);
     }
     return paths;
 }

@@ -24,8 +24,13 @@ public:
 
     explicit LauncherRig(TestEngine& engine);
 
-    /// The launcher screen, its texts and an empty scene "login". `fields` go into the version file.
+    /// The launcher screen, its texts and an empty scene "login", signed with the sample's test key. `fields` go into
+    /// the version file.
     Release Game(const std::string& resVersion, const Files& fields = {}) const;
+    /// The sample's test key, which the packages of `Game` trust.
+    static SigningKey TestKey();
+    /// Signs again what the server's tree offers, after a test has changed it as a publisher would.
+    void SignServer(const std::map<std::string, Bytes>& applicationPackages = {}) const;
     static void AddBundle(Release& release, const std::string& name, const Files& files, Delivery delivery = Delivery::Shipped);
     /// Makes it the installed package, and the server's version.
     void Ship(Release release);
@@ -43,7 +48,8 @@ public:
     /// A file of the data folder.
     std::string Installed(const std::string& path) const { return m_Engine.home.Read("data/" + path); }
     bool IsInstalled(const std::string& path) const { return m_Engine.home.Has("data/" + path); }
-    /// The paths that the server has been asked for, without those of version files and file lists.
+    /// The paths that the server has been asked for, without those of version files, file lists, hash lists and
+    /// signatures.
     std::vector<std::string> Fetched() const;
 
     Nginx server;

@@ -2,7 +2,9 @@
 
 #include "engine/assets/bundle_archive.h"
 #include "engine/core/format.h"
+#include "pack/signing.h"
 #include "resources/base/patcher_log.h"
+#include "resources/data/update_signature.h"
 #include "resources/loader/resource_manager.h"
 #include "resources/scheduling/task_ex.h"
 #include "resources/types.h"
@@ -38,6 +40,7 @@ Release PackRelease(const BundleSources& bundles, const std::map<std::string, De
         if (deliveries.contains(packed.name)) packed.delivery = deliveries.at(packed.name);
         release.AddBundle(std::move(packed));
     }
+    release.SignWith(TestSigningKey());
     return release;
 }
 
@@ -48,6 +51,20 @@ void StartLoader(TestEngine& engine) {
         GP_Debug::Update();
     });
     engine.Await(GP_ResourceManager::Init());
+}
+
+SigningKey TestSigningKey() {
+    return ReadSigningKey(SourcePath("sample/keys/test_signing_key.pem"));
+}
+
+void TrustTestKey(TestEngine& engine) {
+    engine.package.Write(UpdateSignature::KeyFileName, TestSigningKey().PublicPem());
+}
+
+void WriteSigned(const TempFolder& folder, const std::string& path, std::string_view content) {
+    folder.Write(path, content);
+    const auto signature = TestSigningKey().Sign(AsBytes(content));
+    folder.Write(path + UpdateSignature::Extension, AsText(signature));
 }
 
 }  // namespace noxa::test

@@ -23,4 +23,11 @@ Release PackRelease(const BundleSources& bundles, const std::map<std::string, De
 /// It stands in for the launcher: it also registers this layer's types and flushes the patcher log.
 void StartLoader(TestEngine& engine);
 
+/// The sample's test key, which signs what the tests' servers offer.
+SigningKey TestSigningKey();
+/// Makes the engine's package trust that key.
+void TrustTestKey(TestEngine& engine);
+/// Writes a file, and its signature by the test key beside it.
+void WriteSigned(const TempFolder& folder, const std::string& path, std::string_view content);
+
 }  // namespace noxa::test

@@ -32,6 +32,8 @@ public:
           m_Result(std::move(result)) {
         Set(CURLOPT_FOLLOWLOCATION, 1L);
         Set(CURLOPT_MAXREDIRS, kMostRedirects);
+        // A redirect must not undo what asking for a secure address meant.
+        if (text::ToLower(m_Call.url.substr(0, 8)) == "https://") Set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
         Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         Set(CURLOPT_FILETIME, 1L);
         Set(CURLOPT_USERAGENT, "Noxa");
