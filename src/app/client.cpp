@@ -12,6 +12,7 @@
 #include "engine/core/text.h"
 #include "engine/gfx/device/graphics_info.h"
 #include "engine/gfx/device/screen.h"
+#include "engine/gui/rect_mapping.h"
 #include "engine/input/replay.h"
 #include "engine/input/window_input.h"
 #include "engine/os/files.h"
@@ -100,7 +101,10 @@ int RunClient(std::span<const std::string> commandLine) {
     Screen::Open({.width = options.width, .height = options.height, .headless = options.headless});
     if (!options.headless) Mixer::Get().OpenDevice();
     ListenToWindowInput();
-    if (!options.input.empty()) Replay::Parse(ReadTextFile(options.input), options.input).Play();
+    if (!options.input.empty())
+        Replay::Parse(ReadTextFile(options.input), options.input).Play([](std::string_view path, Vector2 within) {
+            return RectMapping::ScreenPointOf(path, within);
+        });
     LogLiveCountsAtQuit();
     LoadFirstScene();
     application.Run(options.frames);

@@ -119,11 +119,13 @@ class Tour : public MainRoad {
 protected:
     Tour() { gamePort = gameServer.ReadLine(kProgramTimeout).value(); }
 
-    ProgramCall Play(const TempFolder& folder, int frames) const {
-        return Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--input",
+    ProgramCall Play(const TempFolder& folder, int frames, const std::string& size = "640x360",
+                     const std::string& insets = "0,0,0,0") const {
+        return Supervised({ProgramPath("noxa"), "--headless", "--size", size, "--input",
                            SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames), "--screenshot",
                            folder / "tour.png", "--package", SourcePath("build/sample/package"), "--home",
-                           folder.Path(), "--set", "DeployUrls=" + server, "--set", GameServerSetting()});
+                           folder.Path(), "--set", "DeployUrls=" + server, "--set", "SafeAreaInsets=" + insets,
+                           "--set", GameServerSetting()});
     }
 
     ChildProcess gameServer{Supervised(
@@ -150,9 +152,21 @@ TEST_F(Tour, GoesFromTheUpdateThroughTheMeadowAndItsPanelsWithoutAnErrorLine) {
 
     // The joystick's knob, and the skill's button of the interface over the world.
     const Picture last = Picture::Decode(ReadFile(home / "tour.png"));
-    const Color32 knob = last.At(110, 110), button = last.At(580, 22);
+    const Color32 knob = last.At(73, 67), button = last.At(580, 22);
     EXPECT_THAT((std::array{knob.r, knob.g, knob.b}), testing::Each(Gt(180)));
     EXPECT_TRUE(button.g > button.r && button.g > button.b) << int(button.r) << " " << int(button.g);
+}
+
+TEST_F(Tour, PlaysThroughOnATallPhoneWithANotchAndOnATablet) {
+    const TempFolder tablet;
+    ChildProcess tall(Play(home, 1250, "720x324", "45,0,45,0")), wide(Play(tablet, 1250, "512x384"));
+    for (ChildProcess* run : {&tall, &wide}) {
+        const ProgramResult tour = run->Wait(kProgramTimeout);
+        ASSERT_EQ(tour.status, 0) << tour.output << tour.errors;
+        EXPECT_THAT(tour.output, AllOf(HasSubstr("Entered the meadow"), HasSubstr("Link followed: Talk(ranger)"),
+                                       HasSubstr("Memory runs short"), HasSubstr("Goodbye")));
+        EXPECT_THAT(tour.output, Not(HasSubstr(".lua:"))) << "no script failed";
+    }
 }
 
 TEST_F(Tour, EndsWellWhateverFrameItIsQuitIn) {
@@ -187,6 +201,8 @@ protected:
         std::string package;
         int frames;
         std::string tour = SourcePath("tests/e2e/tour.txt");
+        std::string size = "640x360";
+        std::string insets = "0,0,0,0";  // The phone's notch, by the screen's unsafe sides.
     };
     std::deque<Picture> Shots(const std::string& package, const std::vector<int>& frames) const {
         std::vector<Run> runs;
@@ -198,10 +214,11 @@ protected:
         std::deque<TempFolder> folders(runs.size());
         std::deque<ChildProcess> clients;
         for (size_t i = 0; i < runs.size(); ++i) {
-            clients.emplace_back(Supervised(
-                {ProgramPath("noxa"), "--headless", "--size", "640x360", "--fixed-step", "--input", runs[i].tour,
-                 "--frames", std::to_string(runs[i].frames), "--screenshot", folders[i] / "shot.png", "--package",
-                 runs[i].package, "--home", folders[i].Path(), "--set", "DeployUrls=", "--set", GameServerSetting()}));
+            clients.emplace_back(
+                Supervised({ProgramPath("noxa"), "--headless", "--size", runs[i].size, "--fixed-step", "--input",
+                            runs[i].tour, "--frames", std::to_string(runs[i].frames), "--screenshot",
+                            folders[i] / "shot.png", "--package", runs[i].package, "--home", folders[i].Path(), "--set",
+                            "DeployUrls=", "--set", "SafeAreaInsets=" + runs[i].insets, "--set", GameServerSetting()}));
         }
         std::deque<Picture> shots;
         for (size_t i = 0; i < runs.size(); ++i) {
@@ -299,7 +316,7 @@ protected:
         return count;
     }
 
-private:
+protected:
     static void RemoveFrom(const std::string& path, std::string_view part) {
         std::string content(AsText(ReadFile(path)));
         const size_t at = content.find(part);
@@ -340,6 +357,56 @@ TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
     EXPECT_GT(SilverInPreview(*bag), SilverInPreview(*plainBag) + 15);
 }
 
+TEST_F(TourWithAndWithout, TheFirstLoginScreenShowsTheEntranceAndEachProfessionItsOwnLook) {
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
+    // The account screen on the first visit: the grass below it and the cottage's roof to the right.
+    const std::deque<Picture> shots = Shots(SourcePath("build/sample/package"), {80, 90});
+    const Color32 grass = shots[0].At(320, 30), roof = shots[0].At(480, 265);
+    EXPECT_TRUE(grass.g > grass.r + 25 && grass.g > grass.b + 30) << testing::PrintToString(grass);
+    EXPECT_TRUE(roof.r > roof.g + 30 && roof.r > roof.b + 30) << testing::PrintToString(roof);
+    // Then the warden, whom the tour chooses, in his own blue coat rather than the ranger's red one.
+    const Color32 coat = shots[1].At(315, 150);
+    EXPECT_TRUE(coat.b > coat.r + 40) << testing::PrintToString(coat);
+}
+
+TEST_F(TourWithAndWithout, EnteringTheMeadowShowsNoWorldWithoutItsGround) {
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
+    // From the tap on "Enter the game" until the meadow stands: the lower third of the screen never shows the sky.
+    const std::vector<int> frames = {105, 115, 125, 135, 145};
+    const std::deque<Picture> shots = Shots(SourcePath("build/sample/package"), frames);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        int sky = 0, all = 0;
+        for (int y = 0; y < shots[i].height / 3; y += 4) {
+            for (int x = 0; x < shots[i].width; x += 4, ++all) {
+                const Color32 pixel = shots[i].At(x, y);
+                sky += pixel.b > 170 && pixel.r > 120;
+            }
+        }
+        EXPECT_LT(sky, all / 5) << "frame " << frames[i];
+    }
+}
+
+TEST_F(TourWithAndWithout, TheNovaRippleLeavesTheNamePlatesReadable) {
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
+    const std::string withoutRipple = Packed("without ripple", [](const std::string& sample) {
+        RemoveFrom(sample + "/lua/game/play.lua", "look:PlayRipple(0.8, true)");
+    });
+    // While the air shivers after the skill, the hero's plate above him by the well: its white letters.
+    const std::deque<Picture> shots = Shots({{SourcePath("build/sample/package"), 670}, {withoutRipple, 670}});
+    const auto letters = [](const Picture& shot) {
+        int count = 0;
+        for (int y = 205; y < 230; ++y) {
+            for (int x = 290; x < 360; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                count += std::min({pixel.r, pixel.g, pixel.b}) > 200;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(letters(shots[1]), 30);
+    EXPECT_GT(letters(shots[0]), letters(shots[1]) * 3 / 4) << letters(shots[0]) << " " << letters(shots[1]);
+}
+
 TEST_F(TourWithAndWithout, TheSunBloomsInTheMeadow) {
     gamePort = gameServer.ReadLine(kProgramTimeout).value();
     const std::string withoutBloom = Packed("without bloom", [](const std::string& sample) {
@@ -358,9 +425,10 @@ TEST_F(TourWithAndWithout, EachQualityLevelOfTheHeroPanelDrawsTheMeadowItsOwnWay
     gamePort = gameServer.ReadLine(kProgramTimeout).value();
     // The tour chooses Low and then High; these stay at Low, or go on to Middle. Seen after the panel has closed.
     const std::string package = SourcePath("build/sample/package");
-    const std::deque<Picture> shots = Shots({{package, 1000},
-                                             {package, 1000, TourWith("972 click 377 94", "972 click 320 94")},
-                                             {package, 1000, TourWith("972 click 377 94", "972 move 377 94")}});
+    const std::deque<Picture> shots =
+        Shots({{package, 1000},
+               {package, 1000, TourWith("972 click @Quality/High", "972 click @Quality/Middle")},
+               {package, 1000, TourWith("972 click @Quality/High", "972 move @Quality/High")}});
     const Picture &high = shots[0], &middle = shots[1], &low = shots[2];
 
     // Below High the world is drawn at a smaller scale, and each level changes more than that.
@@ -370,6 +438,143 @@ TEST_F(TourWithAndWithout, EachQualityLevelOfTheHeroPanelDrawsTheMeadowItsOwnWay
     // How many pixels Middle changes depends on the view at that frame; a level that changed nothing would give none.
     EXPECT_GT(Changed(high, middle), 200);
     EXPECT_GT(Changed(middle, low), 600);
+}
+
+/// The shapes of screen that the sample meets besides 16:9, small: a tall phone with a notch of 45 pixels at its
+/// sides (150 at 2400x1080), a tablet, and a small old phone.
+class OtherScreens : public TourWithAndWithout {
+protected:
+    OtherScreens() { gamePort = gameServer.ReadLine(kProgramTimeout).value(); }
+
+    /// Panels scale by the smaller of the screen's sides to 1280x720.
+    static float Scale(const Picture& shot) { return std::min(shot.width / 1280.f, shot.height / 720.f); }
+
+    /// The green of the interface's buttons, which neither grass nor sky has with so little red.
+    static bool IsButton(Color32 pixel) { return pixel.g > pixel.r + 60 && pixel.b > pixel.r + 20; }
+
+    /// Where the stick's knob rests: 6% and 9% of the screen in from its corner, clear of a notch at the left.
+    static bool KnobIsAt(const Picture& shot, float notch) {
+        const float half = 70 * Scale(shot);
+        const Color32 knob = shot.At(int(0.06f * shot.width + notch + half), int(0.09f * shot.height + half));
+        return knob.r > 180 && knob.g > 180 && knob.b > 180;
+    }
+
+    const std::string package = SourcePath("build/sample/package");
+};
+
+TEST_F(OtherScreens, TheControlsAtTheEdgesKeepClearOfTheNotchOnWhicheverSideItIs) {
+    const std::deque<Picture> shots =
+        Shots({{package, 1000, SourcePath("tests/e2e/tour.txt"), "720x324", "45,0,45,0"},
+               {package, 1000,
+                TourWith("980 click @CharacterPanel/Window/Close",
+                         "980 click @CharacterPanel/Window/Close\n990 turn LandscapeRight"),
+                "720x324", "45,0,45,0"},
+               {package, 1000, SourcePath("tests/e2e/tour.txt"), "720x324"}});
+    const Picture &left = shots[0], &right = shots[1], &none = shots[2];
+    // Leave's left end, at the top left, lies beyond the notch; Nova's right end likewise once the notch is at the
+    // right.
+    const int top = 324 - int(45 * Scale(left)), leaveEnd = int(28 * Scale(left)), novaEnd = 719 - leaveEnd;
+    EXPECT_TRUE(IsButton(none.At(leaveEnd, top)) && IsButton(none.At(novaEnd, int(45 * Scale(none)))));
+    EXPECT_FALSE(IsButton(left.At(leaveEnd, top)));
+    EXPECT_TRUE(IsButton(left.At(leaveEnd + 45, top)));
+    EXPECT_TRUE(IsButton(left.At(novaEnd, int(45 * Scale(left))))) << "the notch is not at the right";
+    EXPECT_TRUE(IsButton(right.At(leaveEnd, top))) << "back when the phone turned";
+    EXPECT_FALSE(IsButton(right.At(novaEnd, int(45 * Scale(right)))));
+    EXPECT_TRUE(IsButton(right.At(novaEnd - 45, int(45 * Scale(right)))));
+    // The stick, which rests clear of the notch too.
+    EXPECT_TRUE(KnobIsAt(left, 45));
+    EXPECT_TRUE(KnobIsAt(none, 0));
+}
+
+TEST_F(OtherScreens, TheStickKeepsAThumbsSize) {
+    const Picture tablet = Shots({{package, 1000, SourcePath("tests/e2e/tour.txt"), "512x384"}})[0];
+    EXPECT_TRUE(KnobIsAt(tablet, 0));
+    EXPECT_FALSE(KnobIsAt(tablet, 20)) << "a knob at its old size of 140 pixels reaches there";
+}
+
+TEST_F(OtherScreens, TheLeaveQuestionsButtonsTakeAFingertipOnASmallPhone) {
+    const Picture question = Shots({{package, 1186, SourcePath("tests/e2e/tour.txt"), "800x480"}})[0];
+    // Stay, left of the middle: its green reaches over as many rows as a main button's does there; at the window's
+    // old scale it took 17.
+    int rows = 0;
+    for (int y = 180; y < 260; ++y) rows += IsButton(question.At(335, y));
+    EXPECT_GE(rows, 24);
+}
+
+TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRoundTheLoginsCaptionWholeAndTheChatClearOfTheMap) {
+    const std::deque<Picture> shots = Shots({{package, 15, "/dev/null", "720x324"},
+                                             {package, 150, "/dev/null", "720x324"},
+                                             {package, 230, SourcePath("tests/e2e/tour.txt"), "720x324"}});
+    const Picture &launcher = shots[0], &login = shots[1], &meadow = shots[2];
+
+    // The sun stands right of the middle, below the logo, pale and bright; its box is as wide as it is high.
+    int left = launcher.width, right = -1, bottom = launcher.height, top = -1;
+    for (int y = launcher.height / 4; y < launcher.height * 17 / 25; ++y) {
+        for (int x = launcher.width * 16 / 25; x < launcher.width * 17 / 20; ++x) {
+            const Color32 pixel = launcher.At(x, y);
+            if (pixel.r > 240 && pixel.g > 225 && pixel.b > 170 && pixel.b < 235) {
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+        }
+    }
+    ASSERT_GT(top - bottom, 40) << "no sun";
+    const float aspect = float(right - left + 1) / float(top - bottom + 1);
+    EXPECT_NEAR(aspect, 1, 0.1) << right - left + 1 << "x" << top - bottom + 1;
+
+    // The caption's dark box at the top: whole, with the background's blue above it.
+    const auto dark = [&](int y) {
+        const Color32 pixel = login.At(login.width * 8 / 25, y);
+        return pixel.b < 100 && pixel.b > pixel.r + 20;
+    };
+    int rows = 0;
+    for (int y = login.height / 2; y < login.height; ++y) rows += dark(y);
+    EXPECT_FALSE(dark(login.height - 1));
+    EXPECT_GE(rows, 24);
+
+    // The server's welcome has just begun to fly in from the right, at the height of the map at the top right.
+    const int mapLeft = meadow.width - int(175 * Scale(meadow));
+    const auto letters = [&](int from, int to) {
+        int count = 0;
+        for (int y = meadow.height - 60; y < meadow.height - 30; ++y) {
+            for (int x = from; x < to; ++x) {
+                const Color32 pixel = meadow.At(x, y);
+                count += pixel.r > 200 && pixel.g > 200 && pixel.b > 200 && std::abs(pixel.r - pixel.b) < 30;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(letters(meadow.width / 2, mapLeft - 4), 20) << "no welcome";
+    EXPECT_EQ(letters(mapLeft + 4, meadow.width - 8), 0);
+}
+
+TEST_F(OtherScreens, AnUprightPhoneShowsTheGameTurnedAndPlatesThatWouldCoverEachOtherStandOneAboveTheOther) {
+    // Two players walk the tour side by side, each on the other's spot, one of them on a phone held upright.
+    const std::deque<Picture> shots = Shots({{package, 1000, SourcePath("tests/e2e/tour.txt"), "800x480"},
+                                             {package, 1000, SourcePath("tests/e2e/tour.txt"), "480x800"}});
+    // The rows across the middle of the screen that a plate's full health bar crosses, by where each bar begins.
+    const auto bars = [](const Picture& shot) {
+        std::vector<int> starts;
+        bool inBar = false;
+        for (int y = 0; y < shot.height; ++y) {
+            int count = 0;
+            for (int x = shot.width * 2 / 5; x < shot.width * 3 / 5; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                count += pixel.r < 115 && pixel.g > 185 && pixel.b < 95 && pixel.g > pixel.r + 85;
+            }
+            if (count > 30 && !inBar) starts.push_back(y);
+            inBar = count > 30;
+        }
+        return starts;
+    };
+    for (const Picture& shot : shots) {
+        ASSERT_EQ(shot.width, 800);
+        ASSERT_EQ(shot.height, 480);
+        const std::vector<int> starts = bars(shot);
+        ASSERT_GE(starts.size(), 2u) << "two plates apart";
+        // A plate is a bar and a row with the icon and the name: one is 35 pixels high here.
+        for (size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 34) << starts[i - 1];
+    }
 }
 
 TEST_F(Tour, TheBackButtonClosesTheBagAndAsksBeforeLeaving) {
@@ -391,7 +596,7 @@ TEST_F(Tour, TheBackButtonClosesTheBagAndAsksBeforeLeaving) {
     EXPECT_FALSE(buttonsShown(after));
     // The joystick's white knob lies under the question's dimmed back, like the world.
     const auto brightness = [](Color32 pixel) { return pixel.r + pixel.g + pixel.b; };
-    EXPECT_LT(brightness(question.At(110, 110)) + 150, brightness(after.At(110, 110)));
+    EXPECT_LT(brightness(question.At(73, 67)) + 150, brightness(after.At(73, 67)));
 }
 
 // A short pass of the long run, which takes the number of rounds.

@@ -56,6 +56,16 @@ TEST_F(NativeLayerTest, CommandsCarryEveryFieldOfTheirRecord) {
                 HasSubstr(R"({"Cmd":20061,"Param0":"level","Param1":"1")"));
 }
 
+TEST_F(NativeLayerTest, TheDesktopTellsTheNotchFromTheScreensUnsafeSides) {
+    const auto notch = [](const char* insets) {
+        Settings::Set("SafeAreaInsets", insets);
+        return NativeProxy::Instance().GameToNative(MsgCMD::APP_GET_NOTCH_HEIGHT);
+    };
+    EXPECT_EQ(notch("0,0,0,0"), R"({"Param0":"0"})");
+    EXPECT_EQ(notch("88,0,0,0"), R"({"Param0":"88"})");
+    EXPECT_EQ(notch("40,20,132.4,10"), R"({"Param0":"132"})");
+}
+
 TEST_F(NativeLayerTest, APlatformWithoutANativeLayerAnswersByItself) {
     Environment::Get().platform = Platform::Other;
     RunLua(

@@ -1,6 +1,7 @@
 -- The player's bag: a grid of slots. A tap describes an item, and a drag moves it to another slot.
 
 local Back = require "ui/back"
+local Panels = require "ui/panels"
 
 local Inventory = {}
 
@@ -91,6 +92,7 @@ local function OnCreated(panel)
     window = panel.transform:Find("Window")
     slots = window:Find("View/Slots"):GetComponent("UIWidgetList")
     panel:GetComponent("LuaBehaviour"):AddClick("Window/Close", Inventory.Close)
+    Panels.FitNotch(panel)
     if wanted then Show() else window.parent.gameObject:SetActive(false) end
 end
 

@@ -1,5 +1,7 @@
 -- The interface's layers, and the opening and closing of the panels on them.
 
+local Notch = require "ui/notch"
+
 local Panels = {Hud = 0, Windows = 1, Dialogs = 2}
 
 local ready
@@ -29,6 +31,12 @@ end
 
 local function Report(problem)
     Util.LogError(debug.traceback(tostring(problem), 2))
+end
+
+--- Moves what a panel keeps clear of the notch (its `ScreenNotchFit`, if it has one).
+function Panels.FitNotch(panel)
+    local fit = panel:GetComponent("ScreenNotchFit")
+    if fit then Notch.Fit(fit, panel:GetComponent("LuaBehaviour").canvas) end
 end
 
 --- Takes down a panel, or the opening that `Panels.Open` returned; an opening that has not shown yet never shows.
@@ -61,6 +69,7 @@ function Panels.Open(name, layer, fill, onFailed)
                 if onFailed then onFailed() end
                 return
             end
+            Panels.FitNotch(panel)
             opening.panel = panel
             panel:SetActive(true)
         end)

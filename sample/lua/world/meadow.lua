@@ -1,5 +1,6 @@
 -- The outdoor level: it streams in around the hero, who walks by joystick or to where the ground is tapped.
 local Hero = require "world/hero"
+local Notch = require "ui/notch"
 
 local Meadow = {}
 
@@ -7,17 +8,28 @@ local START = Vector3.New(48, 2, 38)
 Meadow.lanterns = 4
 
 -- Waits for an active clone of one of the player's templates.
-local function Spawn(name)
+local function Spawn(name, bundle)
     local clone
-    LuaHelper.GetResManager():CreateSceneObject("actor/player", name, function(object) clone = object or false end)
+    LuaHelper.GetResManager():CreateSceneObject(bundle or "actor/player", name,
+        function(object) clone = object or false end)
     Frame.Until(function() return clone ~= nil end)
     assert(clone, "There is no template " .. name):SetActive(true)
     return clone
 end
 
-local function ListenToControls(hero, rig)
+-- The stick's throw and the place to which it goes back, for the canvas's scale and the notch.
+local STICK_THROW, STICK_REST_X = 60, 6
+
+local function ListenToControls(hero, rig, stick)
     JoyStickPanel = {
-        OnMoveStart = function() hero:Stop() end,
+        OnMoveStart = function()
+            -- The stick goes back where it stands now, clear of the notch: it is released before it is told.
+            local canvas, area = stick:GetComponent("Canvas"), stick.transform:Find("Stick")
+            local joystick = area:GetComponent("VirtualJoystick")
+            joystick.customSpacing_X = STICK_REST_X + area.anchoredPosition.x * canvas.scaleFactor * 100 / Engine.Screen.width
+            joystick.radius = STICK_THROW * area.lossyScale.x
+            hero:Stop()
+        end,
         OnMove = function(stick) hero:Steer(stick, rig.transform.eulerAngles.y) end,
         OnMoveEnd = function() hero:Stop() end,
     }
@@ -50,9 +62,13 @@ function Meadow.SetShadows(on)
     Hero.SetShadows(on)
 end
 
---- Loads the level. `onReady` is called once the scenery is up and the player has control.
-function Meadow.Enter(onReady)
+--- Loads the level. `onReady` is called once the scenery is up and the player has control. The hero wears `look`,
+--- one of the player's templates ("Hero" when none is given).
+function Meadow.Enter(onReady, look)
     Frame.Run(function()
+        -- Until the ground around the hero is in, the player sees a picture of the valley and not a half-built world.
+        local cover = Spawn("LoadingCover", "ui/common")
+        cover:KeepAcrossScenes()
         local levels = LuaHelper.GetLevelLoadManager()
         DS_SceneManager.IsCameraReady = false
         -- While it is on, bundles that nobody holds any more close at once rather than some time later.
@@ -63,19 +79,19 @@ function Meadow.Enter(onReady)
 
         Meadow.LightLanterns(Meadow.lanterns)
         Meadow.rig = Meadow.rig or Spawn("CameraRig"):GetComponent("MainCameraController")
-        Meadow.hero = Spawn("Hero")
+        Meadow.hero = Spawn(look or "Hero")
         local hero = Hero.New(Meadow.hero, START)
         Meadow.figure = hero
         Meadow.rig:SetFocusTarget(Meadow.hero.transform)
         -- A cottage between the camera and the hero fades while it is in the way.
         Meadow.rig._mainCamera:GetComponent("CameraOcclusionTrans"):SetPlayerTrans(Meadow.hero.transform)
-        ListenToControls(hero, Meadow.rig)
 
         local streamer = SceneObject.Find("Streamer"):GetComponent("DS_SceneManager")
         DS_SceneManager.AutoUnloadInstances = true
         DS_SceneManager.ViewCamera = Meadow.rig._mainCamera
         DS_SceneManager.IsCameraReady = true
         Frame.Until(function() return not streamer.IsLoading end)
+        cover:Destroy()
 
         -- The stick is drawn by the interface's camera, where there is one, behind every panel, so that an open
         -- panel's blurred back covers it as it covers the world.
@@ -86,6 +102,8 @@ function Meadow.Enter(onReady)
             stick.renderMode = Engine.RenderMode.ScreenSpaceCamera
             stick.planeDistance = stick.worldCamera.farClipPlane
         end
+        Notch.Fit(stick:GetComponent("ScreenNotchFit"), stick)
+        ListenToControls(hero, Meadow.rig, stick.sceneObject)
         print("Entered the meadow")
         if onReady then onReady() end
     end)

@@ -1,6 +1,7 @@
 #include "engine/gui/rect_mapping.h"
 
 #include "engine/gfx/cameras/camera.h"
+#include "engine/gui/canvas/canvas.h"
 #include "engine/scene/scene_object.h"
 
 namespace noxa {
@@ -42,6 +43,17 @@ void RectMapping::Describe(TypeBuilder<RectMapping>& type) {
 
 Ray RectMapping::ScreenPointToRay(const Camera* camera, Vector2 screenPoint) {
     return camera ? camera->ScreenPointToRay(screenPoint) : Ray({screenPoint, kOverlayRayStart}, kForward);
+}
+
+std::optional<Vector2> RectMapping::ScreenPointOf(std::string_view path, Vector2 within) {
+    const SceneObject* object = SceneObject::Find(path);
+    const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+    const Canvas* canvas = rect ? Canvas::Above(rect) : nullptr;
+    if (!canvas) return std::nullopt;
+    const std::array<Vector3, 4> corners = rect->WorldCorners();
+    // The corners go clockwise from the bottom left.
+    const Vector3 across = corners[3] - corners[0], up = corners[1] - corners[0];
+    return WorldToScreenPoint(canvas->EventCamera(), corners[0] + across * within.x + up * within.y);
 }
 
 Vector2 RectMapping::WorldToScreenPoint(const Camera* camera, Vector3 worldPoint) {

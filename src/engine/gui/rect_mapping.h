@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "engine/gui/rect_transform.h"
 
@@ -26,6 +27,11 @@ struct RectMapping {
 
     /// How far along a ray the rectangle itself, with its edges, is hit.
     static std::optional<float> Raycast(const RectTransform& rect, const Ray& ray);
+
+    /// Where the point at fractions `within` an active rectangle (from its bottom left), found by its path
+    /// (`SceneObject::Find`), is on the screen; none when there is no such rectangle on a canvas. Replays tap interface
+    /// elements by it.
+    static std::optional<Vector2> ScreenPointOf(std::string_view path, Vector2 within = {0.5f, 0.5f});
 
     /// The box around `child` and its active descendants in the local space of `root`.
     static Bounds RelativeBounds(const Transform& root, const Transform& child);

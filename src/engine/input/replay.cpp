@@ -1,5 +1,7 @@
 #include "engine/input/replay.h"
 
+#include <map>
+
 #include "engine/core/error.h"
 #include "engine/core/format.h"
 #include "engine/core/text.h"
@@ -20,9 +22,11 @@ public:
     LineParser(std::string_view line, std::vector<Replay::Entry>& entries) : m_Rest(line), m_Entries(entries) {}
 
     void Parse() {
+        const size_t first = m_Entries.size();
         m_Frame = Integer(1, kLastFrame);
         ParseAction(Word());
         if (!m_Rest.empty()) throw Error(Format("\"{0}\" is one argument too many", Word()));
+        TieToPlaces(first);
     }
 
 private:
@@ -38,6 +42,7 @@ private:
         if (action == "text") return Add(TextEvent{std::string(std::exchange(m_Rest, {}))});
         if (action == "gyro") return Add(GyroscopeEvent{Vector3{Number(), Number(), Number()}});
         if (action == "lowmemory") return m_Entries.push_back({m_Frame, Replay::LowMemory{}});
+        if (action == "turn") return Turn();
         throw Error(Format("\"{0}\" is not an action", action));
     }
 
@@ -54,8 +59,19 @@ private:
         const MouseButton button = Button();
         Add(MouseMoveEvent{from});
         Add(MouseButtonEvent{button, true});
-        for (int step = 1; step <= frames; ++step) Add(MouseMoveEvent{Lerp(from, to, float(step) / frames)}, step);
+        for (int step = 1; step <= frames; ++step) {
+            const float along = float(step) / frames;
+            Add(MouseMoveEvent{Lerp(from, to, along)}, step, along);
+        }
         Add(MouseButtonEvent{button, false}, frames + 1);
+    }
+
+    void Turn() {
+        using enum ScreenOrientation;
+        m_Entries.push_back({m_Frame, Replay::Turn{OneOf<ScreenOrientation>({{"Portrait", Portrait},
+                                                                              {"PortraitUpsideDown", PortraitUpsideDown},
+                                                                              {"LandscapeLeft", LandscapeLeft},
+                                                                              {"LandscapeRight", LandscapeRight}})}});
     }
 
     void Finger() {
@@ -97,8 +113,47 @@ private:
         throw Error(Format("\"{0}\" is not a key", word));
     }
 
-    Vector2 Point() { return Vector2{Number(), Number()}; }
-
+    /// Pixels, "X% Y%" or "@path". The pixels of places that have to be found stand for their order in the line.
+    Vector2 Point() {
+        using enum Replay::Place::Kind;
+        Replay::Place place;
+        if (m_Rest.starts_with('@')) {
+            const std::string_view word = Word().substr(1);
+            const size_t colon = word.find(':');
+            place.element = word.substr(0, colon);
+            if (place.element.empty()) throw Error("\"@\" needs the path of an element");
+            place.kinds = {Element, Element};
+            place.value = {0.5f, 0.5f};
+            if (colon != std::string_view::npos) {
+                const std::vector<std::string> within = text::Split(word.substr(colon + 1), ',');
+                for (int axis = 0; axis < 2; ++axis) {
+                    const auto number = within.size() == 2 ? text::ParseFloat(within[axis]) : std::nullopt;
+                    if (!number || !std::isfinite(*number)) {
+                        throw Error(Format("\"{0}\" is not two fractions of the element", word.substr(colon + 1)));
+                    }
+                    place.value[axis] = *number;
+                }
+            }
+        } else {
+            for (int axis = 0; axis < 2; ++axis) {
+                std::string_view word = Word();
+                if (word.ends_with('%')) {
+                    word.remove_suffix(1);
+                    place.kinds[axis] = Fraction;
+                }
+                const auto number = text::ParseFloat(word);
+                if (!number || !std::isfinite(*number)) throw Error(Format("\"{0}\" is not a number", word));
+                place.value[axis] = place.kinds[axis] == Fraction ? *number / 100 : *number;
+            }
+            if (place.kinds == std::array{Pixels, Pixels}) {
+                m_Places.push_back(place);
+                return place.value;
+            }
+        }
+        m_Found = true;
+        m_Places.push_back(std::move(place));
+        return {};
+    }
     float Number() {
         const std::string_view word = Word();
         if (const auto number = text::ParseFloat(word); number && std::isfinite(*number)) return *number;
@@ -118,12 +173,59 @@ private:
         return word;
     }
 
-    void Add(InputEvent event, int framesLater = 0) { m_Entries.push_back({m_Frame + framesLater, std::move(event)}); }
+    /// The events of a line with places to find are tied to the line once it is whole.
+    void Add(InputEvent event, int framesLater = 0, float along = 0) {
+        m_Entries.push_back({m_Frame + framesLater, std::move(event), nullptr, along});
+    }
+
+    void TieToPlaces(size_t firstEntry) {
+        if (!m_Found) return;
+        auto line = std::make_shared<Replay::Line>(Replay::Line{std::move(m_Places), std::nullopt});
+        for (size_t i = firstEntry; i < m_Entries.size(); ++i) m_Entries[i].line = line;
+    }
 
     std::string_view m_Rest;
     std::vector<Replay::Entry>& m_Entries;
+    std::vector<Replay::Place> m_Places;
+    bool m_Found = false;  // Some place of the line is found at play time.
     int m_Frame = 0;
+
 };
+
+/// The screen's pixels of a line's places, or an empty list when an element is not there.
+std::vector<Vector2> FindPlaces(const Replay::Line& line, const Replay::ElementLocator& locateElement) {
+    using enum Replay::Place::Kind;
+    std::vector<Vector2> found;
+    for (const Replay::Place& place : line.places) {
+        if (place.kinds[0] == Element) {
+            const std::optional<Vector2> point = locateElement ? locateElement(place.element, place.value) : std::nullopt;
+            if (!point) return {};
+            found.push_back(*point);
+            continue;
+        }
+        Vector2 pixels = place.value;
+        for (int axis = 0; axis < 2; ++axis) {
+            if (place.kinds[axis] == Fraction) pixels[axis] *= axis == 0 ? Screen::Width() : Screen::Height();
+        }
+        found.push_back(pixels);
+    }
+    return found;
+}
+
+/// Gives a positioned event the place that its line found; false when the line is skipped.
+bool PutInPlace(InputEvent& event, const Replay::Entry& entry, const Replay::ElementLocator& locateElement) {
+    if (!entry.line) return true;
+    Replay::Line& line = *entry.line;
+    if (!line.found) line.found = FindPlaces(line, locateElement);
+    if (line.found->empty()) return false;
+    const Vector2 position = Lerp(line.found->front(), line.found->back(), entry.along);
+    std::visit(
+        [&](auto& positioned) {
+            if constexpr (requires { positioned.position; }) positioned.position = position;
+        },
+        event);
+    return true;
+}
 
 }  // namespace
 
@@ -144,13 +246,26 @@ Replay Replay::Parse(std::string_view text, std::string_view source) {
     return replay;
 }
 
-void Replay::Play() const {
+void Replay::Play(ElementLocator locateElement) const {
     // Each frame's events are posted at the end of the frame before, so they are there whenever the input phase runs.
-    auto postNextFrame = [entries = m_Entries, next = size_t{0}, framesBefore = Time::FrameCount()]() mutable {
+    // The lines are copied, so that a replay played twice finds its places anew.
+    std::vector<Entry> entries = m_Entries;
+    std::map<const Line*, std::shared_ptr<Line>> copies;
+    for (Entry& entry : entries) {
+        if (!entry.line) continue;
+        auto& copy = copies[entry.line.get()];
+        if (!copy) copy = std::make_shared<Line>(Line{entry.line->places, std::nullopt});
+        entry.line = copy;
+    }
+    auto postNextFrame = [entries = std::move(entries), locateElement = std::move(locateElement), next = size_t{0},
+                          framesBefore = Time::FrameCount()]() mutable {
         const int frame = Time::FrameCount() - framesBefore + 1;
         for (; next < entries.size() && entries[next].frame <= frame; ++next) {
-            if (const auto* event = std::get_if<InputEvent>(&entries[next].event)) {
-                Input::Post(*event);
+            Entry& entry = entries[next];
+            if (auto* event = std::get_if<InputEvent>(&entry.event)) {
+                if (PutInPlace(*event, entry, locateElement)) Input::Post(*event);
+            } else if (const auto* turn = std::get_if<Turn>(&entry.event)) {
+                Screen::SetOrientation(turn->orientation);
             } else {
                 Application::LowMemory().Fire();
             }

@@ -1,6 +1,7 @@
 #include "platform/bridge/message_proxy.h"
 
 #include "engine/core/json.h"
+#include "engine/gfx/device/screen.h"
 #include "engine/input/input.h"
 #include "engine/os/device.h"
 #include "engine/os/environment.h"
@@ -36,12 +37,19 @@ public:
     std::string GetUDID() override { return PlatformCode::Instance()->V_GetDeviceID(); }
 };
 
+/// A notch takes the wider of the screen's unsafe sides, whichever it is now.
+int NotchPixels() {
+    const Rect safe = Screen::SafeArea();
+    return int(std::lround(std::max(safe.Min().x, float(Screen::Width()) - safe.Max().x)));
+}
+
 std::string AnswerAsPhone(std::string json) {
     const auto reply = [](std::string value) { return Json::MakeObject({{"Param0", std::move(value)}}).Dump(); };
     switch (static_cast<MsgCMD>(NativeDatas::Parse(json).Cmd)) {
         case MsgCMD::APP_GET_UDID: return reply(Device::UniqueIdentifier());
         case MsgCMD::APP_REQUEST_USER_PERMISSIONS: return reply("True");
         case MsgCMD::APP_GET_AVAILABLE_STORAGE_BYTE: return reply(std::to_string(Device::FreeStorageBytes()));
+        case MsgCMD::APP_GET_NOTCH_HEIGHT: return reply(std::to_string(NotchPixels()));
         default: return "";
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/gfx/cameras/culling_group.h"
 #include "engine/os/settings.h"
 #include "stage.h"
+#include "support/pixel_test.h"
 
 namespace noxa::test {
 namespace {
@@ -52,6 +53,30 @@ TEST_F(Cameras, TheScreenTurnsAndHasASafeArea) {
     Screen::SetOrientation(ScreenOrientation::Portrait);
     EXPECT_EQ(Screen::Size(), Vector2(720, 1280));
     EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
+}
+
+TEST_F(Cameras, TheSafeAreaTurnsWithThePhone) {
+    using enum ScreenOrientation;
+    Settings::Set("SafeAreaInsets", "40,10,20,0");  // The notch at the left while the phone's top is there.
+    for (const auto& [way, safe] :
+         {std::pair{LandscapeRight, Rect(20, 0, 1220, 710)}, std::pair{Portrait, Rect(10, 20, 710, 1220)},
+          std::pair{PortraitUpsideDown, Rect(0, 40, 710, 1220)}, std::pair{LandscapeLeft, Rect(40, 10, 1220, 710)}}) {
+        Screen::SetOrientation(way);
+        EXPECT_EQ(Screen::SafeArea(), safe) << int(way);
+    }
+}
+
+TEST_F(Cameras, AGameHeldInLandscapeOpensTurnedOnAnUprightScreenAndIgnoresTurnsUpright) {
+    Settings::Set("Orientation", "Sideways");
+    EXPECT_THROW(OpenScreen(90, 160), Error);
+    Settings::Set("Orientation", "Landscape");
+    OpenScreen(90, 160);
+    EXPECT_EQ(Screen::Size(), Vector2(160, 90));
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    EXPECT_EQ(Screen::Size(), Vector2(160, 90));
+    EXPECT_EQ(Screen::Orientation(), ScreenOrientation::LandscapeLeft);
+    Screen::SetOrientation(ScreenOrientation::LandscapeRight);
+    EXPECT_EQ(Screen::Orientation(), ScreenOrientation::LandscapeRight);
 }
 
 class CullingGroups : public EngineTest {

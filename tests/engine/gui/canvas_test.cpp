@@ -64,6 +64,23 @@ TEST_F(Images, ASimpleOneKeepsItsAspectAndLeavesOutTheTrimmedEdge) {
     EXPECT_EQ(image.OverrideSprite(), &sprite);
 }
 
+TEST_F(Images, ABackgroundKeepsItsAspectAndFillsItsRectangleOnEveryShapeOfScreen) {
+    auto& image = Add<Image>({0, 0, 80, 40});
+    image.SetSprite(SpriteOf({40, 40}));
+    image.SetCropToFill(true);
+    // A wide screen cuts the square at the top and bottom, an upright one at the sides; the whole rectangle is drawn.
+    for (const auto& [size, uvMin, uvMax] : {std::tuple(Vector2(80, 40), Vector2(0, 0.25f), Vector2(1, 0.75f)),
+                                            {Vector2(30, 60), Vector2(0.25f, 0), Vector2(0.75f, 1)},
+                                            {Vector2(50, 50), Vector2(0, 0), Vector2(1, 1)}}) {
+        image.GetRectTransform().SetSizeDelta(size);
+        Step();
+        EXPECT_THAT(BoxOf(image), IsRect(-size.x / 2, -size.y / 2, size.x, size.y));
+        const auto vertices = image.Geometry().Vertices();
+        EXPECT_THAT(vertices[0].uv0, IsAt(uvMin.x, uvMin.y)) << size.x;
+        EXPECT_THAT(vertices[2].uv0, IsAt(uvMax.x, uvMax.y)) << size.x;
+    }
+}
+
 TEST_F(Images, SlicesKeepTheirBordersUntilThereIsNoRoom) {
     Sprite& sprite = SpriteOf({32, 32});
     sprite.border = {8, 8, 8, 8};

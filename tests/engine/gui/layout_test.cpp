@@ -78,7 +78,12 @@ TEST_F(Rectangles, MapToTheScreenThroughAnyCamera) {
         EXPECT_THAT(RectMapping::ScreenPointToLocal(box, {140, 215}, eye).value(), IsAt(10, -5)) << setUp;
         EXPECT_TRUE(RectMapping::ContainsScreenPoint(box, {159, 239}, eye)) << setUp;
         EXPECT_FALSE(RectMapping::ContainsScreenPoint(box, {161, 239}, eye)) << setUp;
+        EXPECT_THAT(RectMapping::ScreenPointOf("Box").value(), IsAt(130, 220)) << setUp;
+        EXPECT_THAT(RectMapping::ScreenPointOf("Box", {0.25f, 1}).value(), IsAt(115, 240)) << setUp;
     }
+    box.Owner().SetActive(false);
+    EXPECT_FALSE(RectMapping::ScreenPointOf("Box"));
+    EXPECT_FALSE(RectMapping::ScreenPointOf("Eye")) << "not a rectangle";
 }
 
 TEST_F(Layouts, ARowGivesMinimumThenPreferredThenSpareRoom) {

@@ -79,9 +79,48 @@ TEST_F(InputTest, AReplayWarnsOfLowMemoryOnceByItsFrame) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST_F(InputTest, AReplayFindsFractionsOfTheScreenAndElementsWhenTheLineBegins) {
+    Screen::SetResolution(400, 200);
+    // A rectangle of 20 by 10 pixels.
+    std::map<std::string, Vector2, std::less<>> elements = {{"Panel/Start", {20, 35}}};
+    const auto locate = [&](std::string_view path, Vector2 within) -> std::optional<Vector2> {
+        const auto found = elements.find(path);
+        if (found == elements.end()) return std::nullopt;
+        return found->second + within * Vector2(20, 10);
+    };
+    Replay::Parse("1 click 25% 50%\n3 click @Panel/Start\n5 drag @Panel/Start 100% 10 2\n14 click @Panel/Start:1,0\n10 click @Panel/Gone\n"
+                  "12 click 10 10",
+                  "test")
+        .Play(locate);
+    std::vector<std::pair<TouchPhase, Vector2>> story;
+    for (int frame = 0; frame < 14; ++frame) {
+        Step();
+        if (frame == 4) elements["Panel/Start"] = {300, 10};  // Moved after the drag began: it goes on from where it was.
+        if (Input::TouchCount() > 0) story.emplace_back(Input::GetTouch(0).phase, Input::GetTouch(0).position);
+    }
+    using V = Vector2;
+    EXPECT_THAT(story, ElementsAre(Pair(Began, V(100, 100)), Pair(Ended, V(100, 100)), Pair(Began, V(30, 40)),
+                                   Pair(Ended, V(30, 40)), Pair(Began, V(30, 40)), Pair(Moved, V(215, 25)),
+                                   Pair(Moved, V(400, 10)), Pair(Ended, V(400, 10)), Pair(Began, V(10, 10)),
+                                   Pair(Ended, V(10, 10)), Pair(Began, V(320, 10))))
+        << "the line of an element that is not there is skipped whole";
+}
+
+TEST_F(InputTest, AReplayTurnsThePhone) {
+    Screen::SetResolution(400, 200);
+    Replay::Parse("2 turn LandscapeRight\n4 turn Portrait", "test").Play();
+    Step(2);
+    EXPECT_EQ(Screen::Orientation(), ScreenOrientation::LandscapeRight);
+    Step(2);
+    EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
+    EXPECT_EQ(Screen::Width(), 200);
+    Screen::SetOrientation(ScreenOrientation::AutoRotation);
+}
+
 TEST_F(InputTest, ABadReplayLineIsNamed) {
     for (const char* line :
-         {"0 move 1 1", "1 jump", "1 move 1", "1 move 1 x", "1 key Nope", "1 click 1 1 fourth", "1 wheel 1 2"}) {
+         {"0 move 1 1", "1 jump", "1 move 1", "1 move 1 x", "1 key Nope", "1 click 1 1 fourth", "1 wheel 1 2",
+          "1 click @", "1 click @A:1", "1 click 5% x%", "1 turn Sideways"}) {
         EXPECT_THAT([&] { Replay::Parse(std::string("\n") + line, "tour"); },
                     ThrowsMessage<Error>(StartsWith("tour, line 2: ")))
             << line;

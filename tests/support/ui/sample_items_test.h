@@ -22,7 +22,7 @@ protected:
             bundles[name] = SourceFiles("sample/bundles/" + name);
         Install(bundles);
         // What the interface's scripts require of the others.
-        for (const char* module : {"panels", "back"}) {
+        for (const char* module : {"notch", "panels", "back"}) {
             SetGlobal("loaded", RunLua(SourceFiles("sample/lua/ui").at(std::string(module) + ".lua")));
             RunLua(Format("package.loaded['ui/{0}'] = loaded", module));
         }

@@ -23,6 +23,7 @@ struct ScreenState {
     int width = Screen::Options().width;
     int height = Screen::Options().height;
     ScreenOrientation orientation = ScreenOrientation::AutoRotation;
+    std::optional<bool> heldUpright;  ///< The way the game is held, from the setting "Orientation".
     bool keepsAwake = false;
     std::unique_ptr<Surface> surface;
     std::optional<Device> device;
@@ -61,8 +62,15 @@ void Screen::Describe(TypeBuilder<Screen>& type) {
 
 void Screen::Open(const Options& options) {
     if (IsOpen()) throw Error("The screen is open already");
-    SetResolution(options.width, options.height);
     ScreenState& state = State();
+    const std::string held = Settings::Text("Orientation", "");
+    if (held == "Landscape" || held == "Portrait") {
+        state.heldUpright = held == "Portrait";
+    } else if (!held.empty()) {
+        throw Error(Format("The setting Orientation must be Landscape or Portrait, not \"{0}\"", held));
+    }
+    const bool turned = state.heldUpright && *state.heldUpright != (options.height > options.width);
+    SetResolution(turned ? options.height : options.width, turned ? options.width : options.height);
     state.surface = options.headless ? Surface::OpenHeadless() : Surface::OpenWindow(options);
     state.surface->KeepAwake(state.keepsAwake);
     state.device.emplace();
@@ -100,6 +108,11 @@ Rect Screen::SafeArea() {
         if (!inset) throw Error("The setting SafeAreaInsets must be four numbers with commas between them");
         insets[edge] = *inset;
     }
+    // Each quarter turn from landscape left, clockwise as the phone is seen, moves every inset on to the next side.
+    using enum ScreenOrientation;
+    const ScreenOrientation way = Orientation();
+    const int turns = way == Portrait ? 1 : way == LandscapeRight ? 2 : way == PortraitUpsideDown ? 3 : 0;
+    for (int turn = 0; turn < turns; ++turn) insets = {insets.y, insets.z, insets.w, insets.x};
     return Rect::MinMax({insets.x, insets.y}, Size() - Vector2(insets.z, insets.w));
 }
 
@@ -115,7 +128,10 @@ ScreenOrientation Screen::Orientation() {
 }
 
 void Screen::SetOrientation(ScreenOrientation orientation) {
-    State().orientation = Clamp(orientation, ScreenOrientation::Portrait, ScreenOrientation::AutoRotation);
+    orientation = Clamp(orientation, ScreenOrientation::Portrait, ScreenOrientation::AutoRotation);
+    const std::optional<bool> held = State().heldUpright;
+    if (held && orientation != ScreenOrientation::AutoRotation && IsUpright(orientation) != *held) return;
+    State().orientation = orientation;
     if (State().orientation == ScreenOrientation::AutoRotation) return;
     if (IsUpright(State().orientation) != (Height() > Width())) SetResolution(Height(), Width());
 }

@@ -43,14 +43,17 @@ public:
     /// Throws `Error` for a side outside 1 to `Picture::kMaxSize`.
     static void SetResolution(int width, int height);
 
-    /// The screen less the setting "SafeAreaInsets": pixels at the left, bottom, right and top, such as "40,0,40,0".
+    /// The screen less the setting "SafeAreaInsets": pixels at the left, bottom, right and top, such as "40,0,40,0", as
+    /// they lie while the phone is held with its top at the left (`LandscapeLeft`). They turn with the phone.
     static Rect SafeArea();
     /// The setting "Dpi"; 160 by default.
     static float Dpi();
 
     /// Never `AutoRotation`.
     static ScreenOrientation Orientation();
-    /// Swaps width and height if the orientation calls for that.
+    /// Swaps width and height if the orientation calls for that. The setting "Orientation", read when the screen
+    /// opens, names the way the game is held, `Landscape` or `Portrait`, as a phone's app declares it: a screen of the
+    /// other shape opens turned, and turns to the other way are ignored, as the phone ignores them.
     static void SetOrientation(ScreenOrientation orientation);
     static bool KeepsAwake();
     static void SetKeepsAwake(bool awake);

@@ -57,6 +57,7 @@ void Image::Describe(TypeBuilder<Image>& type) {
         .Property("overrideSprite", &Image::OverrideSprite, &Image::SetOverrideSprite, Scripted)
         .Property("imageType", &Image::GetImageType, &Image::SetImageType, Stored | Scripted)
         .Property("preserveAspect", &Image::PreserveAspect, &Image::SetPreserveAspect, Stored | Scripted)
+        .Property("cropToFill", &Image::CropToFill, &Image::SetCropToFill, Stored | Scripted)
         .Property("fillCenter", &Image::FillCenter, &Image::SetFillCenter, Stored | Scripted)
         .Property("fillMethod", &Image::GetFillMethod, &Image::SetFillMethod, Stored | Scripted)
         .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount, Stored | Scripted)
@@ -136,7 +137,21 @@ void Image::OnPopulateMesh(VertexBuilder& mesh) {
     if (m_Type == ImageType::Sliced && sprite && sprite->texture && sprite->border != Vector4(0)) {
         return AddSlices(mesh, *sprite);
     }
+    if (m_CropToFill && m_Type == ImageType::Simple && sprite) return AddCropped(mesh, *sprite);
     mesh.AddRect(DrawingRect(m_PreserveAspect && m_Type != ImageType::Sliced), Color32::From(GetColor()), OuterUv());
+}
+
+void Image::AddCropped(VertexBuilder& mesh, const Sprite& sprite) const {
+    const Rect rect = PixelAdjustedRect();
+    const Vector2 full = sprite.FullSize();
+    Rect uv = OuterUv();
+    if (rect.width > 0 && rect.height > 0 && full.x > 0 && full.y > 0) {
+        // The share of the sprite that shows along each axis: all of it along one, less along the other.
+        const float scale = std::max(rect.width / full.x, rect.height / full.y);
+        const Vector2 shown = rect.Size() / (full * scale);
+        uv = PartOf(uv, (1.f - shown) * 0.5f, (1.f + shown) * 0.5f);
+    }
+    mesh.AddRect(rect, Color32::From(GetColor()), uv);
 }
 
 void Image::AddSlices(VertexBuilder& mesh, const Sprite& sprite) const {

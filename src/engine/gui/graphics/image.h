@@ -32,6 +32,10 @@ public:
     bool FillCenter() const { return m_FillCenter; }
     void SetImageType(ImageType type) { Reshape(m_Type, type); }
     void SetPreserveAspect(bool preserve) { Reshape(m_PreserveAspect, preserve); }
+    /// A simple image that keeps its sprite's aspect and fills its whole rectangle, the sprite cut evenly at the two
+    /// sides that reach beyond it: a background for screens of any shape.
+    bool CropToFill() const { return m_CropToFill; }
+    void SetCropToFill(bool crop) { Reshape(m_CropToFill, crop); }
     void SetFillCenter(bool fill) { Reshape(m_FillCenter, fill); }
 
     FillMethod GetFillMethod() const { return m_FillMethod; }
@@ -68,6 +72,7 @@ private:
         if (Assign(field, value)) SetVerticesDirty();
     }
     void AddSlices(VertexBuilder& mesh, const Sprite& sprite) const;
+    void AddCropped(VertexBuilder& mesh, const Sprite& sprite) const;
     void AddLinearFill(VertexBuilder& mesh) const;
     void AddRadialFill(VertexBuilder& mesh) const;
 
@@ -75,6 +80,7 @@ private:
     Ref<Sprite> m_OverrideSprite;
     ImageType m_Type = ImageType::Simple;
     bool m_PreserveAspect = false;
+    bool m_CropToFill = false;
     bool m_FillCenter = true;
     FillMethod m_FillMethod = FillMethod::Radial360;
     float m_FillAmount = 1;
