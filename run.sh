@@ -36,7 +36,7 @@ fi
 start_server tools/servers/content_server.py "$sample/server" --rate 30000
 options=(--package "$sample/package" --home "$sample/home" --set "DeployUrls=$address")
 start_server tools/servers/game_server.py "$sample/package/settings.json"
-export NOXA_GAME_PORT=$address
+options+=(--set "SocketPort=$address")
 
 # The client takes the last of an option given twice, so what is given here wins over the tour's defaults.
 tour=tests/e2e/tour.txt screenshot=$sample/screenshot.png

@@ -50,10 +50,11 @@ private:
                                          "--home",
                                          m_Home.Path(),
                                          "--set",
-                                         "DeployUrls=" + m_ContentAddress};
+                                         "DeployUrls=" + m_ContentAddress,
+                                         "--set",
+                                         "SocketPort=" + m_GamePort};
         command.insert(command.end(), more.begin(), more.end());
         ProgramCall call = test::Supervised(std::move(command));
-        call.environment = {"NOXA_GAME_PORT=" + m_GamePort};
         return call;
     }
 

@@ -74,6 +74,9 @@ void AppConst::Describe(TypeBuilder<AppConst>& type) {
 
 void AppConst::LoadDeployment() {
     WebUrl = Settings::Text("WebUrl", "http://127.0.0.1:8062/kvrp/");
+    // Where a deployment has its game server; the scripts may choose another.
+    SocketAddress = Settings::Text("SocketAddress");
+    SocketPort = Settings::Integer("SocketPort", 0);
     CrashReportAppIdForAndroid = Settings::Text("CrashReportAppIdForAndroid", "00000000a1");
     CrashReportAppIdForIos = Settings::Text("CrashReportAppIdForIos", "00000000b2");
     LuaDataPath = AbsolutePath("AssetsLua");

@@ -1,6 +1,7 @@
 #include "script/lua_state.h"
 
 #include "engine/core/log.h"
+#include "engine/os/settings.h"
 #include "script/binding/environment.h"
 #include "script/binding/interpreter.h"
 #include "script/binding/member_calls.h"
@@ -66,6 +67,10 @@ end)";
 }  // namespace
 
 LuaState::LuaState(ScriptFinder finder) : m_Interpreter(std::make_shared<Interpreter>(std::move(finder))) {
+    // Generous, as it is there to keep a runaway script from taking the whole device.
+    const int budget = Settings::Integer("LuaMemoryBudgetMB", 1024);
+    if (budget <= 0) throw Error(Format("The setting LuaMemoryBudgetMB is {0}, which is no number of MiB", budget));
+    SetMemoryBudget(static_cast<size_t>(budget) << 20);
     m_Interpreter->Protect([this](lua_State* lua) {
         OpenEnvironment(*m_Interpreter, lua);
         m_Interpreter->Classes().Open(lua);
@@ -152,6 +157,10 @@ void LuaState::SetGlobal(std::string_view name, const Value& value) {
 std::shared_ptr<ScriptObject> LuaState::NewTable() {
     const Value table = Fetch(*m_Interpreter, [](lua_State* lua) { lua_newtable(lua); });
     return *table.Peek<std::shared_ptr<ScriptObject>>();
+}
+
+void LuaState::SetMemoryBudget(size_t bytes) {
+    m_Interpreter->SetMemoryLimit(bytes);
 }
 
 int LuaState::HostReferenceCount() const {

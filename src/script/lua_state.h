@@ -14,7 +14,9 @@ namespace noxa {
 
 class Interpreter;
 
-/// A Lua interpreter with the standard libraries, the C modules and every type of the `TypeRegistry`.
+/// A Lua interpreter with the standard libraries, narrowed for scripts from a mirror, the C modules and every type of
+/// the `TypeRegistry`. Its memory is bounded by the setting "LuaMemoryBudgetMB" (1024 unless set): beyond it a
+/// script gets "not enough memory".
 ///
 /// It belongs to the thread that made it. Whatever runs a script throws `ScriptError` if that fails. The functions
 /// and tables that it hands out may outlive it, and a script may cause its destruction: the running call then ends
@@ -51,6 +53,8 @@ public:
 
     /// The memory in use, in kilobytes.
     int MemoryCount();
+    /// In place of the setting.
+    void SetMemoryBudget(size_t bytes);
     /// How many Lua values the host holds on to.
     int HostReferenceCount() const;
     /// One incremental step, or a full collection. Both also release what the host and the scripts have given up.

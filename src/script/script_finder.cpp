@@ -33,11 +33,11 @@ std::optional<std::string> ScriptFinder::Find(std::string_view name, std::string
     return std::nullopt;
 }
 
-std::optional<Bytes> ScriptFinder::Read(std::string_view name) const {
+std::optional<ScriptFinder::Script> ScriptFinder::Read(std::string_view name) const {
     if (m_ReadHook) return m_ReadHook(name);
     const std::optional<std::string> path = Find(name);
     if (!path || !IsFile(*path)) return std::nullopt;
-    return ReadFile(*path);
+    return Script{.bytes = ReadFile(*path)};
 }
 
 bool ScriptFinder::Has(std::string_view name) const {

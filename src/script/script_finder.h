@@ -13,8 +13,14 @@ namespace noxa {
 /// Turns the name of a script into its bytes, for `require`, `dofile` and `loadfile`.
 class ScriptFinder {
 public:
+    /// A script's bytes. A precompiled chunk is run as it stands, and a malformed one can bring the client down, so
+    /// only a source that vouches for its bytes, as the script package does, may give one.
+    struct Script {
+        Bytes bytes;
+        bool mayBePrecompiled = false;
+    };
     /// Gets the name as the script gave it. None means that there is no such script; no bytes are an empty one.
-    using ReadHook = std::function<std::optional<Bytes>(std::string_view name)>;
+    using ReadHook = std::function<std::optional<Script>(std::string_view name)>;
     /// Whether the hook would find a script of that name, without reading it.
     using HasHook = std::function<bool(std::string_view name)>;
 
@@ -27,7 +33,8 @@ public:
 
     /// Makes `Read` ask the hook instead of reading the file that `Find` names.
     void SetReadHook(ReadHook hook) { m_ReadHook = std::move(hook); }
-    std::optional<Bytes> Read(std::string_view name) const;
+    /// A file that `Find` names is read as source text only.
+    std::optional<Script> Read(std::string_view name) const;
 
     /// Makes `Has` ask the hook too, which should come with a read hook.
     void SetHasHook(HasHook hook) { m_HasHook = std::move(hook); }

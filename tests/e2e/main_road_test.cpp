@@ -22,6 +22,13 @@ using testing::AllOf, testing::ElementsAre, testing::Gt, testing::HasSubstr, tes
 constexpr const char* kOldNews = "News of the Sunset edition: Welcome to the valley";
 constexpr const char* kNewNews = "News of the Moonrise edition: Night falls";
 
+/// The port of the game server that the clients started from now on talk to; empty for none.
+std::string gamePort;
+
+std::string GameServerSetting() {
+    return "SocketPort=" + (gamePort.empty() ? std::string("0") : gamePort);
+}
+
 /// The client, running without a window until this is destroyed, which kills it.
 class Client {
 public:
@@ -29,7 +36,7 @@ public:
            const std::string& input = "/dev/null")
         : m_Process(Supervised({ProgramPath("noxa"), "--headless", "--size", "160x90", "--input", input, "--package",
                                 SourcePath("build/sample/" + build), "--home", home.Path(), "--set",
-                                "DeployUrls=" + server})) {}
+                                "DeployUrls=" + server, "--set", GameServerSetting()})) {}
 
     /// Reads the log up to a line that holds one of the texts, and returns all that it has read.
     const std::string& RunUntil(std::string_view text, std::string_view orText = "News of") {
@@ -95,7 +102,7 @@ TEST_F(MainRoad, InstallsTheSampleUpdatesItAndHandsOverToItsScripts) {
 TEST_F(MainRoad, APlayerLogsInEntersTheMeadowAndMeetsTheServersVillagers) {
     ChildProcess gameServer(Supervised(
         {"/usr/bin/python3", SourcePath("tools/servers/game_server.py"), SourcePath("sample/settings.json")}));
-    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
     // However long the loads take: "Log in", then the place of both "Create" and "Enter the game", over and over.
     std::string clicks;
     for (int frame = 10; frame < 20000; frame += 10)
@@ -110,14 +117,15 @@ TEST_F(MainRoad, APlayerLogsInEntersTheMeadowAndMeetsTheServersVillagers) {
 /// The sample's tour, played from its replay file for `frames` frames, with the game server that it talks to.
 class Tour : public MainRoad {
 protected:
-    Tour() { setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1); }
+    Tour() { gamePort = gameServer.ReadLine(kProgramTimeout).value(); }
 
     ProgramCall Play(const TempFolder& folder, int frames, const std::string& size = "640x360",
                      const std::string& insets = "0,0,0,0") const {
         return Supervised({ProgramPath("noxa"), "--headless", "--size", size, "--input",
                            SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames), "--screenshot",
                            folder / "tour.png", "--package", SourcePath("build/sample/package"), "--home",
-                           folder.Path(), "--set", "DeployUrls=" + server, "--set", "SafeAreaInsets=" + insets});
+                           folder.Path(), "--set", "DeployUrls=" + server, "--set", "SafeAreaInsets=" + insets,
+                           "--set", GameServerSetting()});
     }
 
     ChildProcess gameServer{Supervised(
@@ -210,7 +218,7 @@ protected:
                 Supervised({ProgramPath("noxa"), "--headless", "--size", runs[i].size, "--fixed-step", "--input",
                             runs[i].tour, "--frames", std::to_string(runs[i].frames), "--screenshot",
                             folders[i] / "shot.png", "--package", runs[i].package, "--home", folders[i].Path(), "--set",
-                            "DeployUrls=", "--set", "SafeAreaInsets=" + runs[i].insets}));
+                            "DeployUrls=", "--set", "SafeAreaInsets=" + runs[i].insets, "--set", GameServerSetting()}));
         }
         std::deque<Picture> shots;
         for (size_t i = 0; i < runs.size(); ++i) {
@@ -328,7 +336,7 @@ protected:
 };
 
 TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
-    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
     // Before the login, and with the bag open over the meadow, the sword tapped.
     const std::vector<int> frames = {30, 50, 70, 90, 110, 790, 810};
     const size_t firstInBag = 5;
@@ -350,7 +358,7 @@ TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
 }
 
 TEST_F(TourWithAndWithout, TheFirstLoginScreenShowsTheEntranceAndEachProfessionItsOwnLook) {
-    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
     // The account screen on the first visit: the grass below it and the cottage's roof to the right.
     const std::deque<Picture> shots = Shots(SourcePath("build/sample/package"), {80, 90});
     const Color32 grass = shots[0].At(320, 30), roof = shots[0].At(480, 265);
@@ -362,7 +370,7 @@ TEST_F(TourWithAndWithout, TheFirstLoginScreenShowsTheEntranceAndEachProfessionI
 }
 
 TEST_F(TourWithAndWithout, EnteringTheMeadowShowsNoWorldWithoutItsGround) {
-    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
     // From the tap on "Enter the game" until the meadow stands: the lower third of the screen never shows the sky.
     const std::vector<int> frames = {105, 115, 125, 135, 145};
     const std::deque<Picture> shots = Shots(SourcePath("build/sample/package"), frames);
@@ -379,7 +387,7 @@ TEST_F(TourWithAndWithout, EnteringTheMeadowShowsNoWorldWithoutItsGround) {
 }
 
 TEST_F(TourWithAndWithout, TheNovaRippleLeavesTheNamePlatesReadable) {
-    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
     const std::string withoutRipple = Packed("without ripple", [](const std::string& sample) {
         RemoveFrom(sample + "/lua/game/play.lua", "look:PlayRipple(0.8, true)");
     });
@@ -400,7 +408,7 @@ TEST_F(TourWithAndWithout, TheNovaRippleLeavesTheNamePlatesReadable) {
 }
 
 TEST_F(TourWithAndWithout, TheSunBloomsInTheMeadow) {
-    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
     const std::string withoutBloom = Packed("without bloom", [](const std::string& sample) {
         const std::string weather = sample + "/bundles/scene/meadow_props/Weather.template";
         const std::string content(AsText(ReadFile(weather)));
@@ -414,7 +422,7 @@ TEST_F(TourWithAndWithout, TheSunBloomsInTheMeadow) {
 }
 
 TEST_F(TourWithAndWithout, EachQualityLevelOfTheHeroPanelDrawsTheMeadowItsOwnWay) {
-    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
     // The tour chooses Low and then High; these stay at Low, or go on to Middle. Seen after the panel has closed.
     const std::string package = SourcePath("build/sample/package");
     const std::deque<Picture> shots =
@@ -436,7 +444,7 @@ TEST_F(TourWithAndWithout, EachQualityLevelOfTheHeroPanelDrawsTheMeadowItsOwnWay
 /// sides (150 at 2400x1080), a tablet, and a small old phone.
 class OtherScreens : public TourWithAndWithout {
 protected:
-    OtherScreens() { setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1); }
+    OtherScreens() { gamePort = gameServer.ReadLine(kProgramTimeout).value(); }
 
     /// Panels scale by the smaller of the screen's sides to 1280x720.
     static float Scale(const Picture& shot) { return std::min(shot.width / 1280.f, shot.height / 720.f); }

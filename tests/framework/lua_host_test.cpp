@@ -1,6 +1,7 @@
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/pipeline/render_pipeline.h"
 #include "engine/os/files.h"
+#include "engine/os/settings.h"
 #include "engine/physics/collider.h"
 #include "framework/lua/lua_component.h"
 #include "framework/lua/lua_gc_async.h"
@@ -145,6 +146,61 @@ TEST_F(LuaHostTest, TheHelperKnowsTheGamesClassesAndPassesBytesWhole) {
     EXPECT_EQ(Eval<int>("#got"), 3);
     EXPECT_THAT(LuaError("LevelLoadManager.Instance:LoadLevel('a', true, true, true)"),
                 HasSubstr("invalid arguments to method: HalvFramework.Manager.LevelLoadManager.LoadLevel"));
+}
+
+// Scripts come from mirrors: what they must not do is a Lua error, and the game goes on.
+TEST_F(LuaHostTest, WhatScriptsMayNotDoIsALuaErrorAndTheFramesGoOn) {
+    Settings::Set("LuaMemoryBudgetMB", "64");
+    Boot({{"system/main.lua",
+           "frames = 0 function MainUpdate() frames = frames + 1 end function InitGame() "
+           "GameManager.luaInited = true GameManager.instance:SetInitialized() end"}});
+    const std::pair<const char*, const char*> attempts[] = {
+        {"debug.getupvalue(debug.setupvalue, 4)", "getupvalue"},
+        {"local f = string.dump(function() return 1 end) assert(load(f:sub(1, 9) .. 'x' .. f:sub(11)))", "mode"},
+        {"local function Nest(n) if n > 0 then local ok, e = coroutine.resume(coroutine.create(Nest), n - 1) "
+         "assert(ok, e) end end Nest(300000)",
+         "too many nested coroutines"},
+        {"local kept = {} for i = 1, 40 do kept[i] = string.rep('x', 8 * 1024 * 1024) .. i end", "not enough memory"},
+        {"assert(io.open('/etc/passwd'))", "scripts may read only inside"},
+        {"io.lines('/etc/passwd')", "scripts may read only inside"},
+        {"package.loadlib('libluajit-5.1.so.2', 'luaopen_ffi')", "loadlib"},
+        {"os.execute('true')", "execute"},
+        {"io.popen('true')", "popen"},
+    };
+    for (const auto& [code, message] : attempts) {
+        const int before = Eval<int>("frames");
+        try {
+            host.DoString(code);
+            ADD_FAILURE() << code << " ran";
+        } catch (const ScriptError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(message)) << code;
+        }
+        Step(2);
+        EXPECT_EQ(Eval<int>("frames"), before + 2) << code;
+    }
+}
+
+TEST_F(LuaHostTest, AScriptThatNamesItsOwnFileReadsOnlyWhereScriptsMay) {
+    Boot();
+    home.Write("data/game/lua/here.lua", "");
+    home.Write("data/game/shared.lua", "return 'shared'");
+    home.Write("outside.lua", "return 'outside'");
+    home.Write("outside.txt", "secret");
+    EXPECT_EQ(Eval<std::string>("dofile '../shared'"), "shared");
+    for (const char* code : {"Util.GetFileBuffer('../../../outside.txt')", "dofile '../../../outside'",
+                             "dofile '/etc/hostname'", "Util.GetFileBuffer('/etc/hostname')"}) {
+        EXPECT_THAT(LuaError(code), HasSubstr("scripts may read only inside")) << code;
+    }
+}
+
+TEST_F(LuaHostTest, OnlyThePackageMayHoldPrecompiledScripts) {
+    LuaState compiler;
+    const std::string compiled =
+        FromValue<std::string>(compiler.DoString("return string.dump(function() return 9 end)"));
+    Boot({{"packed.lua", compiled}});
+    home.Write("data/game/lua/loose.lua", compiled);
+    EXPECT_EQ(Eval<int>("require 'packed'"), 9);
+    EXPECT_THAT(LuaError("require 'loose'"), HasSubstr("wrong mode"));
 }
 
 }  // namespace

@@ -193,8 +193,6 @@ TEST_F(BinderTest, MisuseIsAnErrorWithLineAndTraceback) {
         {"chest:Grow('1')", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
         {"chest:Grow(chest)", "it was given Chest)"},
         {"chest:Grow()", "it was given nothing)"},
-        {"debug.setupvalue(chest.Grow, 1, 'x')", "the upvalues of a host function cannot be set"},
-        {"debug.setmetatable(chest, nil)", "the metatable of a host value cannot be changed"},
         {"chest.Grow(1)", "call it with ':'"},
         {"chest.Grow(io.stdout, 1)", "call it with ':'"},
         {"chest.Grow(Chest.Key(), 1)", "Chest"},
@@ -227,7 +225,7 @@ TEST_F(BinderTest, AMethodFollowsItsObjectsThroughCollection) {
             assert(box.capacity == 3 + i)
             box = nil
             collectgarbage()
-            local others = {newproxy(), newproxy(), io.tmpfile(), Chest.Key()}
+            local others = {newproxy(), newproxy(), io.stdout, Chest.Key()}
             for _, other in ipairs(others) do
                 local ok, message = pcall(grow, other, 1)
                 assert(not ok and message:find(other == others[4] and "expected Chest" or "call it with ':'"), message)
@@ -249,10 +247,10 @@ TEST_F(BinderTest, ASmallValuesBoxServesAlikeWithoutAFinaliser) {
             local dial = Dial.New()
             dial.turns = i
             assert(dial:Turned(1) == i + 1 and turned(dial, 2) == i + 2 and tostring(dial):find("Dial"))
-            assert(getmetatable(dial) == false and not pcall(debug.setmetatable, dial, nil))
+            assert(getmetatable(dial) == false)
             dial = nil
             collectgarbage()
-            for _, other in ipairs{newproxy(), io.tmpfile(), Chest.Key(), Chest.New()} do
+            for _, other in ipairs{newproxy(), io.stdout, Chest.Key(), Chest.New()} do
                 assert(not pcall(turned, other, 1))
             end
         end)");

@@ -51,13 +51,24 @@ TEST_F(LuaStateTest, ScriptsComeFromTheFirstSearchPathUnderTheirLowerCasedName) 
 }
 
 TEST_F(LuaStateTest, TheReadHookSuppliesScriptsAndItsFailureReachesTheCaller) {
-    Lua().Finder().SetReadHook([](std::string_view name) {
+    const std::string compiled = Eval<std::string>("string.dump(function() return 8 end)");
+    Lua().Finder().SetReadHook([&](std::string_view name) {
         if (name == "locked") throw Error("the disk is locked");
-        return name == "system/Main" ? ToBytes("return 7") : Bytes();
+        if (name == "vouched" || name == "loose") {
+            return ScriptFinder::Script{.bytes = ToBytes(compiled), .mayBePrecompiled = name == "vouched"};
+        }
+        return ScriptFinder::Script{.bytes = name == "system/Main" ? ToBytes("return 7") : Bytes()};
     });
     EXPECT_EQ(Lua().Require("system/Main"), Value(7));
     EXPECT_EQ(Lua().Require("empty"), Value(true));
     EXPECT_THAT(LuaError("require 'locked'"), HasSubstr("the disk is locked"));
+    // Only a source that vouches for its bytes may give a precompiled chunk.
+    EXPECT_EQ(Lua().Require("vouched"), Value(8));
+    EXPECT_THAT(LuaError("require 'loose'"), HasSubstr("wrong mode"));
+    home.Write("lua/compiled.lua", compiled);
+    Lua().Finder().SetReadHook({});
+    Lua().Finder().AddSearchPath(home / "lua");
+    EXPECT_THAT(LuaError("dofile 'compiled'"), HasSubstr("wrong mode"));
 }
 
 TEST_F(LuaStateTest, DottedNamesFindFunctionsAndAMissWarns) {

@@ -23,7 +23,8 @@ TEST_F(ModulesTest, BitAndJsonAreLoaded) {
 }
 
 TEST_F(ModulesTest, SqliteStoresAndReadsEveryKindOfValue) {
-    SetGlobal("path", home / "items.db");
+    home.Write("data/items.db", "");
+    SetGlobal("path", home / "data/items.db");
     RunLua(R"lua(
         local sqlite = require "lsqlite3"
         local db = sqlite.open(path)
@@ -56,11 +57,12 @@ TEST_F(ModulesTest, SqliteStoresAndReadsEveryKindOfValue) {
 }
 
 TEST_F(ModulesTest, SqliteReportsMisuse) {
+    SetGlobal("missing", home / "data/no/such/folder/x.db");
     RunLua(R"(
         db = sqlite3.open_memory()
         local none, code = db:prepare("SELEC")
         assert(none == nil and code == sqlite3.ERROR and db:errcode() == code)
-        assert(select(2, sqlite3.open("/no/such/folder/x.db")) == sqlite3.CANTOPEN)
+        assert(select(2, sqlite3.open(missing)) == sqlite3.CANTOPEN)
         assert(db:exec("SELECT 4 AS n", function(tag, count, values, names)
             assert(tag == "tag" and values[1] == "4" and names[1] == "n" and db:close() == sqlite3.BUSY)
             return 1

@@ -63,12 +63,13 @@ local function OnActors(actors)
 end
 
 local function GoOnline(name)
-    local port = tonumber(os.getenv("NOXA_GAME_PORT"))
-    if not port then return end
+    -- A deployment that has a game server names it in its settings; without one the meadow is played alone.
+    local port = AppConst.SocketPort
+    if port == 0 then return end
     Server.On(Server.Welcome, function(body) MainPanel.Say(body.text) end)
     Server.On(Server.Chat, function(body) MainPanel.Say(body.name .. ": " .. body.text) end)
     Server.On(Server.Actors, OnActors)
-    Server.Connect("127.0.0.1", port, name)
+    Server.Connect(AppConst.SocketAddress ~= "" and AppConst.SocketAddress or "127.0.0.1", port, name)
     stopReports = Frame.Run(function()
         while true do
             local place = Meadow.hero.transform.position - origin

@@ -8,6 +8,7 @@
 #include "resources/base/loader_settings.h"
 #include "resources/base/patcher_util.h"
 #include "script/lua_state.h"
+#include "script/script_files.h"
 
 namespace noxa {
 namespace {
@@ -22,6 +23,11 @@ ScriptFinder LooseFiles() {
     return finder;
 }
 
+/// A name that is rooted or climbs chooses its own file, which must lie where scripts may read.
+void CheckChosenFile(std::string_view name, const std::string& path) {
+    if (name.starts_with('/') || text::Contains(name, "..")) script_files::CheckMayOpen(path, false);
+}
+
 std::string WithExtension(std::string_view name) {
     return name.ends_with(".lua") ? std::string(name) : std::string(name) + ".lua";
 }
@@ -34,7 +40,7 @@ LuaScriptMgr::~LuaScriptMgr() = default;
 void LuaScriptMgr::Start() {
     if (_luaState) throw Error("The scripts have been started already");
     ScriptFinder finder = LooseFiles();
-    finder.SetReadHook([this](std::string_view name) { return ReadFile(name); });
+    finder.SetReadHook([this](std::string_view name) { return ReadForLoading(name); });
     finder.SetHasHook([this](std::string_view name) {
         return FindLoose(name, ".lua") || luaPack().FindFileIndex(text::ToLower(WithExtension(name)));
     });
@@ -105,22 +111,37 @@ Value LuaScriptMgr::Require(std::string_view fileName) {
 }
 
 Bytes LuaScriptMgr::ReadFile(std::string_view relativePath) {
-    std::optional<Bytes> script = ReadScript(relativePath);
+    return ReadForLoading(relativePath).bytes;
+}
+
+ScriptFinder::Script LuaScriptMgr::ReadForLoading(std::string_view relativePath) {
+    std::optional<ScriptFinder::Script> script = ReadScript(relativePath);
     if (!script) {
         Log::Error("No File :{0}", WithExtension(relativePath));
         return {};
     }
-    IScriptProfiler* profiler = Seam<IScriptProfiler>::Get();
-    return profiler ? profiler->InsertProfilerCode(std::move(*script), relativePath) : std::move(*script);
+    if (IScriptProfiler* profiler = Seam<IScriptProfiler>::Get()) {
+        script->bytes = profiler->InsertProfilerCode(std::move(script->bytes), relativePath);
+    }
+    return std::move(*script);
 }
 
-std::optional<Bytes> LuaScriptMgr::ReadScript(std::string_view relativePath) {
-    if (const auto path = FindLoose(relativePath, ".lua")) return FileExists(*path) ? noxa::ReadFile(*path) : Bytes();
-    return luaPack().ReadFile(text::ToLower(WithExtension(relativePath)));
+std::optional<ScriptFinder::Script> LuaScriptMgr::ReadScript(std::string_view relativePath) {
+    // Loose files lie in the writable folder, where anyone who may write there can put them: they are source text.
+    if (const auto path = FindLoose(relativePath, ".lua")) {
+        CheckChosenFile(relativePath, *path);
+        return ScriptFinder::Script{.bytes = FileExists(*path) ? noxa::ReadFile(*path) : Bytes()};
+    }
+    std::optional<Bytes> packed = luaPack().ReadFile(text::ToLower(WithExtension(relativePath)));
+    if (!packed) return std::nullopt;
+    return ScriptFinder::Script{.bytes = std::move(*packed), .mayBePrecompiled = true};
 }
 
 std::optional<Bytes> LuaScriptMgr::ReadDataFile(std::string_view relativePath) {
-    if (const auto path = FindLoose(relativePath, ""); path && FileExists(*path)) return noxa::ReadFile(*path);
+    if (const auto path = FindLoose(relativePath, ""); path && FileExists(*path)) {
+        CheckChosenFile(relativePath, *path);
+        return noxa::ReadFile(*path);
+    }
     return luaPack().ReadFile(text::ToLower(relativePath));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/service.h"
 #include "engine/reflect/function.h"
 #include "script/lua_callback.h"
+#include "script/script_finder.h"
 
 namespace noxa {
 
@@ -63,7 +64,9 @@ public:
 
 private:
     const LuaCallback& Kept(LuaCallback& function, std::string_view name);
-    std::optional<Bytes> ReadScript(std::string_view relativePath);
+    /// What `ReadFile` gives, and whether it may be precompiled, which only a script from the package may be.
+    ScriptFinder::Script ReadForLoading(std::string_view relativePath);
+    std::optional<ScriptFinder::Script> ReadScript(std::string_view relativePath);
     std::optional<std::string> FindLoose(std::string_view name, std::string_view extension) const;
 
     std::mutex m_StateMutex;  // Keeps the state in being during another thread's collector step.

@@ -5,6 +5,7 @@
 #include "engine/reflect/registry.h"
 #include "script/binding/interpreter.h"
 #include "script/binding/metatables.h"
+#include "script/binding/sandbox.h"
 #include "script/binding/wide_integer.h"
 #include "script/modules/modules.h"
 
@@ -17,14 +18,16 @@ enum class Loading { Done, Missing, Malformed };
 
 /// Pushes the chunk, or else the reason why there is none.
 Loading Load(Interpreter& interpreter, lua_State* lua, std::string_view name) {
-    const std::optional<Bytes> bytes = interpreter.Finder().Read(name);
-    if (!bytes) {
+    const std::optional<ScriptFinder::Script> script = interpreter.Finder().Read(name);
+    if (!script) {
         PushText(lua, Format("no script '{0}'", name));
         return Loading::Missing;
     }
-    const std::string_view source = text::WithoutByteOrderMark(AsText(*bytes));
+    const std::string_view source = text::WithoutByteOrderMark(AsText(script->bytes));
     const std::string chunkName = Format("@{0}{1}", name, name.ends_with(kExtension) ? "" : kExtension);
-    return luaL_loadbuffer(lua, source.data(), source.size(), chunkName.c_str()) ? Loading::Malformed : Loading::Done;
+    const char* mode = script->mayBePrecompiled ? "bt" : "t";
+    return luaL_loadbufferx(lua, source.data(), source.size(), chunkName.c_str(), mode) ? Loading::Malformed
+                                                                                        : Loading::Done;
 }
 
 int SearchModule(lua_State* lua) {
@@ -115,30 +118,6 @@ void ReplaceSearchers(Interpreter& interpreter, lua_State* lua) {
     lua_pop(lua, 2);
 }
 
-// The host's functions find their member or their interpreter in their upvalues, so those stay as the host set them.
-// A host value keeps its protected metatable, whose finaliser tells calls that its memory may go.
-constexpr std::string_view kGuardUpvalues = R"(
-    local setupvalue, getinfo, setmetatable, getmetatable, rawget, type, error =
-        debug.setupvalue, debug.getinfo, debug.setmetatable, debug.getmetatable, rawget, type, error
-    function debug.setupvalue(f, ...)
-        if type(f) == "function" and getinfo(f, "S").what == "C" then
-            error("the upvalues of a host function cannot be set", 2)
-        end
-        return setupvalue(f, ...)
-    end
-    function debug.setmetatable(value, metatable)
-        local current = type(value) == "userdata" and getmetatable(value)
-        if current and rawget(current, "__metatable") ~= nil then
-            error("the metatable of a host value cannot be changed", 2)
-        end
-        return setmetatable(value, metatable)
-    end)";
-
-void GuardUpvalues(lua_State* lua) {
-    if (luaL_loadbuffer(lua, kGuardUpvalues.data(), kGuardUpvalues.size(), "=environment") != 0) lua_error(lua);
-    lua_call(lua, 0, 0);
-}
-
 void OpenEngineTable(lua_State* lua) {
     lua_newtable(lua);
     OpenWideIntegers(lua);
@@ -152,7 +131,7 @@ void OpenEngineTable(lua_State* lua) {
 
 void OpenEnvironment(Interpreter& interpreter, lua_State* lua) {
     luaL_openlibs(lua);
-    GuardUpvalues(lua);
+    NarrowLibraries(lua);
     OpenEngineTable(lua);
     OpenModules(lua);
     ReplaceSearchers(interpreter, lua);

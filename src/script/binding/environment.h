@@ -8,7 +8,8 @@ namespace noxa {
 
 class Interpreter;
 
-/// Opens the standard libraries and the C modules, and turns `print` to the log and script loading to the finder.
+/// Opens the standard libraries, narrowed to what scripts from a mirror may have, and the C modules, and turns `print`
+/// to the log and script loading to the finder.
 void OpenEnvironment(Interpreter& interpreter, lua_State* lua);
 
 /// Pushes the compiled script of that name. Raises a Lua error if it is missing or malformed.

@@ -135,7 +135,7 @@ public:
     }
     [[gnu::always_inline]] ~Visit() {
         if (!m_Left) lua_settop(m_Host.m_Lua, m_Top);
-        if (m_Host.m_Depth == 1) m_Host.DestroyRetired();
+        if (m_Host.m_Depth == 1) m_Host.LeaveOutermost();
         const bool close = --m_Host.m_Depth == 0 && m_Host.m_ClosingSelf;
         if (m_Locked) m_Host.m_Turn.unlock();
         if (close) m_Host.CloseNow();
@@ -172,6 +172,11 @@ private:
 
 Interpreter::Interpreter(ScriptFinder finder) : m_Lua(luaL_newstate()), m_Finder(std::move(finder)), m_Classes(*this) {
     if (!m_Lua) throw Error("There is no memory for a Lua state");
+    // Lua's own allocator stays, as it suits Lua best; the budget only counts in front of it.
+    m_Memory.allocate = lua_getallocf(m_Lua, &m_Memory.state);
+    m_Memory.used = static_cast<size_t>(lua_gc(m_Lua, LUA_GCCOUNT, 0)) * 1024 + lua_gc(m_Lua, LUA_GCCOUNTB, 0);
+    m_Memory.detours = &m_Detours;
+    lua_setallocf(m_Lua, Allocate, &m_Memory);
     lua_pushcfunction(m_Lua, AddTraceback);
     lua_pushvalue(m_Lua, kResidentHandler);
     m_Traceback = luaL_ref(m_Lua, LUA_REGISTRYINDEX);
@@ -233,8 +238,31 @@ Value Interpreter::CallManyFromOutside(int reference, std::span<const double> ar
     return CallFromOutside<kFirstResult>(reference, args);
 }
 
+void* Interpreter::Allocate(void* budget, void* block, size_t oldSize, size_t newSize) {
+    MemoryBudget& memory = *static_cast<MemoryBudget*>(budget);
+    const size_t had = block ? oldSize : 0;
+    if (newSize > had && newSize - had > memory.limit - std::min(memory.used, memory.limit)) [[unlikely]] {
+        memory.detours->fetch_or(kMemoryDetour, std::memory_order_relaxed);
+        return nullptr;
+    }
+    void* result = memory.allocate(memory.state, block, oldSize, newSize);
+    // Unsigned, so that a smaller block takes its difference off.
+    if (result || newSize == 0) memory.used += newSize - had;
+    return result;
+}
+
+void Interpreter::CollectAfterRefusal() {
+    m_Detours.fetch_and(~kMemoryDetour);
+    // Protected, as a finaliser may fail; its error is no matter here.
+    lua_pushcfunction(m_Lua, [](lua_State* lua) {
+        lua_gc(lua, LUA_GCCOLLECT, 0);
+        return 0;
+    });
+    if (lua_pcall(m_Lua, 0, 0, 0) != 0) lua_pop(m_Lua, 1);
+}
+
 void Interpreter::LeaveOutermostDetoured() {
-    DestroyRetired();
+    LeaveOutermost();
     m_Depth = 0;
     if (m_ClosingSelf) CloseNow();
 }

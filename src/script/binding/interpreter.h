@@ -97,6 +97,12 @@ public:
         }
     }
 
+    /// An allocation that would take Lua's memory beyond the limit is refused, so that the script sees "not enough
+    /// memory" and the process lives on. Once the outermost call has ended, a full collection frees what the script
+    /// let go of, so that the next call need not wait for the collector to catch up.
+    void SetMemoryLimit(size_t bytes) { m_Memory.limit = bytes; }
+    size_t MemoryInUse() const { return m_Memory.used; }
+
     /// A call that is running has not taken its turn, so the first time must be outside all calls.
     bool AllowCollectorThread() {
         if (!m_Shared && m_Depth == 0) {
@@ -205,6 +211,15 @@ private:
     // Apart, as few calls want all results, and the others should not pay for the room it takes.
     [[gnu::noinline]] void CollectResults(int first, int last, std::vector<Value>& results);
     void ReleasePending();
+    /// What an outermost stay does last: the collection after a refused allocation, and the host objects that Lua
+    /// gave up.
+    void LeaveOutermost() {
+        if (m_Detours.load(std::memory_order_relaxed) & kMemoryDetour) [[unlikely]] {
+            CollectAfterRefusal();
+        }
+        DestroyRetired();
+    }
+    [[gnu::noinline]] void CollectAfterRefusal();
     void DestroyRetiredNow();
     void CloseNow();
     [[noreturn]] void ThrowTop() const;
@@ -222,7 +237,8 @@ private:
     std::shared_ptr<Interpreter> m_ClosingSelf;  // Set while a close waits for the running call.
     Depth m_Depth;
     // What sends a call off the short way, in one word so that the short way tests it once.
-    static constexpr uint8_t kClosedDetour = 1, kSharedDetour = 2, kPendingDetour = 4, kRetiredDetour = 8;
+    static constexpr uint8_t kClosedDetour = 1, kSharedDetour = 2, kPendingDetour = 4, kRetiredDetour = 8,
+                             kMemoryDetour = 16;
     std::atomic<uint8_t> m_Detours = 0;
     std::vector<Value> m_Retired;
 
@@ -232,6 +248,18 @@ private:
     std::mutex m_PendingMutex;
     std::vector<int> m_Pending;
     std::atomic<bool> m_HasPending = false;
+
+    /// Lua's own allocator, with a count in front of it. The owner and a collector thread take turns in Lua, so the
+    /// count is never changed by two at once.
+    struct MemoryBudget {
+        lua_Alloc allocate = nullptr;
+        void* state = nullptr;
+        size_t used = 0;
+        size_t limit = SIZE_MAX;
+        std::atomic<uint8_t>* detours = nullptr;
+    };
+    static void* Allocate(void* budget, void* block, size_t oldSize, size_t newSize);
+    MemoryBudget m_Memory;
     // Last: placed among the fields above, which every call from the host reads, it made such a call a fifth slower.
     uint64_t m_FinalisedBoxes = 0;
 };

@@ -1,13 +1,38 @@
 #include <sqlite3.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/text.h"
 #include "script/binding/lua_api.h"
 #include "script/binding/wide_integer.h"
 #include "script/modules/modules.h"
+#include "script/script_files.h"
 
 namespace noxa {
 namespace {
 
+constexpr std::string_view kInMemory = ":memory:";
 
+/// Why scripts may not open that database file so, or none. A name in the form of an address could name any file, and
+/// SQLite reads such names whatever the flags say.
+std::optional<std::string> Refusal(std::string_view path, bool writing) {
+    if (path == kInMemory) return std::nullopt;
+    if (text::ToLower(path.substr(0, 5)) == "file:") return "scripts may not open a database by its address";
+    return script_files::Refusal(path, writing);
+}
+
+/// Keeps what a script's statements open to the folders that scripts may use: a database that is attached or
+/// written by "VACUUM INTO", and the folder of temporary files, which belongs to the whole process.
+int Authorize(void*, int action, const char* first, const char*, const char*, const char*) {
+    if (action == SQLITE_ATTACH) return first && !Refusal(first, true) ? SQLITE_OK : SQLITE_DENY;
+    if (action == SQLITE_PRAGMA && first) {
+        const std::string pragma = text::ToLower(first);
+        if (pragma == "temp_store_directory" || pragma == "data_store_directory") return SQLITE_DENY;
+    }
+    return SQLITE_OK;
+}
 
 /// Its environment table keeps its database from being collected.
 struct Statement {
@@ -319,8 +344,16 @@ int Close(lua_State* lua) {
 }
 
 int OpenDatabase(lua_State* lua, const char* path, int flags) {
+    flags &= ~SQLITE_OPEN_URI;
+    if (auto refusal = Refusal(path, (flags & SQLITE_OPEN_READWRITE) != 0)) {
+        lua_pushnil(lua);
+        lua_pushinteger(lua, SQLITE_PERM);
+        PushText(lua, *refusal);
+        return 3;
+    }
     Database& database = PushUserValue<Database>(lua);
-    const int code = sqlite3_open_v2(path, &database.handle, flags, nullptr);
+    int code = sqlite3_open_v2(path, &database.handle, flags, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_set_authorizer(database.handle, Authorize, nullptr);
     if (code == SQLITE_OK) return 1;
     lua_pushnil(lua);
     lua_pushinteger(lua, code);
