@@ -144,6 +144,8 @@ int main(int argc, char** argv) {
     const Sides sides = row->second.measure();
     const double ratio = sides.ours / sides.floor;
     std::printf("%s %.4g %.4g %.3f %g\n", argv[1], sides.ours, sides.floor, ratio, row->second.limit);
+    std::fflush(stdout);
+    if (!sides.note.empty()) std::fprintf(stderr, "%s: %s\n", argv[1], sides.note.c_str());
     Require(ratio <= row->second.limit, "the ratio is within the limit");
     if (!unmet.empty()) std::fprintf(stderr, "%s does not meet:%s\n", argv[1], unmet.c_str());
     return unmet.empty() ? 0 : 1;

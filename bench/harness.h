@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@ namespace noxa::bench {
 struct Sides {
     double ours = 0;
     double floor = 0;
+    /// Printed beside the row, on standard error, so that the table itself keeps its five columns.
+    std::string note = {};
 };
 
 enum class Clock { Wall, Thread, Process };

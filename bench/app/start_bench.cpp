@@ -12,7 +12,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStarts = 5;
+constexpr int kStarts = 7;
 /// What the sample's scripts print in the frame of their first `MainUpdate`, right after it.
 constexpr std::string_view kGameLine = "News of";
 
@@ -71,16 +71,17 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The wait before the game appears on a second start of the sample, against the client that ends after one frame:
-// what the launch adds to the process's own start. Wall time, since most of it is spent waiting.
-BENCH_ROW(warm_start, 3) {
+// The wait before the game appears on a second start of the sample, less the time of the same client that ends after
+// one frame: what the launch adds to the process's own start, in seconds (the floor is 1). Wall time, since most of it
+// is spent waiting; each start is paired with the one-frame run beside it, so that both meet the same machine.
+BENCH_ROW(warm_start, 0.15) {
     InstalledSample sample;
-    std::vector<double> starts, oneFrame;
+    std::vector<double> added;
     for (int run = 0; run < kStarts; ++run) {
-        starts.push_back(sample.Start());
-        oneFrame.push_back(sample.OneFrame());
+        const double start = sample.Start();
+        added.push_back(start - sample.OneFrame());
     }
-    return {Median(starts), Median(oneFrame)};
+    return {Median(added), 1};
 }
 
 }  // namespace

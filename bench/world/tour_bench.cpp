@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/gfx/device/graphics_info.h"
 #include "harness.h"
@@ -11,6 +13,12 @@ constexpr int kActors = 100;
 constexpr int kMeasuredFrames = 600;
 constexpr double kFrameSeconds = 1.0 / 30;
 
+/// So many frames, unless `NOXA_TOUR_FRAMES` asks for fewer: the count of instructions runs a few under callgrind.
+int FramesToMeasure() {
+    const char* asked = std::getenv("NOXA_TOUR_FRAMES");
+    return asked ? std::clamp(std::atoi(asked), 1, kMeasuredFrames) : kMeasuredFrames;
+}
+
 /// The sample's meadow with the scripts that the game plays it with, on a screen so small that the software
 /// rasteriser has hardly a pixel to fill.
 class SampleMeadow final : public test::SampleWorld {
@@ -18,7 +26,8 @@ public:
     SampleMeadow()
         : SampleWorld(
               16, 16,
-              {"scene/meadow", "scene/meadow_props", "actor/player", "hud/plates", "uires/item", "effect/skills"}) {}
+              {"scene/meadow", "scene/meadow_props", "actor/player", "hud/plates", "ui/common", "uires/launch", "uires/item",
+               "effect/skills"}) {}
 
     /// Enters the meadow, and brings in figures with name plates that stroll about as the server's would.
     void Populate() {
@@ -50,15 +59,16 @@ public:
         Step(60);
     }
 
-    /// The main thread's time for each of so many frames, without its time inside the graphics driver, fastest first.
-    /// Both are read from the monotonic clock, as the driver's time is. The driver's own threads rasterise meanwhile,
-    /// and are kept off the main thread's processor, so that none of their work falls into its time.
+    /// The main thread's own work in each of so many frames, fastest first: the thread's processor time less its
+    /// time inside the graphics driver, both on the thread's own clock, so that neither the other processes of a busy
+    /// machine nor the driver's waits for its threads count. The driver's threads rasterise meanwhile, and are kept
+    /// off the main thread's processor, so that they do not evict its caches either.
     std::vector<double> FrameTimes(int frames) {
         const bench::ProcessorOfItsOwn alone;
         DrawStats::timeDriver = true;
         std::vector<double> times;
         for (int frame = 0; frame < frames; ++frame) {
-            const double whole = bench::Best([&] { Step(1, kFrameSeconds); }, 1, bench::Clock::Wall);
+            const double whole = bench::Best([&] { MeasuredFrame(*this); }, 1, bench::Clock::Thread);
             times.push_back(whole - DrawStats::Current().driverSeconds);
         }
         DrawStats::timeDriver = false;
@@ -67,6 +77,9 @@ public:
     }
 
 private:
+    /// Out of line and under a name of its own, where the count of instructions begins and ends.
+    [[gnu::noinline]] static void MeasuredFrame(SampleMeadow& meadow) { meadow.Step(1, kFrameSeconds); }
+
     void TestBody() override {}
 };
 
@@ -75,12 +88,15 @@ private:
 BENCH_ROW(tour_frame, 0.05) {
     SampleMeadow meadow;
     meadow.Populate();
-    const std::vector<double> times = meadow.FrameTimes(kMeasuredFrames);
-    return {times[times.size() * 99 / 100], kFrameSeconds};
+    const std::vector<double> times = meadow.FrameTimes(FramesToMeasure());
+    const double median = times[times.size() / 2], worst = times[times.size() * 99 / 100];
+    char note[64];
+    std::snprintf(note, sizeof note, "median %.3f ms, p99 %.3f ms", median * 1e3, worst * 1e3);
+    return {worst, kFrameSeconds, note};
 }
 
 // The draw calls of one frame of the same meadow; each is a round through the driver, which a phone pays dearly for.
-BENCH_ROW(tour_draws, 200) {
+BENCH_ROW(tour_draws, 150) {
     SampleMeadow meadow;
     meadow.Populate();
     meadow.Step(1, kFrameSeconds);

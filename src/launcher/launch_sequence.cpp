@@ -1,8 +1,11 @@
 #include "engine/assets/asset.h"
+#include "engine/assets/bundle.h"
+#include "engine/assets/bundle_content.h"
 #include "engine/assets/bundle_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
 #include "engine/core/waits.h"
+#include "engine/gui/text/typeface.h"
 #include "engine/os/files.h"
 #include "engine/os/settings.h"
 #include "engine/os/shell.h"
@@ -14,6 +17,8 @@
 #include "launcher/screen/launcher_ui.h"
 #include "resources/base/patcher_log.h"
 #include "resources/base/patcher_util.h"
+#include "resources/loader/assets.h"
+#include "resources/loader/bundles.h"
 #include "resources/loader/instance.h"
 #include "resources/loader/resource_manager.h"
 #include "ui/sprites/as_sprite_manager.h"
@@ -59,13 +64,32 @@ Task<> GP_Launcher::Launch() {
     co_await RunAsync("InitResourceManager", &Self::InitResourceManager, Unknow, true);
     co_await RunAsync("CreateLauncherUI", &Self::CreateLauncherUI, Unknow, true);
     co_await RunAsync("LoadFileList", &Self::LoadFileList, Unknow, onDevice);
-    co_await RunAsync("CleanApplication", &Self::CleanApplication, BeginReleaseFiles, NeedCleanApplication());
+    const bool released = NeedCleanApplication();
+    co_await RunAsync("CleanApplication", &Self::CleanApplication, BeginReleaseFiles, released);
+    // An update would make the read useless: one is likelier after a release.
+    if (onDevice && !released) m_ReadingAhead = ReadFirstSceneAhead();
     co_await RunAsync("LoadServerVersion", &Self::LoadServerVersion, BeginLoadServerVersion, onDevice);
     co_await RunAsync("PreloadLaunchVideo", &Self::PreloadLaunchVideo, Unknow, showVideoInLauncherView());
     co_await RunAsync("UpdateApplication", &Self::UpdateApplication, Unknow, onDevice && !IsSubmitMode());
     const bool lacksContent = onDevice && IsMicroClient && needDownloadResource();
     co_await RunAsync("StartMicroClient", &Self::StartMicroClient, BeginUpdateMicroB, lacksContent);
     co_await RunAsync("StartApplication", &Self::StartApplication, BeginStartGame, !IsInGame());
+}
+
+Task<> GP_Launcher::ReadFirstSceneAhead() {
+    const Ref<LevelLoadManager> levels = LevelLoadManager::Instance();
+    if (!levels) co_return;
+    const std::string bundleName = levels->LevelNameToAssetBundleName(FirstSceneName);
+    if (!levels->IsLevelInAssetBundles(bundleName, FirstSceneName)) co_return;
+    // At once: the loader's step of the next frame would fetch it only after the server has answered. Its files are
+    // a few small ones.
+    const auto scene = GP_Assets::Doload(bundleName, FirstSceneName, &TypeOf<Object>(), /*asyncRequest=*/false);
+    m_FirstSceneAhead = scene;
+    co_await scene;
+    // A reset of the loader meanwhile, after an update, closes the bundle; the content read is then let go.
+    const Ref<Bundle>& bundle = scene->Request() ? scene->Request()->AssetBundle : Ref<Bundle>();
+    if (!bundle || scene->IsError()) co_return;
+    co_await BundleContent::Prepare(bundle->Content().shared_from_this(), FirstSceneName);
 }
 
 Task<> GP_Launcher::RunAsync(std::string name, Step task, REPORT_POINT point, bool needRun) {
@@ -85,7 +109,8 @@ Task<> GP_Launcher::RunAsync(std::string name, Step task, REPORT_POINT point, bo
     }
 
     if (failure) {
-        const std::vector arguments{ToText(begin)};
+        // The point for texts that count the steps, and the name, which a player can pass on.
+        const std::vector arguments{ToText(begin), name};
         co_await ReportLaunchFailure(failure, arguments);
         Platform().QuitApplication();
     } else if (point != REPORT_POINT::Unknow) {
@@ -119,6 +144,7 @@ Task<> GP_Launcher::LoadLocalization(bool ignoreCache) {
 
     LoaderSettings& loader = LoaderSettings::Get();
     loader.CurrentVariant = "." + LangsCode();
+    Typeface::SetLanguage(LangsCode());  // A font collection holds a face for each way of writing Chinese.
     GP_Debug::Log("Variant: {0} {1}", loader.CurrentVariant, loader.DefaultVariant);
 }
 
@@ -259,6 +285,8 @@ Task<> GP_Launcher::StartApplication() {
     GP_Debug::Log("LoadScene: " + FirstSceneName);
     const Ref<LevelLoadManager> levels = LevelLoadManager::Instance();
     levels->LoadLevelAsync(FirstSceneName, /*additive=*/false, /*autoActive=*/false);
+    // The scene's load holds it now.
+    if (const auto ahead = std::exchange(m_FirstSceneAhead, nullptr)) GP_Assets::Unload(ahead);
 }
 
 Task<> GP_Launcher::StartCheckVersion() {

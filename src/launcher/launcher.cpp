@@ -1,5 +1,7 @@
 #include "launcher/launcher.h"
 
+#include "engine/gui/text/typeface.h"
+
 #include "launcher/platform/platform.h"
 #include "launcher/screen/launcher_ui.h"
 #include "resources/base/patcher_log.h"
@@ -98,6 +100,7 @@ void GP_Launcher::PublishSettings() const {
     loader.DefaultTimeSlice = DefaultTimeSlice;
     loader.AutoCaculateTimeSlice = AutoCaculateTimeSlice;
     loader.CurrentVariant = "." + LangsCode();
+    Typeface::SetLanguage(LangsCode());  // A font collection holds a face for each way of writing Chinese.
     loader.DefaultVariant = GP_Define::DefaultVariant;
     loader.CacheFileList = m_CacheFileList;
 }

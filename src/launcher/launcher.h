@@ -16,6 +16,7 @@
 
 namespace noxa {
 
+class GP_Asset;
 class GP_PackageDownloadRequest;
 class GP_Platform;
 
@@ -136,6 +137,9 @@ private:
 
     void PublishSettings() const;
     Task<> Launch();
+    /// On a start after the first, the first scene's bundles open and its content decodes while the server's version
+    /// is fetched, so that the hand-over finds them ready. The scene is held until the hand-over has asked for it.
+    Task<> ReadFirstSceneAhead();
     Task<> LoadUntilSuccess(std::shared_ptr<GP_BaseFile> file, std::string localPath, std::string cachePath);
     void ChooseLanguage() const;
     Task<> UpdateResources();
@@ -159,6 +163,8 @@ private:
     const Version m_ServerVersion = std::make_shared<GP_VersionHandle>();
     const Version m_LocalVersion = std::make_shared<GP_VersionHandle>();
     const std::shared_ptr<GP_FileListHandle> m_CacheFileList = std::make_shared<GP_FileListHandle>();
+    std::shared_ptr<GP_Asset> m_FirstSceneAhead;
+    Task<> m_ReadingAhead;
 };
 
 }  // namespace noxa

@@ -40,4 +40,10 @@ std::optional<Bytes> ScriptFinder::Read(std::string_view name) const {
     return ReadFile(*path);
 }
 
+bool ScriptFinder::Has(std::string_view name) const {
+    if (m_HasHook) return m_HasHook(name);
+    const std::optional<std::string> path = Find(name);
+    return path && IsFile(*path);
+}
+
 }  // namespace noxa

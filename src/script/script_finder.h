@@ -15,6 +15,8 @@ class ScriptFinder {
 public:
     /// Gets the name as the script gave it. None means that there is no such script; no bytes are an empty one.
     using ReadHook = std::function<std::optional<Bytes>(std::string_view name)>;
+    /// Whether the hook would find a script of that name, without reading it.
+    using HasHook = std::function<bool(std::string_view name)>;
 
     /// Folders are searched in the order in which they were added. Adding one again changes nothing.
     void AddSearchPath(std::string folder);
@@ -27,9 +29,15 @@ public:
     void SetReadHook(ReadHook hook) { m_ReadHook = std::move(hook); }
     std::optional<Bytes> Read(std::string_view name) const;
 
+    /// Makes `Has` ask the hook too, which should come with a read hook.
+    void SetHasHook(HasHook hook) { m_HasHook = std::move(hook); }
+    /// Whether `Read` would find a script of that name.
+    bool Has(std::string_view name) const;
+
 private:
     std::vector<std::string> m_SearchPaths;
     ReadHook m_ReadHook;
+    HasHook m_HasHook;
 };
 
 }  // namespace noxa

@@ -308,7 +308,7 @@ protected:
         return count;
     }
 
-private:
+protected:
     static void RemoveFrom(const std::string& path, std::string_view part) {
         std::string content(AsText(ReadFile(path)));
         const size_t at = content.find(part);
@@ -347,6 +347,56 @@ TEST_F(TourWithAndWithout, ShowsTheLaunchViewTheBlurredBackAndTheItemPreview) {
     EXPECT_LT(Detail(*bag, 200, 150, 380, 330) * 3, Detail(*plainBag, 200, 150, 380, 330))
         << "the world behind is blurred";
     EXPECT_GT(SilverInPreview(*bag), SilverInPreview(*plainBag) + 15);
+}
+
+TEST_F(TourWithAndWithout, TheFirstLoginScreenShowsTheEntranceAndEachProfessionItsOwnLook) {
+    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    // The account screen on the first visit: the grass below it and the cottage's roof to the right.
+    const std::deque<Picture> shots = Shots(SourcePath("build/sample/package"), {80, 90});
+    const Color32 grass = shots[0].At(320, 30), roof = shots[0].At(480, 265);
+    EXPECT_TRUE(grass.g > grass.r + 25 && grass.g > grass.b + 30) << testing::PrintToString(grass);
+    EXPECT_TRUE(roof.r > roof.g + 30 && roof.r > roof.b + 30) << testing::PrintToString(roof);
+    // Then the warden, whom the tour chooses, in his own blue coat rather than the ranger's red one.
+    const Color32 coat = shots[1].At(315, 150);
+    EXPECT_TRUE(coat.b > coat.r + 40) << testing::PrintToString(coat);
+}
+
+TEST_F(TourWithAndWithout, EnteringTheMeadowShowsNoWorldWithoutItsGround) {
+    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    // From the tap on "Enter the game" until the meadow stands: the lower third of the screen never shows the sky.
+    const std::vector<int> frames = {105, 115, 125, 135, 145};
+    const std::deque<Picture> shots = Shots(SourcePath("build/sample/package"), frames);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        int sky = 0, all = 0;
+        for (int y = 0; y < shots[i].height / 3; y += 4) {
+            for (int x = 0; x < shots[i].width; x += 4, ++all) {
+                const Color32 pixel = shots[i].At(x, y);
+                sky += pixel.b > 170 && pixel.r > 120;
+            }
+        }
+        EXPECT_LT(sky, all / 5) << "frame " << frames[i];
+    }
+}
+
+TEST_F(TourWithAndWithout, TheNovaRippleLeavesTheNamePlatesReadable) {
+    setenv("NOXA_GAME_PORT", gameServer.ReadLine(kProgramTimeout).value().c_str(), 1);
+    const std::string withoutRipple = Packed("without ripple", [](const std::string& sample) {
+        RemoveFrom(sample + "/lua/game/play.lua", "look:PlayRipple(0.8, true)");
+    });
+    // While the air shivers after the skill, the hero's plate above him by the well: its white letters.
+    const std::deque<Picture> shots = Shots({{SourcePath("build/sample/package"), 670}, {withoutRipple, 670}});
+    const auto letters = [](const Picture& shot) {
+        int count = 0;
+        for (int y = 205; y < 230; ++y) {
+            for (int x = 290; x < 360; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                count += std::min({pixel.r, pixel.g, pixel.b}) > 200;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(letters(shots[1]), 30);
+    EXPECT_GT(letters(shots[0]), letters(shots[1]) * 3 / 4) << letters(shots[0]) << " " << letters(shots[1]);
 }
 
 TEST_F(TourWithAndWithout, TheSunBloomsInTheMeadow) {

@@ -1,5 +1,6 @@
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/pipeline/render_pipeline.h"
+#include "engine/os/files.h"
 #include "engine/physics/collider.h"
 #include "framework/lua/lua_component.h"
 #include "framework/lua/lua_gc_async.h"
@@ -29,6 +30,27 @@ TEST_F(LuaHostTest, ScriptsAreFoundInAnyCaseAndAMissingOneIsEmpty) {
 
     EXPECT_TRUE(Eval<bool>("require 'Nowhere' and Util.GetFileBuffer('b.pb') == ''"));
     EXPECT_THAT(log.TakeErrors(), ElementsAre("No File :Nowhere.lua", "No File :b.pb"));
+}
+
+TEST_F(LuaHostTest, ALibraryThatIsAFolderIsRequiredByItsInitScript) {
+    Boot({{"pl/init.lua", "return 'folder'"},
+          {"pl/utils.lua", "return 'utils'"},
+          {"both.lua", "return 'file'"},
+          {"both/init.lua", "return 'folder'"}});
+    EXPECT_EQ(Eval<std::string>("require 'pl'"), "folder");
+    EXPECT_EQ(Eval<std::string>("require 'pl.utils'"), "utils");
+    EXPECT_EQ(Eval<std::string>("require 'both'"), "file");
+    EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(LuaHostTest, ALibrarysOwnTestScriptRunsClean) {
+    // A library and its tests that nobody on this project wrote, from the operating system's package.
+    const auto read = [](const char* path) { return std::string(AsText(ReadFile(path))); };
+    Boot({{"dkjson.lua", read("/usr/share/lua/5.1/dkjson.lua")},
+          {"jsontest.lua", read("/usr/share/doc/lua-dkjson/examples/jsontest.lua")}});
+    RunLua("dofile('jsontest.lua')");  // With no arguments, it tests dkjson.
+    EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
+    for (const std::string& line : log.Lines()) EXPECT_THAT(line, testing::Not(HasSubstr("isn't")));
 }
 
 TEST_F(LuaHostTest, TheProfilerSeesEachScriptBeforeItIsCompiled) {

@@ -113,6 +113,7 @@ TEST_F(Launching, AFailedReleaseIsNotRecorded) {
     AwaitPrompt(Prompt_ReleaseFileFailed);
     std::filesystem::rename(home / "list", package / "filelist.json");
     Answer(Prompt_ReleaseFileFailed, true);
+    EXPECT_THAT(AwaitPrompt(Prompt_EnterGameFailed), HasSubstr("its step CleanApplication failed"));
     Answer(Prompt_EnterGameFailed, true);
     AwaitQuit();
     EXPECT_TRUE(log.Contains("Cannot release game/plain.txt"));

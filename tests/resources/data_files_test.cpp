@@ -220,7 +220,7 @@ TEST_F(DataFiles, LauncherTextsFollowTheLanguageAndUnknownCodesReadAsNumbers) {
     // A prompt of the launch's first steps, before the texts are read: the client's own words, and its buttons'.
     int builtInPrompt = 0;
     EXPECT_EQ(GP_Localization::I18N(GP_CODE::Prompt_LoadClientVersionFailed, builtInPrompt),
-              "(30101) The installed version cannot be read. Try again?");
+              "(30101) A file of the installed game cannot be read. Try again?");
     EXPECT_EQ(GP_Localization::I18N(static_cast<GP_CODE>(builtInPrompt % 100)), "OK");
     EXPECT_EQ(GP_Localization::I18N(GP_CODE::Outer_LoadClientVersion), "20010") << "progress lines wait for the file";
 

@@ -106,7 +106,7 @@ TEST_F(PatcherLog, AnErrorRecordLogsWhenSetOrCopiedButNotForAnException) {
 
 using Progress = test::EngineTest;
 
-TEST_F(Progress, SamplesOnceASecondAndFormatsNumbersOrSizes) {
+TEST_F(Progress, FollowsTheCountsEachFrameSamplesTheSpeedOnceASecondAndFormatsNumbersOrSizes) {
     GP_ProgressData progress;
     progress.ResetValue(0, 4096);
     progress.ResetMessage("{0} of {1}", 0);
@@ -114,11 +114,15 @@ TEST_F(Progress, SamplesOnceASecondAndFormatsNumbersOrSizes) {
     progress.X = 1024;
     Step(3, 0.25);
     progress.Update();
-    EXPECT_EQ(progress.Message, "");
+    EXPECT_EQ(progress.Message, "1024 of 4096");
 
+    progress.ResetMessage("{0} at {1}", 1);
     Step(1, 0.25);
     progress.Update();
-    EXPECT_EQ(progress.Message, "1024 of 4096");
+    EXPECT_EQ(progress.Message, "1.00KB/4.00KB at 1.00KB");
+    progress.X = 2048;
+    progress.Update();
+    EXPECT_EQ(progress.Message, "2.00KB/4.00KB at 1.00KB") << "the speed waits for its second";
 
     progress.ResetMessage("{0} at {1}", 1);
     progress.X = 4096;

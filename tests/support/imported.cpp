@@ -42,4 +42,8 @@ void Imported::AddPart(std::string_view part, Object& object) {
     m_Objects.emplace(Format("{0}/{1}", m_Importing.back(), part), object);
 }
 
+void Imported::Warn(std::string_view message) {
+    m_Warnings.push_back(Format("{0}: {1}", m_Importing.back(), message));
+}
+
 }  // namespace noxa::test

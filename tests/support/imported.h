@@ -19,16 +19,20 @@ public:
 
     /// Resolves references among the files.
     const JsonLoader& Loader() override { return m_Loader; }
+    /// What the importers said of the files, each line after its file's name.
+    const std::vector<std::string>& Warnings() const { return m_Warnings; }
 
 private:
     Object& Find(const std::string& name, const Type& type);
     void Import(const std::string& name, const std::string& path);
     void Add(Object& object) override { m_Objects.emplace(m_Importing.back(), object); }
     void AddPart(std::string_view part, Object& object) override;
+    void Warn(std::string_view message) override;
 
     Files m_Files;
     JsonLoader m_Loader;
     std::vector<std::string> m_Importing;
+    std::vector<std::string> m_Warnings;
     std::multimap<std::string, Ref<Object>> m_Objects;
 };
 

@@ -1,3 +1,4 @@
+#include "engine/core/text.h"
 #include "engine/gfx/resources/picture.h"
 #include "support/engine_test.h"
 #include "support/programs.h"
@@ -63,6 +64,22 @@ TEST_F(Programs, ThePackerNamesTheFileAndTheFieldAndWritesNothing) {
                 HasSubstr("town/Hut.template: Hut: MeshFilter: MeshFilter has no stored field \"colour\""));
     EXPECT_THAT(result.errors, HasSubstr("there is no SceneObject \"door@props/wood\""));
     EXPECT_FALSE(folder.Has("package"));
+}
+
+TEST_F(Programs, ThePackerWarnsOfWhatAModelLeavesOutAndRefusesWhatItCannotDraw) {
+    const std::string triangle = R"({"asset": {"version": "2.0"}, "nodes": [{"mesh": 0}, {"camera": 0}],
+        "cameras": [{"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "mode": 4}]}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 36}],
+        "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]})";
+    folder.Write("source/bundles/props/wood/sail.gltf", triangle);
+    const ProgramResult packed = Pack();
+    ASSERT_EQ(packed.status, 0) << packed.errors;
+    EXPECT_THAT(packed.output, HasSubstr("props/wood/sail.gltf: its cameras are left out"));
+
+    folder.Write("source/bundles/props/wood/sail.gltf", text::Replace(triangle, R"("mode": 4)", R"("mode": 0)"));
+    EXPECT_THAT(Pack().errors, HasSubstr("props/wood/sail.gltf: The mesh 0 is made of points"));
 }
 
 TEST_F(Programs, ThePackerRefusesWhatWouldFailAtRunTimeAndSaysWhatToChange) {

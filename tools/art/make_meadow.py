@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes a skinned ranger, a hilly meadow with trees and rocks, and a footstep sound into a folder.
+"""Writes skinned figures of five looks, a hilly meadow with trees and rocks, and a footstep sound into a folder.
 
 Usage: make_meadow.py FOLDER
 
@@ -103,16 +103,39 @@ def on(*bones):
     return {JOINTS[bone]: 1 / len(bones) for bone in bones}
 
 
-def ranger_facets():
-    tunic, skin, leather, cloth = "B5382E", "F0C39A", "5A3A22", "39425C"
+# The looks that share the ranger's bones and so its clips: each profession's own, and two of the villagers'.
+# tunic, trousers, headgear ("hat", "helmet", "hood" or "hair"), its colour, and whether a pack is carried.
+LOOKS = {
+    "ranger": ("B5382E", "39425C", "hat", "E0B84A", True),
+    "warden": ("4C5F86", "3A3A44", "helmet", "A9B0BC", False),
+    "scout": ("4F6B34", "5A4A36", "hood", "3F5A2C", False),
+    "villager": ("C49A5A", "6B5236", "hair", "5A3A22", False),
+    "miller": ("E8E0CC", "7A6A50", "hair", "B89A6A", False),
+}
+
+
+def figure_facets(look="ranger"):
+    tunic, cloth, headgear, headgear_color, pack = LOOKS[look]
+    skin, leather = "F0C39A", "5A3A22"
     hips, chest, head = on("hips"), on("chest"), on("head")
     facets = {}
     lathe(facets, tunic, 0, 0, [(0.72, 0.28, hips), (0.98, 0.2, hips), (1.15, 0.23, on("hips", "chest")),
                                 (1.38, 0.26, chest), (1.47, 0.1, chest)])
     lathe(facets, leather, 0, 0, [(0.94, 0.225, hips), (1.02, 0.22, hips)])
-    lathe(facets, leather, 0, -0.27, [(1.02, 0.13, chest), (1.3, 0.16, chest), (1.4, 0.1, chest)], 6)
+    if pack:
+        lathe(facets, leather, 0, -0.27, [(1.02, 0.13, chest), (1.3, 0.16, chest), (1.4, 0.1, chest)], 6)
     lathe(facets, skin, 0, 0, [(1.45, 0.1, head), (1.54, 0.18, head), (1.74, 0.18, head)])
-    lathe(facets, "E0B84A", 0, 0, [(1.71, 0.38, head), (1.78, 0.19, head), (2.02, 0.03, head)])
+    if headgear == "hat":
+        lathe(facets, headgear_color, 0, 0, [(1.71, 0.38, head), (1.78, 0.19, head), (2.02, 0.03, head)])
+    elif headgear == "helmet":
+        lathe(facets, headgear_color, 0, 0, [(1.66, 0.21, head), (1.8, 0.2, head), (1.9, 0.12, head),
+                                             (1.95, 0.02, head)])
+        lathe(facets, headgear_color, 0, 0, [(1.25, 0.3, chest), (1.4, 0.29, chest), (1.44, 0.12, chest)])
+    elif headgear == "hood":
+        lathe(facets, headgear_color, 0, -0.03, [(1.4, 0.24, head), (1.6, 0.22, head), (1.82, 0.2, head),
+                                                 (1.98, 0.02, head)])
+    else:
+        lathe(facets, headgear_color, 0, -0.02, [(1.66, 0.19, head), (1.78, 0.18, head), (1.83, 0.02, head)])
     for side, sign in (("L", 1), ("R", -1)):
         arm, leg, shin = on(f"arm_{side}"), on(f"leg_{side}"), on(f"shin_{side}")
         lathe(facets, "20202A", 0.065 * sign, 0.16, [(1.6, 0.025, head), (1.66, 0.025, head)], 4)
@@ -139,7 +162,8 @@ def add_clip(gltf, name, seconds, pitches, bounce):
                      for index, (bone, path, _) in enumerate(tracks)]})
 
 
-def write_ranger(folder):
+def write_figure(folder, look):
+    """The ranger's file also holds the clips, which every look plays by its bones' names."""
     gltf = Gltf()
     for name, (parent, position) in BONES.items():
         origin = BONES[parent][1] if parent else (0, 0, 0)
@@ -148,19 +172,22 @@ def write_ranger(folder):
             gltf.doc["nodes"][JOINTS[parent]].setdefault("children", []).append(index)
     unbind = [(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1) for _, (x, y, z) in BONES.values()]
     skin = gltf.add("skins", {"joints": [*JOINTS.values()], "inverseBindMatrices": gltf.accessor(unbind)})
-    body = gltf.add("nodes", {"name": "body", "mesh": gltf.mesh("ranger", ranger_facets()), "skin": skin})
+    body = gltf.add("nodes", {"name": "body", "mesh": gltf.mesh(look, figure_facets(look)), "skin": skin})
 
-    sin, cos = math.sin, math.cos
-    add_clip(gltf, "idle", 3, {"chest": lambda a: 2 * sin(a), "head": lambda a: -3 * sin(a)}, lambda a: 0.01 * sin(a))
-    add_clip(gltf, "walk", 0.8, {
-        "leg_L": lambda a: -35 * sin(a), "shin_L": lambda a: 10 + 45 * max(cos(a), 0), "arm_L": lambda a: 35 * sin(a),
-        "leg_R": lambda a: 35 * sin(a), "shin_R": lambda a: 10 + 45 * max(-cos(a), 0), "arm_R": lambda a: -35 * sin(a),
-        "chest": lambda a: 6}, lambda a: -0.09 * sin(a) ** 2)
-    gltf.save(folder / "ranger.gltf", [JOINTS["hips"], body])
-
-    steps = [[0.2, "OnFootDown", 1], [0.6, "OnFootDown", 2]]
-    clips = {"idle": {"loop": True}, "walk": {"loop": True, "events": steps}}
-    (folder / "ranger.gltf.json").write_text(json.dumps({"clips": clips}))
+    settings = {"materials": {look: "ranger_skin"}}
+    if look == "ranger":
+        sin, cos = math.sin, math.cos
+        add_clip(gltf, "idle", 3, {"chest": lambda a: 2 * sin(a), "head": lambda a: -3 * sin(a)},
+                 lambda a: 0.01 * sin(a))
+        add_clip(gltf, "walk", 0.8, {
+            "leg_L": lambda a: -35 * sin(a), "shin_L": lambda a: 10 + 45 * max(cos(a), 0),
+            "arm_L": lambda a: 35 * sin(a), "leg_R": lambda a: 35 * sin(a),
+            "shin_R": lambda a: 10 + 45 * max(-cos(a), 0), "arm_R": lambda a: -35 * sin(a),
+            "chest": lambda a: 6}, lambda a: -0.09 * sin(a) ** 2)
+        steps = [[0.2, "OnFootDown", 1], [0.6, "OnFootDown", 2]]
+        settings["clips"] = {"idle": {"loop": True}, "walk": {"loop": True, "events": steps}}
+    gltf.save(folder / f"{look}.gltf", [JOINTS["hips"], body])
+    (folder / f"{look}.gltf.json").write_text(json.dumps(settings))
 
 
 def height_at(x, z):
@@ -208,7 +235,8 @@ def main():
         sys.exit(__doc__)
     folder, chance = Path(sys.argv[1]), random.Random(1)
     folder.mkdir(parents=True, exist_ok=True)
-    write_ranger(folder)
+    for look in LOOKS:
+        write_figure(folder, look)
     write_meadow(folder, chance)
     write_footstep(folder, chance)
 

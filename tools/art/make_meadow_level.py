@@ -25,7 +25,7 @@ CHUNK_GROUND = "Ground"
 # low ahead, in view, so that its flare shows.
 SUN = (-0.42, 0.74, -0.52)
 COTTAGES = ((39, 57), (60, 63))
-BLOCKING_BOXES = {"cottage": ([0, 1.85, 0], [4.3, 5.7, 4.3]), "pine": ([0, 3.2, 0], [2.6, 6.4, 2.6]),
+BLOCKING_BOXES = {"cottage": ([0, 1.85, 0], [5.3, 5.7, 5.3]), "pine": ([0, 3.2, 0], [2.6, 6.4, 2.6]),
                   "oak": ([0, 2.7, 0], [3.2, 4.4, 3.2])}
 POND = (41, 47, 5)  # Its middle, and about where its shore lies.
 LANTERNS = ((45.5, 42.5), (52, 49), (42.5, 53.5), (56.5, 60))

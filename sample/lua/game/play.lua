@@ -33,8 +33,11 @@ local function CastNova()
     end)
 end
 
+local VILLAGERS = {"Villager", "Miller"} -- Their looks; a name always wears the same.
+
 local function Appear(name, other)
-    LuaHelper.GetResManager():CreateSceneObject("actor/player", "Hero", function(object)
+    local look = VILLAGERS[#name % #VILLAGERS + 1]
+    LuaHelper.GetResManager():CreateSceneObject("actor/player", look, function(object)
         if others[name] ~= other then return object:Destroy() end -- The player has left meanwhile.
         object.transform.position = other.goal
         object:SetActive(true)

@@ -12,7 +12,7 @@ local function Welcome()
     Login.Start(function(role)
         Meadow.Enter(function()
             Play.Start(role, function() Meadow.Leave(Welcome) end)
-        end)
+        end, Login.LookOf(role))
     end)
 end
 

@@ -5,7 +5,6 @@ Hero.__index = Hero
 
 local REACH = 2 -- How far from a point the ground is looked for.
 local MOVING = Engine.Animator.StringToHash("moving")
-local figures = setmetatable({}, {__mode = "k"}) -- Every figure's flat shadow, while it lives.
 local flatShadows = true
 local heroes = {} -- The figures in the game, in the order in which they came.
 local updating = false
@@ -29,7 +28,8 @@ function Hero.New(object, start)
     local shadow = object:GetComponent("UpdatePlaneShadowPosY")
     shadow._matList = {skin.material}
     shadow:SetMaterialPassEnable("PlanarShadow", flatShadows)
-    figures[shadow] = true
+    -- Held by the figure itself: a proxy that only a weak table knew of would go with the next collection.
+    hero.shadow = shadow
     heroes[#heroes + 1] = hero
     -- All figures move on in one late update: a listener and a read of the clock each would cost more than most
     -- figures' own work.
@@ -64,8 +64,8 @@ end
 --- Shows or hides the flat shadows of all figures, also of those still to come.
 function Hero.SetShadows(on)
     flatShadows = on
-    for shadow in pairs(figures) do
-        if Engine.IsAlive(shadow) then shadow:SetMaterialPassEnable("PlanarShadow", on) else figures[shadow] = nil end
+    for _, hero in ipairs(heroes) do
+        if Engine.IsAlive(hero.shadow) then hero.shadow:SetMaterialPassEnable("PlanarShadow", on) end
     end
 end
 

@@ -3,11 +3,16 @@
 local Login = {}
 
 local PROFESSIONS = {
-    [11] = {name = "Ranger", motto = "The ranger knows every path in the valley."},
-    [21] = {name = "Warden", motto = "The warden stands where others run."},
-    [31] = {name = "Scout", motto = "The scout is gone before you look."},
+    [11] = {name = "Ranger", look = "Hero", motto = "The ranger knows every path in the valley."},
+    [21] = {name = "Warden", look = "Warden", motto = "The warden stands where others run."},
+    [31] = {name = "Scout", look = "Scout", motto = "The scout is gone before you look."},
 }
 local NAMES = {"Wren", "Alder", "Tansy", "Rowan", "Sorrel"}
+
+--- The player's template that a role's profession wears.
+function Login.LookOf(role)
+    return PROFESSIONS[role.profession].look
+end
 
 --- Shows the account screen. `onEnter` gets the role, {name, profession}, with which the player enters the game.
 function Login.Start(onEnter)

@@ -8,9 +8,10 @@ local START = Vector3.New(48, 2, 38)
 Meadow.lanterns = 4
 
 -- Waits for an active clone of one of the player's templates.
-local function Spawn(name)
+local function Spawn(name, bundle)
     local clone
-    LuaHelper.GetResManager():CreateSceneObject("actor/player", name, function(object) clone = object or false end)
+    LuaHelper.GetResManager():CreateSceneObject(bundle or "actor/player", name,
+        function(object) clone = object or false end)
     Frame.Until(function() return clone ~= nil end)
     assert(clone, "There is no template " .. name):SetActive(true)
     return clone
@@ -61,9 +62,13 @@ function Meadow.SetShadows(on)
     Hero.SetShadows(on)
 end
 
---- Loads the level. `onReady` is called once the scenery is up and the player has control.
-function Meadow.Enter(onReady)
+--- Loads the level. `onReady` is called once the scenery is up and the player has control. The hero wears `look`,
+--- one of the player's templates ("Hero" when none is given).
+function Meadow.Enter(onReady, look)
     Frame.Run(function()
+        -- Until the ground around the hero is in, the player sees a picture of the valley and not a half-built world.
+        local cover = Spawn("LoadingCover", "ui/common")
+        cover:KeepAcrossScenes()
         local levels = LuaHelper.GetLevelLoadManager()
         DS_SceneManager.IsCameraReady = false
         -- While it is on, bundles that nobody holds any more close at once rather than some time later.
@@ -74,7 +79,7 @@ function Meadow.Enter(onReady)
 
         Meadow.LightLanterns(Meadow.lanterns)
         Meadow.rig = Meadow.rig or Spawn("CameraRig"):GetComponent("MainCameraController")
-        Meadow.hero = Spawn("Hero")
+        Meadow.hero = Spawn(look or "Hero")
         local hero = Hero.New(Meadow.hero, START)
         Meadow.figure = hero
         Meadow.rig:SetFocusTarget(Meadow.hero.transform)
@@ -86,6 +91,7 @@ function Meadow.Enter(onReady)
         DS_SceneManager.ViewCamera = Meadow.rig._mainCamera
         DS_SceneManager.IsCameraReady = true
         Frame.Until(function() return not streamer.IsLoading end)
+        cover:Destroy()
 
         -- The stick is drawn by the interface's camera, where there is one, behind every panel, so that an open
         -- panel's blurred back covers it as it covers the world.

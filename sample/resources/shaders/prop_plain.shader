@@ -6,6 +6,7 @@
 #property _Cutoff float 0.5
 #property _Cull float 2
 #property _CameraCrossFade float 1
+#fade _CameraCrossFade
 #include "scenery.glsl"
 
 #pass Lit

@@ -6,6 +6,7 @@
 #property _Cutoff float 0.5
 #property _Cull float 2
 #property _CameraCrossFade float 1
+#fade _CameraCrossFade
 #property _Smoothness float 0.15
 #property _Reflectivity float 0.1
 #define PIXEL_LIGHT

@@ -103,9 +103,18 @@ void ImportRig(const ImportedModel& model, ImportSink& sink) {
         if (node.skin >= 0 && node.mesh >= 0) AddSkin(model, node, *model.nodes[index]);
     }
 
+    std::vector<std::string> names;
+    for (size_t index = 0; index < gltf.animations.size(); ++index) {
+        const std::string& name = gltf.animations[index].name;
+        names.push_back(name.empty() ? Format("Clip{0}", index) : name);
+    }
+    if (const Json* clips = model.settings.Find("clips")) {
+        for (const auto& [name, settings] : clips->GetMembers()) ModelImporter::CheckName("clip", name, names);
+    }
+
     for (size_t index = 0; index < gltf.animations.size(); ++index) {
         const tinygltf::Animation& animation = gltf.animations[index];
-        const std::string name = animation.name.empty() ? Format("Clip{0}", index) : animation.name;
+        const std::string& name = names[index];
         auto& clip = Create<AnimationClip>();
         sink.AddPart(name, clip);
         FillClip(clip, model, animation);

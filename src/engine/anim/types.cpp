@@ -14,7 +14,7 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
         .Add<AnimationClip, AnimatorController, Animator, AnimatorCullingMode, AnimatorStateInfo, SkinnedMeshRenderer>(
             TypeRegistry::kEngine);
     registry.Add<Cutscene, CutsceneEvent, CutsceneGlobalEvent, CutsceneActorEvent, CutsceneCall>(TypeRegistry::kEngine);
-    ModelImporter::AddExtension(&ImportRig);
+    ModelImporter::AddExtension(&ImportRig, "clips");
 }
 
 }  // namespace noxa

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/assets/bundle.h"
+#include "engine/core/log.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/scope_exit.h"
 #include "engine/core/text.h"
@@ -35,6 +36,7 @@ public:
     void Add(Object& object) override { Keep({}, object, ShortName(m_Content.Archive().Files()[m_File])); }
     void AddPart(std::string_view part, Object& object) override { Keep(text::ToLower(part), object, part); }
     const JsonLoader& Loader() override { return m_Loader; }
+    void Warn(std::string_view message) override { Log::Warning("{0}: {1}", m_Content.SourceOf(m_File), message); }
 
 private:
     void Keep(std::string part, Object& object, std::string_view name) {
@@ -58,7 +60,14 @@ BundleContent::Decoded BundleContent::Decode(const BundleArchive& archive, size_
             return archive.Read((std::filesystem::path(file.path).parent_path() / path).lexically_normal());
         }};
     if (IsDescription(file.extension)) return {Json::Parse(AsText(source.bytes)), {}};
-    if (archive.Has(file.path + ".json")) source.settings = Json::Parse(AsText(archive.Read(file.path + ".json")));
+    if (const std::string settings = file.path + ".json"; archive.Has(settings)) {
+        try {
+            source.settings = Json::Parse(AsText(archive.Read(settings)));
+        } catch (const Error& error) {
+            throw Error(Format("its import settings, {0}, are damaged: {1}",
+                               std::filesystem::path(settings).filename().string(), error.what()));
+        }
+    }
     if (const Importer* importer = Importers::Find(file.extension)) return {{}, (*importer)(source)};
     return {{}, [bytes = std::move(source.bytes)](ImportSink& sink) {
                 auto& asset = Create<TextAsset>();

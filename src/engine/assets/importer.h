@@ -28,6 +28,8 @@ public:
     virtual void AddPart(std::string_view part, Object& object) = 0;
     /// Loads stored members, and resolves the references in them as seen from this file.
     virtual const JsonLoader& Loader() = 0;
+    /// Something of the file that is left out, or odd, but does not stop it from being used; said with its place.
+    virtual void Warn(std::string_view message) = 0;
 
 protected:
     ~ImportSink() = default;

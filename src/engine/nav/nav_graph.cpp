@@ -110,35 +110,6 @@ float Inside(const dtMeshTile* tile, const dtPoly& polygon, Vector3 point) {
     return least;
 }
 
-/// Of the polygons that a search hands it, finds the one that the point lies well inside of, seen from above, if no
-/// other comes anywhere near the point. The library's own nearest polygon is then that one, and its nearest point the
-/// one right over or under the point: every other polygon is at least `kMargin` away.
-class UnderPoint final : public dtPolyQuery {
-public:
-    explicit UnderPoint(Vector3 point) : m_Point(point) {}
-
-    void process(const dtMeshTile* tile, dtPoly** polygons, dtPolyRef* references, int count) override {
-        for (int i = 0; i < count && !m_Doubtful; ++i) {
-            const dtPoly& polygon = *polygons[i];
-            if (polygon.getType() != DT_POLYTYPE_GROUND) {
-                m_Doubtful = true;
-                break;
-            }
-            const float inside = Inside(tile, polygon, m_Point);
-            if (inside <= -kMargin) continue;
-            m_Doubtful = sole || inside < kMargin;
-            sole = references[i];
-        }
-        if (m_Doubtful) sole = 0;
-    }
-
-    dtPolyRef sole = 0;
-
-private:
-    Vector3 m_Point;
-    bool m_Doubtful = false;
-};
-
 /// The corners of one of a polygon's ground triangles.
 std::array<const float*, 3> CornersOf(const dtMeshTile* tile, const dtPoly& outline, const dtPolyDetail& detail,
                                       int triangle) {
@@ -245,10 +216,10 @@ NavGraph::Verdict NavGraph::PlannedUnder(Vector3 position, Vector3 reach, int ar
     const dtMeshHeader& header = *tile->header;
     // The library's boxes are whole steps of its grid, and may reach this much farther than the polygons inside.
     const float roomOfBoxes = 3 / header.bvQuantFactor + kMargin;
-    // Every polygon that the library's search could hand `UnderPoint`, and that would count there, is among those of
-    // the point's square that reach within `roomOfBoxes` of the box: so one that is found alone here is found alone
-    // there too, if the search hands it over at all. It does, for one that lies under the point within the climb, as
-    // long as the box is taller than that, and lies over the tile, which the library would otherwise shrink to fit.
+    // Every polygon that the library's search could weigh is among those of the point's square that reach within
+    // `roomOfBoxes` of the box: so one that is found alone here, well inside, is the one that it would find nearest,
+    // if it looks at it at all. It does, for one that lies under the point within the climb, as long as the box is
+    // taller than that, and lies over the tile, which the library would otherwise shrink to fit.
     const bool overTile = position.x >= header.bmin[0] && position.x <= header.bmax[0] &&
                           position.z >= header.bmin[2] && position.z <= header.bmax[2] &&
                           position.y + reach.y >= header.bmin[1] && position.y - reach.y <= header.bmax[1];
@@ -294,41 +265,35 @@ bool NavGraph::IsFlushWith(Vector3 position, const Spot& spot) const {
 
 std::optional<NavGraph::Spot> NavGraph::Locate(Vector3 position, Vector3 reach, int areaMask) const {
     if (!std::isfinite(position.x + position.y + position.z)) return std::nullopt;
+    // What the library's search would find first is out of reach, as its answer would be: there is none.
+    const auto inReach = [&](const Spot& spot) { return InReach(position, reach, spot); };
     Spot spot;
     // The library answers with the first polygon, in the order of its tree, of those that are nearest. None is nearer
     // than one that lies under the point within the climb, and every such polygon reaches into any box around the
     // point that is as tall: when a box that is narrow across finds one, the wide box would find the same one first.
     const Vector3 narrow(std::min(reach.x, kNarrowReach), reach.y, std::min(reach.z, kNarrowReach));
     const Verdict planned = narrow != reach ? PlannedUnder(position, narrow, areaMask, spot) : Verdict::Unsure;
-    if (planned == Verdict::Under) return spot;
+    if (planned == Verdict::Under) return inReach(spot);
     const dtQueryFilter filter = FilterOf(areaMask);
     if (narrow != reach) {
-        if (planned == Verdict::Unsure) {
-            if (const auto under = SoleUnder(position, narrow, filter); under && IsFlushWith(position, *under)) {
-                return under;
-            }
-        }
         bool over = false;
         m_Query->findNearestPoly(&position.x, &narrow.x, &filter, &spot.polygon, &spot.position.x, &over);
-        if (spot.polygon && over && IsFlushWith(position, spot)) return spot;
-        spot = {};
+        if (spot.polygon && over && IsFlushWith(position, spot)) return inReach(spot);
     }
-    m_Query->findNearestPoly(&position.x, &reach.x, &filter, &spot.polygon, &spot.position.x);
-    // The library only compares boxes, so it may answer with a polygon that is out of reach.
-    if (!spot.polygon || glm::any(glm::greaterThan(glm::abs(spot.position - position), reach))) return std::nullopt;
-    return spot;
+    return Search(position, reach, areaMask);
 }
 
-std::optional<NavGraph::Spot> NavGraph::SoleUnder(Vector3 position, Vector3 reach, const dtQueryFilter& filter) const {
-    UnderPoint under(position);
-    m_Query->queryPolygons(&position.x, &reach.x, &filter, &under);
-    if (!under.sole) return std::nullopt;
-    Spot spot{under.sole, position};
-    if (const auto height = HeightOver(position, spot.polygon)) {
-        spot.position.y = *height;
-    } else if (dtStatusFailed(m_Query->getPolyHeight(spot.polygon, &position.x, &spot.position.y))) {
-        return std::nullopt;
-    }
+std::optional<NavGraph::Spot> NavGraph::Search(Vector3 position, Vector3 reach, int areaMask) const {
+    if (!std::isfinite(position.x + position.y + position.z)) return std::nullopt;
+    const dtQueryFilter filter = FilterOf(areaMask);
+    Spot spot;
+    m_Query->findNearestPoly(&position.x, &reach.x, &filter, &spot.polygon, &spot.position.x);
+    return InReach(position, reach, spot);
+}
+
+std::optional<NavGraph::Spot> NavGraph::InReach(Vector3 position, Vector3 reach, const Spot& spot) {
+    // The library only compares boxes, so it may answer with a polygon that is out of reach.
+    if (!spot.polygon || glm::any(glm::greaterThan(glm::abs(spot.position - position), reach))) return std::nullopt;
     return spot;
 }
 

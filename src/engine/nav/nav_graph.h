@@ -23,8 +23,10 @@ public:
         Vector3 position;
     };
 
-    /// The nearest point within `reach` along each axis.
+    /// The nearest point within `reach` along each axis. It answers as `Search` does, sooner.
     std::optional<Spot> Locate(Vector3 position, Vector3 reach, int areaMask) const;
+    /// The same, by the library's own search of all the polygons in the box alone.
+    std::optional<Spot> Search(Vector3 position, Vector3 reach, int areaMask) const;
     /// What the spot that was found for `position` tells a caller.
     NavMeshHit HitAt(Vector3 position, const Spot& spot) const;
     /// From where `Locate` found the start. Leaves the path invalid unless `to` is within `reach` of the mesh.
@@ -47,14 +49,14 @@ private:
     enum class Verdict { Under, NoneUnder, Unsure };
 
     void DrawPlan(const BakedNavMesh& mesh);
-    /// As `SoleUnder` followed by `IsFlushWith` would find it, without the library's search: `Under` fills `spot`,
-    /// `NoneUnder` says that they would find nothing, and `Unsure` leaves it to them.
+    /// The spot, unless it lies farther from `position` than `reach` along an axis, or there is none.
+    static std::optional<Spot> InReach(Vector3 position, Vector3 reach, const Spot& spot);
+    /// The polygon right under or over a point that lies well within it, closer than the mesh's climb, if no other
+    /// polygon in the box comes near the point, without the library's search: the library's nearest is then that
+    /// one. `Under` fills `spot`, `NoneUnder` says that there is none such, and `Unsure` leaves it to the library.
     Verdict PlannedUnder(Vector3 position, Vector3 reach, int areaMask, Spot& spot) const;
     /// Whether the spot lies on a polygon right under or over `position`, closer than the mesh's climb.
     bool IsFlushWith(Vector3 position, const Spot& spot) const;
-    /// The spot right over or under `position` on the one polygon that it lies well within, if no other polygon in
-    /// the box comes near it; else nothing, and the library's own search decides.
-    std::optional<Spot> SoleUnder(Vector3 position, Vector3 reach, const dtQueryFilter& filter) const;
     /// The ground's height under a point that lies within the polygon seen from above, if one of its ground triangles
     /// takes it; else the library has the last word.
     std::optional<float> HeightOver(Vector3 position, unsigned polygon) const;

@@ -35,6 +35,9 @@ void LuaScriptMgr::Start() {
     if (_luaState) throw Error("The scripts have been started already");
     ScriptFinder finder = LooseFiles();
     finder.SetReadHook([this](std::string_view name) { return ReadFile(name); });
+    finder.SetHasHook([this](std::string_view name) {
+        return FindLoose(name, ".lua") || luaPack().FindFileIndex(text::ToLower(WithExtension(name)));
+    });
     {
         const std::scoped_lock lock(m_StateMutex);
         _luaState = std::make_unique<LuaState>(std::move(finder));

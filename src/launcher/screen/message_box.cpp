@@ -54,12 +54,13 @@ GP_MessageBoxUI GP_MessageBoxUI::MakeBuiltIn() {
     EventSystem::Ensure();
     SceneObject& root = PlainControls::MakeOverlay("BuiltInMessageBox", kAboveEverything).Owner();
     root.KeepAcrossScenes();
-    RectTransform& panel = Area("Panel", root.GetTransform(), {0.25f, 0.3f}, {0.75f, 0.7f});
+    // Three lines of the longest prompt fit on the smallest screen.
+    RectTransform& panel = Area("Panel", root.GetTransform(), {0.18f, 0.22f}, {0.82f, 0.78f});
     PlainControls::MakePanel(panel);
 
     GP_MessageBoxUI box{.Root = root};
-    box.Title = Centred(PlainControls::MakeLabel(Area("Title", panel, {0, 0.8f}, {1, 1}), {}));
-    box.Content = Centred(PlainControls::MakeLabel(Area("Content", panel, {0.05f, 0.3f}, {0.95f, 0.8f}), {}));
+    box.Title = Centred(PlainControls::MakeLabel(Area("Title", panel, {0, 0.82f}, {1, 1}), {}));
+    box.Content = Centred(PlainControls::MakeLabel(Area("Content", panel, {0.04f, 0.27f}, {0.96f, 0.82f}), {}));
     box.Button1 = PlainControls::MakeButton(Area("Button1", panel, {0.08f, 0.07f}, {0.46f, 0.25f}), {});
     box.Button2 = PlainControls::MakeButton(Area("Button2", panel, {0.54f, 0.07f}, {0.92f, 0.25f}), {});
     box.ButtonLabel1 = Centred(*box.Button1->Owner().GetComponentInChildren<TextGraphic>());

@@ -46,10 +46,11 @@ void GP_ProgressData::Update() {
     if (m_CacheIndex == kRestart) {
         m_CacheIndex = 0;
         m_CacheDatas.fill(newest);
-        return;
+    } else if (newest.time >= m_CacheDatas[m_CacheIndex].time + 1) {
+        return TakeSample(newest);
     }
-    if (newest.time < m_CacheDatas[m_CacheIndex].time + 1) return;
-    TakeSample(newest);
+    // The counts as they are now, like the bar beside them; only the speed waits for its second.
+    Message = ComposeMessage();
 }
 
 void GP_ProgressData::Settle() {

@@ -33,13 +33,13 @@ std::map<GP_CODE, Item> BuiltInTexts() {
         {Prompt_CloseInstances, kOk, " The game's other windows will be closed for the update."},
         {Prompt_RestartToApplyUpdate, kOk, " Restart the game to finish the update."},
         {Prompt_UpdateResEnsure, 104, " An update is ready. Download it over mobile data?"},
-        {Prompt_LoadClientVersionFailed, kOk, " The installed version cannot be read. Try again?"},
+        {Prompt_LoadClientVersionFailed, kOk, " A file of the installed game cannot be read. Try again?"},
         {Prompt_ReleaseFileFailed, kOk, " The game's files cannot be unpacked. Try again?"},
         {Prompt_LoadServerVersionFailed, kOk, " The server cannot be reached. Check your connection, then try again."},
         {Prompt_UpdateAppFailed, 304, " The new application could not be downloaded or installed."},
         {Prompt_UpdateResFailed, 304, " The update failed. Check your connection, then try again."},
         {Prompt_FixApplicationFailed, 305, " A file could not be fetched again."},
-        {Prompt_EnterGameFailed, kOk, " The game could not start."},
+        {Prompt_EnterGameFailed, kOk, " The game could not start: its step {1} failed."},
         {Prompt_LoadLauncherSettingFailed, kOk, " The launcher's settings cannot be read."},
     };
     std::map<GP_CODE, Item> items;

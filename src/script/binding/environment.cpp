@@ -30,7 +30,11 @@ Loading Load(Interpreter& interpreter, lua_State* lua, std::string_view name) {
 int SearchModule(lua_State* lua) {
     std::string_view name = CheckText(lua, 1);
     if (name.ends_with(kExtension)) name.remove_suffix(kExtension.size());
-    const Loading outcome = Load(Interpreter::Of(lua), lua, text::Replace(name, ".", "/"));
+    // A library that is a folder is "name/init.lua", which is looked for only where "name.lua" is found nowhere.
+    std::string path = text::Replace(name, ".", "/");
+    const ScriptFinder& finder = Interpreter::Of(lua).Finder();
+    if (!finder.Has(path) && finder.Has(path + "/init")) path += "/init";
+    const Loading outcome = Load(Interpreter::Of(lua), lua, path);
     if (outcome == Loading::Malformed) return lua_error(lua);
     if (outcome == Loading::Missing) lua_pushfstring(lua, "\n\t%s", lua_tostring(lua, -1));
     return 1;

@@ -77,6 +77,37 @@ TEST_F(Lighting, PointLightsKeepNoObjectsApartWhoseShaderTakesNone) {
     EXPECT_GT(right.g, right.r + 50);
 }
 
+// Two transparent quads apart, lit by the same four lamps: a red one before the left quad, and three dark ones far
+// above that take slots and add nothing. A fifth lamp in the gap between them reaches neither, but it would reach a
+// box around both. Whether or not the quads share a draw, the left one is lit red.
+TEST_F(Lighting, AJoinedDrawIsLitByTheLightsOfItsMembers) {
+    Quality::SetPixelLightCount(4);
+    Light& red = AddLight(LightType::Point, kRed);
+    red.GetTransform().SetPosition({-0.6f, 0, -0.7f});
+    red.range = 2;
+    for (const float x : {-1.f, 0.f, 1.f}) {
+        Light& dark = AddLight(LightType::Point, Color::black);
+        dark.GetTransform().SetPosition({x, 5, -0.2f});
+        dark.range = 100;
+    }
+    Light& gap = AddLight(LightType::Point, kBlue);
+    gap.GetTransform().SetPosition({0, 0, -0.2f});
+    gap.range = 0.4f;
+
+    Material& lit = MaterialOf("Lit");
+    lit.SetRenderQueue(3000);
+    AddQuad(lit, {-0.6f, 0, -0.2f}, 0.3f);
+    MeshRenderer& right = AddQuad(lit.Copy(), {0.6f, 0, -0.2f}, 0.3f);
+    const Color32 apart = Draw({-0.6f, 0});
+    const int apartDraws = DrawCalls();
+    EXPECT_GT(apart.r, apart.g + 50);
+
+    right.SetSharedMaterial(lit);
+    const Color32 joined = Draw({-0.6f, 0});
+    EXPECT_EQ(DrawCalls(), apartDraws - 1);
+    EXPECT_THAT(joined, IsColor(apart.r, apart.g, apart.b));
+}
+
 TEST_F(Lighting, ShadowsFallWithEveryNumberOfCascades) {
     AddShadowingSun(LightShadows::Soft);
     MeshRenderer& caster = AddShape(Primitive::Cube, MaterialOf("Unlit"), {-4.5f, 0, -5}, 0.5f);

@@ -30,6 +30,20 @@ TEST_F(Renderers, TransparentsGoByLayerThenOrderThenQueueThenDistance) {
     EXPECT_THAT(Draw(), IsColor(0, 255, 0));
 }
 
+// Two quads at the same distance, in the same queue and order, overlap: which of them is on top does not change as
+// other renderers come and go.
+TEST_F(Renderers, ATieInTheOrderStaysAsOtherRenderersComeAndGo) {
+    MeshRenderer& other = AddQuad(MaterialOf("Particle", kBlue), {0.8f, 0.8f, 1}, 0.2f);
+    AddQuad(MaterialOf("Particle", kRed), {-0.1f, 0, 1}, 0.5f);
+    AddQuad(MaterialOf("Particle", kGreen), {0.1f, 0, 1}, 0.5f);
+    const Color32 onTop = Draw();
+    ASSERT_TRUE(onTop.r == 255 || onTop.g == 255);
+    other.SetEnabled(false);
+    EXPECT_THAT(Draw(), IsColor(onTop.r, onTop.g, onTop.b));
+    other.SetEnabled(true);
+    EXPECT_THAT(Draw(), IsColor(onTop.r, onTop.g, onTop.b));
+}
+
 // Red, green and red again, from far to near: the second red may share the first one's draw only where the green
 // between them does not lie under it.
 TEST_F(Renderers, SmallMeshesOfOneMaterialShareADrawUnlessWhatIsDrawnBetweenThemCoversThem) {

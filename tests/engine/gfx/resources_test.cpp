@@ -1,6 +1,10 @@
 #include <chrono>
+#include <ctime>
+#include <thread>
 
 #include "engine/gfx/device/graphics_info.h"
+#include "engine/gfx/pipeline/painter.h"
+#include "engine/gfx/resources/render_texture.h"
 #include "engine/gfx/pipeline/quality.h"
 #include "stage.h"
 
@@ -18,23 +22,58 @@ Texture2D& RedBelowGreen(bool mipmaps = false) {
     return texture;
 }
 
-// A call into the driver is timed where it is made, and the device's own scopes may hold such calls.
-TEST(DriverTime, AScopeInsideAnotherCountsOnce) {
-    using Clock = std::chrono::steady_clock;
+double ThreadSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+}
+
+// A call into the driver is timed where it is made, and the device's own scopes may hold such calls. What is counted
+// is the thread's own work: a wait, for the driver's threads or while the system runs others, is not.
+TEST(DriverTime, CountsTheThreadsWorkOnceAndNotItsWaits) {
     DrawStats::timeDriver = true;
     DrawStats::Current().driverSeconds = 0;
-    const Clock::time_point start = Clock::now();
+    DrawStats::Current().driverScopes = 0;
+    const double start = ThreadSeconds();
     {
         const DriverTime outer;
         const DriverTime inner;
-        const Clock::time_point opened = Clock::now();
-        while (Clock::now() - opened < std::chrono::milliseconds(5)) {
+        const double opened = ThreadSeconds();
+        while (ThreadSeconds() - opened < 0.005) {
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double worked = ThreadSeconds() - start;
     DrawStats::timeDriver = false;
-    EXPECT_GE(DrawStats::Current().driverSeconds, 0.004);
-    EXPECT_LE(DrawStats::Current().driverSeconds, elapsed);
+    EXPECT_GE(DrawStats::Current().driverSeconds, 0.005);
+    EXPECT_LE(DrawStats::Current().driverSeconds, worked);
+    EXPECT_EQ(DrawStats::Current().driverScopes, 1);
+}
+
+// Programs keep what they bound for the rest of a run of draws, so nothing may free a texture on the device within
+// one. Each way of doing so is reported, and the draws after it bind the texture afresh.
+TEST_F(Resources, FreeingATextureOnTheDeviceWithinARunOfDrawsIsReported) {
+    RenderTexture& target = Create<RenderTexture>(TargetDescription{8, 8});
+    Texture2D& picture = RedBelowGreen();
+    const std::array<std::pair<Texture*, std::function<void()>>, 2> ways{{
+        {&target, [&] { target.Release(); }},
+        {&picture, [&] { picture.Resize(4, 4); }},
+    }};
+    for (const auto& [texture, free] : ways) {
+        Material& material = MaterialOf("Unlit");
+        material.SetMainTexture(*texture);
+        const DrawItem item{.mesh = &PrimitiveMesh(Primitive::Quad), .material = &material, .toWorld = Matrix4(1)};
+        {
+            Painter painter;
+            painter.DrawPasses(item, -1, {});
+            free();
+            painter.DrawPasses(item, -1, {});
+        }
+        EXPECT_TRUE(log.TakeError("within a run of draws"));
+        // Between runs it is as it should be.
+        free();
+        Step();
+    }
 }
 
 // Side by side, two quads read their own textures in every frame, also once one of them has been replaced by a new

@@ -1,3 +1,6 @@
+#include <set>
+#include <thread>
+
 #include "stage.h"
 
 namespace noxa::test {
@@ -6,6 +9,28 @@ namespace {
 using Shading = StageTest;
 using ShadingData = EngineTest;
 using testing::HasSubstr;
+
+// Blocks may be filled on any thread, as content loads on the pool: a revision says which state of which block it is,
+// so no two changes anywhere get the same one.
+TEST(PropertyBlockRevisions, ChangesOnSeveralThreadsAtOnceGetRevisionsOfTheirOwn) {
+    constexpr int kThreads = 4, kChanges = 50000;
+    std::vector<std::vector<uint64_t>> seen(kThreads);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& revisions : seen) {
+            threads.emplace_back([&revisions] {
+                PropertyBlock block;
+                for (int change = 0; change < kChanges; ++change) {
+                    block.SetFloat("_Value", float(change));
+                    revisions.push_back(block.Revision());
+                }
+            });
+        }
+    }
+    std::set<uint64_t> all;
+    for (const auto& revisions : seen) all.insert(revisions.begin(), revisions.end());
+    EXPECT_EQ(all.size(), size_t(kThreads) * kChanges);
+}
 
 TEST_F(Shading, ValuesComeFromTheBlockThenTheMaterialThenTheGlobals) {
     Material& material = MaterialWith("uniform vec4 _Tint;", "_Tint");

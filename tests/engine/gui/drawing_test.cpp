@@ -1,3 +1,4 @@
+#include "engine/core/scope_exit.h"
 #include "engine/gfx/cameras/camera.h"
 #include "engine/gfx/device/screen.h"
 #include "engine/gfx/shading/material.h"
@@ -6,9 +7,12 @@
 #include "engine/gui/graphics/raw_image.h"
 #include "engine/gui/graphics/rect_mask.h"
 #include "engine/gui/text/text.h"
+#include "engine/gui/text/typeface.h"
 #include "engine/gui/text/world_sdf_text.h"
+#include "engine/os/files.h"
 #include "engine/scene/template.h"
 #include "gui_test.h"
+#include "support/imported.h"
 #include "support/pixel_test.h"
 
 namespace noxa::test {
@@ -67,6 +71,40 @@ TEST_F(Drawing, FollowsSiblingOrderAndEveryChange) {
     EXPECT_THAT(after([&] { canvas.SetEnabled(false); }), black);
     EXPECT_THAT(after([&] { canvas.SetEnabled(true); }), green);
     EXPECT_THAT(after([&] { upper.Owner().DestroyImmediate(); }), black);
+}
+
+TEST_F(Drawing, ChineseTakesTheShapesOfTheCollectionsFaceForTheLanguage) {
+    // A font that nobody on this project made, from the operating system's package; its first face is for Japanese.
+    const std::string collection(AsText(ReadFile("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")));
+    const auto drawn = [&](const std::string& settings, const std::string& screenshot) {
+        Files files{{"cjk.ttc", collection}};
+        if (!settings.empty()) files["cjk.ttc.json"] = settings;
+        Imported imported(files);
+        Text& text = Add<Text>({20, 20, 240, 240});
+        text.SetFont(imported.Get<Font>("cjk"));
+        text.SetFontSize(160);
+        text.SetColor(Color::white);
+        text.SetText("骨");  // Written in shapes of its own in China and in Japan.
+        Step();
+        KeepScreenshot(screenshot);
+        text.Owner().DestroyImmediate();
+        return Screen::Capture();
+    };
+    const auto differing = [](const Picture& one, const Picture& other) {
+        int count = 0;
+        for (size_t pixel = 0; pixel < one.pixels.size(); ++pixel)
+            count += std::abs(one.pixels[pixel].r - other.pixels[pixel].r) > 128;
+        return count;
+    };
+
+    Typeface::SetLanguage("chs");
+    const ScopeExit back([] { Typeface::SetLanguage(""); });
+    const Picture chosen = drawn("", "chinese_for_the_language");
+    const Picture japanese = drawn(R"({"face": 0})", "chinese_in_the_japanese_face");
+    const Picture chinese = drawn(R"({"face": "Noto Sans CJK SC"})", "chinese_in_the_chinese_face");
+    EXPECT_GT(CountPixels({20, 20, 240, 240}, IsColor(255, 255, 255, 40)), 2000) << "The character is drawn";
+    EXPECT_EQ(differing(chosen, chinese), 0);
+    EXPECT_GT(differing(chosen, japanese), 100);
 }
 
 TEST_F(Drawing, FollowsSiblingOrderUnderAPlainTransformToo) {

@@ -1,5 +1,6 @@
 #include "engine/gui/text/text.h"
 
+#include "engine/core/scope_exit.h"
 #include "engine/core/text.h"
 #include "engine/core/threads.h"
 #include "engine/gui/text/sdf_text.h"
@@ -176,6 +177,44 @@ TEST_F(Texts, TheBuiltInFontKnowsTheGamesLanguagesAndMarksWhatItLacks) {
     EXPECT_FALSE(Font::BuiltIn().HasCharacter(0x10FFF0));
     EXPECT_GT(Font::BuiltIn().GetGlyph(0x10FFF0, 20)->box.width, 0);
     EXPECT_THROW(Typeface(ToBytes("not a font")), Error);
+}
+
+/// Fonts that nobody on this project made, from the operating system's packages. The collection's faces are, in
+/// order, those for Japanese, Korean, Simplified and Traditional Chinese, and Hong Kong; the drawing tests show that
+/// the shapes differ.
+constexpr const char* kCollection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr const char* kColourEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+
+TEST_F(Texts, ACollectionGivesTheFaceThatContentNamesOrTheOneForTheLanguage) {
+    const Bytes collection = ReadFile(kCollection);
+    EXPECT_EQ(Typeface(collection, "Noto Sans CJK SC").Name(), "Noto Sans CJK SC Regular");
+    EXPECT_EQ(Typeface(collection, "3").Name(), "Noto Sans CJK TC Regular");
+    EXPECT_EQ(Typeface(collection).Name(), "Noto Sans CJK JP Regular");
+    const ScopeExit back([] { Typeface::SetLanguage(""); });
+    for (const auto& [language, face] : {std::pair{"chs", "SC"}, std::pair{"zh-TW", "TC"}, std::pair{"kor", "KR"}}) {
+        Typeface::SetLanguage(language);
+        EXPECT_EQ(Typeface(collection).Name(), Format("Noto Sans CJK {0} Regular", face)) << language;
+    }
+
+    for (const auto& [face, fault] : {std::pair{"Noto Sans CJK CS", "has no face \"Noto Sans CJK CS\" (did you mean"},
+                                      std::pair{"12", "has no face 12; it has 10"}}) {
+        try {
+            Typeface(collection, face);
+            ADD_FAILURE() << face;
+        } catch (const Error& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(fault));
+        }
+    }
+}
+
+TEST_F(Texts, AColourEmojiFontIsRefusedForWhatItIs) {
+    try {
+        Typeface{ReadFile(kColourEmoji)};
+        ADD_FAILURE();
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("only pictures of coloured glyphs"));
+        EXPECT_THAT(error.what(), testing::HasSubstr("RichText"));
+    }
 }
 
 TEST_F(Texts, DistanceFieldsAreReadBackByALaterRunAndADamagedStoreIsDrawnAnew) {

@@ -1,6 +1,8 @@
 #include <span>
 
+#include "engine/nav/baked_nav_mesh.h"
 #include "engine/nav/nav_baker.h"
+#include "engine/nav/nav_graph.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/nav_recipe.h"
@@ -136,6 +138,54 @@ TEST_F(NavTest, TheGroundUnderAPointIsTheFloorRightUnderItAtItsTrueHeight) {
     }
     EXPECT_GT(onDeck, 50);
     EXPECT_GT(onRamp, 200);
+}
+
+// The ground that is found for a point is the one that the library's own search of every polygon in the box finds:
+// near the corners and edges of polygons, at the climb over and under them, over a deck that overlaps the floor, and
+// beside a step just within the climb.
+TEST_F(NavTest, TheGroundFoundIsTheOneThatTheLibrarysSearchFinds) {
+    const NavBakeSettings settings;
+    const std::vector<NavSource> sources{Floor({0, 0}, {12, 12}), Floor({3, 3}, {9, 9}, 2, 3, 3),
+                                         Floor({12, 0}, {16, 4}, 0, settings.agentClimb - 0.05f, 2),
+                                         Floor({0, 12}, {4, 16}, 3, 0.35f, 0.35f)};
+    const BakedNavMesh mesh = BakedNavMesh::Read(BakeNavMesh(sources, settings).Write());
+    const NavGraph graph(mesh, {});
+    Lay(sources);
+    const auto [vertices, indices, areas] = NavMesh::CalculateTriangulation();
+    ASSERT_FALSE(vertices.empty());
+
+    std::vector<Vector3> spots(vertices.begin(), vertices.end());
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        for (int side = 0; side < 3; ++side)
+            spots.push_back((vertices[indices[i + side]] + vertices[indices[i + (side + 1) % 3]]) / 2.f);
+    }
+    const float climb = settings.agentClimb;
+    const float heights[] = {0.05f, climb - 0.005f, climb + 0.005f, -(climb - 0.005f), -(climb + 0.005f), 1.5f};
+    const float aside[] = {-0.003f, 0, 0.003f};
+    const Vector3 reaches[] = {{2, 2, 2}, {0.5f, 2 * climb, 0.5f}, {2, 0.3f, 2}, {0.04f, 4, 0.04f}};
+    int compared = 0, found = 0;
+    for (const Vector3& spot : spots) {
+        for (const float height : heights) {
+            for (const float dx : aside) {
+                for (const float dz : aside) {
+                    const Vector3 point = spot + Vector3(dx, height, dz);
+                    for (const Vector3& reach : reaches) {
+                        const auto fast = graph.Locate(point, reach, NavMesh::kAllAreas);
+                        const auto searched = graph.Search(point, reach, NavMesh::kAllAreas);
+                        const auto where = testing::Message() << point.x << "," << point.y << "," << point.z
+                                                              << " within " << reach.x << "," << reach.y;
+                        ++compared;
+                        ASSERT_EQ(fast.has_value(), searched.has_value()) << where;
+                        if (!fast) continue;
+                        ++found;
+                        ASSERT_EQ(fast->polygon, searched->polygon) << where;
+                        ASSERT_THAT(fast->position, IsAt(searched->position, 1e-4f)) << where;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, compared / 2);
 }
 
 TEST_F(NavTest, AnAgentCrossesARidgeOnTheGroundAtItsSpeed) {

@@ -55,7 +55,7 @@ TEST_F(TextTest, TheSamplesJournalShowsOutlinesEmojiAndALink) {
     std::erase_if(shaders, [](const auto& file) { return !file.first.starts_with("shaders/"); });
     InstallResources(shaders);
     BundleSources bundles;
-    for (const std::string name : {"ui/common", "ui/journal", "uires/common"})
+    for (const std::string name : {"ui/common", "ui/journal", "uires/common", "uires/launch"})
         bundles[name] = SourceFiles("sample/bundles/" + name);
     Install(bundles);
     CopyFileAtomically(SourcePath("sample/game/faces.txt"), Util::DataPath() + "/faces.txt");

@@ -14,7 +14,10 @@ namespace {
 /// feature is judged by a few pixels with it on against the same view with it switched off.
 class MeadowLook : public test::SampleWorld {
 protected:
-    MeadowLook() : SampleWorld(320, 180, {"scene/meadow", "scene/meadow_props", "actor/player", "effect/skills"}) {
+    MeadowLook()
+        : SampleWorld(
+              320, 180,
+              {"scene/meadow", "scene/meadow_props", "actor/player", "effect/skills", "ui/common", "uires/launch"}) {
         RunLua(R"(
             Meadow, Hero, Quality = require "world/meadow", require "world/hero", require "world/quality"
             Meadow.Enter(function() entered = true end))");
@@ -115,8 +118,42 @@ TEST_F(MeadowLook, TheHeroIsDrawnByTheActorShaderWithItsGlobalsAndCastsAFlatShad
     // The shadow falls away from the sun, about one and a half times its height for every metre up.
     const Vector3 shadow = hero + Vector3(0.9f, 0.02f, -1.6f);
     const Color32 shaded = Seen(shadow);
-    RunLua("Hero.SetShadows(false)");
+    // The figures' shadows are still found after the collector has run.
+    RunLua("collectgarbage('collect') Hero.SetShadows(false)");
     EXPECT_GT(Brightness(Seen(shadow)), Brightness(shaded) + 30);
+}
+
+TEST_F(MeadowLook, TheLevelLightsTheFiguresAndTheNovaLightsThoseNearIt) {
+    const Vector3 hero = HeroAt({48, 2, 38});
+    Look(hero + Vector3(-3, 2.5f, -4), hero + Vector3(0, 0.8f, 0));
+    const Vector3 chest = hero + Vector3(0, 1.2f, 0);
+    const Color32 usual = Seen(chest);
+    // The level's own light on the figures, against the manager's plain white.
+    RunLua(R"(
+        local manager = ShaderVariableManager.Instance
+        level = {manager._actorAmbientColor, manager._actorDirColor, manager._actorSecondLightColor}
+        manager._actorAmbientColor, manager._actorDirColor = Color.New(1, 1, 1, 1), Color.New(1, 1, 1, 1)
+        manager:UpdateFogInfo())");
+    const Color32 plain = Seen(chest);
+    EXPECT_GT(Difference(usual, plain), 20) << Text(usual) << " " << Text(plain);
+    RunLua(R"(
+        local manager = ShaderVariableManager.Instance
+        manager._actorAmbientColor, manager._actorDirColor = level[1], level[2]
+        manager:UpdateFogInfo())");
+
+    // The skill's cold light on the hero while it lasts, and gone with it.
+    SetGlobal("at", hero);
+    RunLua(R"(
+        LuaHelper.GetResManager():CreateSceneObject("effect/skills", "Nova", function(object)
+            object.transform.position = at
+            object:SetActive(true)
+            nova = object
+        end))");
+    StepUntil([&] { return Eval("nova").IsTruthy(); });
+    const Color32 lit = Seen(chest);
+    EXPECT_GT(lit.b, usual.b + 25) << Text(lit) << " " << Text(usual);
+    RunLua("nova:Destroy()");
+    EXPECT_LT(Difference(Seen(chest), usual), 12);
 }
 
 // Figures near the lanterns, each with its own material for its flat shadow at its feet, and each in its own pose.
@@ -168,6 +205,20 @@ TEST_F(MeadowLook, ACottageBetweenTheCameraAndTheHeroFadesUntilTheHeroIsSeen) {
     Step(90);
     const Color32 solid = Seen(cottage + Vector3(0, 1.5f, -2));
     EXPECT_GT(Difference(faded, solid), 30) << Text(faded) << " " << Text(solid);
+}
+
+TEST_F(MeadowLook, AHeroBehindAFadedCottageIsDrawn) {
+    const Vector3 cottage = Find<Transform>("cottage").Position();
+    const Vector3 eye = cottage + Vector3(0, 2.5f, -9);
+    const Vector3 hero = HeroAt(cottage + Vector3(0, 0, 5));
+    Look(eye, hero + Vector3(0, 1, 0));
+    Step(90);
+    // Seen through the faded cottage, the hero's back as a camera without occlusion culling sees it.
+    const Vector3 coat = hero + Vector3(0, 1.1f, 0);
+    const Color32 behind = Seen(coat);
+    RunLua("Meadow.rig._mainCamera.useOcclusionCulling = false");
+    const Color32 unculled = Seen(coat);
+    EXPECT_LT(Difference(behind, unculled), 30) << Text(behind) << " " << Text(unculled);
 }
 
 TEST_F(MeadowLook, EachQualityLevelDrawsTheMeadowDifferently) {

@@ -78,6 +78,7 @@ void CameraData::Describe(TypeBuilder<CameraData>& type) {
         .Field("clearDepth", &CameraData::clearDepth, Stored | Scripted)
         .Field("renderShadows", &CameraData::renderShadows, Stored | Scripted)
         .Field("renderPostProcessing", &CameraData::renderPostProcessing, Stored | Scripted)
+        .Field("interfaceLayers", &CameraData::interfaceLayers, Stored | Scripted)
         .Field("volumeLayerMask", &CameraData::volumeLayerMask, Stored | Scripted)
         .Field("volumeTrigger", &CameraData::volumeTrigger, Stored | Scripted)
         .Field("depthTextureOption", &CameraData::depthTextureOption, Stored | Scripted)

@@ -35,6 +35,9 @@ public:
     bool clearDepth = true;  ///< Of an overlay, which never clears the colour.
     bool renderShadows = true;
     bool renderPostProcessing = false;
+    /// Names, bars and the like that stand in the world: drawn after post-processing, which leaves them as they are.
+    /// Only their transparent objects are held back.
+    LayerMask interfaceLayers;
     LayerMask volumeLayerMask = 1;
     Ref<Transform> volumeTrigger;  ///< Empty: the camera.
     /// Whether transparent shaders can read "_CameraDepthTexture" and "_CameraOpaqueTexture".

@@ -112,6 +112,10 @@ void Device::BeginDraws() {
     GpuProgram::BeginRun();
 }
 
+void Device::EndDraws() {
+    GpuProgram::EndRun();
+}
+
 void Device::SetState(const RenderState& state, bool mirrored) {
     m_StateDiffers = state != m_State;
     if (m_StateDiffers) m_Wanted = state;

@@ -31,8 +31,9 @@ public:
     /// The whole target.
     void Clear(bool depth, std::optional<Color> color);
 
-    /// Starts a run of draws, within which no texture, mesh or shader may change or be freed.
+    /// Starts a run of draws, within which no texture, mesh or shader may change or be freed, until `EndDraws`.
     void BeginDraws();
+    void EndDraws();
     /// These three hold for the draws that follow.
     void SetState(const RenderState& state, bool mirrored);
     /// The state as it is, with the front of triangles as given.

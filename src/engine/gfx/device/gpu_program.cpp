@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/core/error.h"
+#include "engine/core/log.h"
 #include "engine/core/pool.h"
 #include "engine/core/scope_exit.h"
 #include "engine/core/text.h"
@@ -87,6 +88,12 @@ uint64_t NextSerial() {
 }
 
 }  // namespace
+
+void GpuProgram::CheckTextureFreed() {
+    if (s_OpenRuns == 0) return;
+    Log::Error("A texture was freed on the device within a run of draws");
+    ++s_Run;
+}
 
 std::span<const Vector4> ValueSources::Numbers(PropertyId id, size_t first) const {
     for (const PropertyBlock* block : std::span(m_Blocks).subspan(first)) {

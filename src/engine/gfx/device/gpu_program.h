@@ -57,8 +57,15 @@ public:
     static constexpr int kInstanceDataUnit = 30;
 
     /// Starts a run of draws, within which no texture changes or is freed: a texture that a program has brought up
-    /// to date once in the run is taken as it is by its next draws.
-    static void BeginRun() { ++s_Run; }
+    /// to date once in the run is taken as it is by its next draws. Runs may lie one inside another.
+    static void BeginRun() {
+        ++s_Run;
+        ++s_OpenRuns;
+    }
+    static void EndRun() { --s_OpenRuns; }
+    /// For a texture that is freed on the device: within a run of draws that breaks the rule above, which it reports,
+    /// and the draws that follow bind their textures afresh.
+    static void CheckTextureFreed();
 
 private:
     struct Uniform {
@@ -121,6 +128,7 @@ private:
     void Upload(const Uniform& uniform) const;
 
     static inline uint64_t s_Run = 1;  // A program that has not drawn yet is in none.
+    static inline int s_OpenRuns = 0;
 
     unsigned m_Program = 0;
     int m_ObjectToWorld = -1;

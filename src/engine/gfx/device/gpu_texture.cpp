@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/gfx/device/gpu_program.h"
 #include "engine/gfx/device/graphics_info.h"
 
 namespace noxa {
@@ -80,6 +81,7 @@ GpuTexture::GpuTexture(unsigned kind, int width, int height, bool mipmaps)
 
 GpuTexture::~GpuTexture() {
     --DeviceResources::live;
+    GpuProgram::CheckTextureFreed();
     const GLuint framebuffers[] = {m_Framebuffer, m_ResolveFramebuffer, m_BorrowingFramebuffer};
     const GLuint renderbuffers[] = {m_DepthBuffer, m_SampleBuffer};
     glDeleteFramebuffers(3, framebuffers);

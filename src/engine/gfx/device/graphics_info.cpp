@@ -1,6 +1,6 @@
 #include "engine/gfx/device/graphics_info.h"
 
-#include <chrono>
+#include <ctime>
 
 #include "engine/core/hash.h"
 #include "engine/core/service.h"
@@ -11,10 +11,13 @@ namespace noxa {
 
 namespace {
 
-// The monotonic clock, read without a system call: a frame makes a thousand draws and more, and the thread's own
-// clock would cost more than many of them.
-double Seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+// The thread's own clock costs a system call, some hundred nanoseconds, but the device enters the driver only once
+// for each draw and each change of target, so a frame reads it a few hundred times; a clock that runs on while the
+// thread waits would count the other processes of a busy machine as the driver's time.
+double ThreadSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -24,13 +27,16 @@ DrawStats& DrawStats::Current() {
 }
 
 DriverTime::DriverTime() : m_Counts(DrawStats::timeDriver) {
-    if (m_Counts && s_Open++ == 0) m_Start = Seconds();
+    if (m_Counts && s_Open++ == 0) {
+        ++DrawStats::Current().driverScopes;
+        m_Start = ThreadSeconds();
+    }
 }
 
 DriverTime::~DriverTime() {
     if (!m_Counts) return;
     --s_Open;
-    if (m_Start >= 0) DrawStats::Current().driverSeconds += Seconds() - m_Start;
+    if (m_Start >= 0) DrawStats::Current().driverSeconds += ThreadSeconds() - m_Start;
 }
 
 void GraphicsInfo::Describe(TypeBuilder<GraphicsInfo>& type) {

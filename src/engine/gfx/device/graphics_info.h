@@ -20,10 +20,13 @@ struct DrawStats {
     int textureUploads = 0;
     int programsCompiled = 0;
 
-    /// The main thread's time inside the driver while a frame is drawn, while `timeDriver` is set: its draws, clears
-    /// and uploads, and the targets, states, programs, values and textures that it is given for them. With a software
-    /// renderer, that is the part of its work that it does on the caller's thread, and its waits for the others.
+    /// The main thread's processor time inside the driver while a frame is drawn, while `timeDriver` is set: its
+    /// draws, clears and uploads, and the targets, states, programs, values and textures that it is given for them.
+    /// With a software renderer, that is the part of its work that it does on the caller's thread; its waits for its
+    /// own threads, and the time that the system gives other processes meanwhile, are not in it. So the thread's
+    /// own clock less this is the engine's own work, however busy the machine is.
     double driverSeconds = 0;
+    int driverScopes = 0;  ///< How often the driver was entered from outside; each costs two reads of the clock.
     static inline bool timeDriver = false;
 };
 
@@ -35,8 +38,8 @@ struct DeviceResources {
     static inline int programs = 0;
 };
 
-/// Adds the time from its making to its end to `DrawStats::driverSeconds`, if that is asked for. It spans calls into
-/// the driver and nothing of the engine's own work between them. One inside another counts once.
+/// Adds the thread's processor time from its making to its end to `DrawStats::driverSeconds`, if that is asked for.
+/// It spans calls into the driver and nothing of the engine's own work between them. One inside another counts once.
 class DriverTime {
 public:
     DriverTime();

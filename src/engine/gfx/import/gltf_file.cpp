@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/core/text.h"
+#include "engine/gfx/import/gltf_document.h"
 
 namespace noxa {
 namespace {
@@ -56,6 +57,21 @@ double ReadComponent(ByteReader& reader, const tinygltf::Accessor& accessor) {
     }
 }
 
+/// The name of a mode that is not made of triangles; empty for those that are.
+std::string_view ModeName(int mode) {
+    switch (mode) {
+        case TINYGLTF_MODE_POINTS: return "points";
+        case TINYGLTF_MODE_LINE: return "lines";
+        case TINYGLTF_MODE_LINE_LOOP: return "a line loop";
+        case TINYGLTF_MODE_LINE_STRIP: return "a line strip";
+        case -1:  // Left out, which means triangles.
+        case TINYGLTF_MODE_TRIANGLES:
+        case TINYGLTF_MODE_TRIANGLE_STRIP:
+        case TINYGLTF_MODE_TRIANGLE_FAN: return "";
+        default: return "an unknown kind of primitive";
+    }
+}
+
 size_t WidthOf(const tinygltf::Accessor& accessor) {
     return Clamp(tinygltf::GetNumComponentsInType(accessor.type), 1, 16);
 }
@@ -67,8 +83,11 @@ public:
         : m_File(file), m_Primitive(primitive), m_Mesh(mesh), m_First(mesh.positions.size()) {}
 
     void Read() {
-        for (const Vector4& position : Stream("POSITION"))
+        for (const Vector4& position : Stream("POSITION")) {
+            if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+                throw Error("A position of the model is not a finite number");
             m_Mesh.positions.push_back(GltfFile::ToOurSpace(Vector3(position)));
+        }
         Append(m_Mesh.normals, "NORMAL", [](Vector4 v) { return GltfFile::ToOurSpace(Vector3(v)); });
         Append(m_Mesh.tangents, "TANGENT", [](Vector4 v) { return Vector4(-v.x, v.y, v.z, -v.w); });
         Append(
@@ -124,11 +143,44 @@ GltfFile::GltfFile(const AssetFile& file) : m_Model(std::make_unique<tinygltf::M
     loader.SetImageLoader(KeepEncoded, nullptr);
     const std::string_view content = AsText(file.bytes);
     const auto size = static_cast<unsigned>(content.size());
+    gltf::Check(gltf::DocumentOf(file.bytes));
     std::string fault, warning;
     const bool loaded = content.starts_with("glTF")
                             ? loader.LoadBinaryFromMemory(m_Model.get(), &fault, &warning, file.bytes.data(), size)
                             : loader.LoadASCIIFromString(m_Model.get(), &fault, &warning, content.data(), size, "");
     if (!loaded) throw Error(Format("The model is damaged: {0}", text::Trim(fault)));
+    // Such a file would give an empty prop, which nobody means to make.
+    if (m_Model->meshes.empty() && m_Model->animations.empty())
+        throw Error("The model holds no mesh and no animation, so there is nothing in it to use");
+    m_Warnings = text::SplitNonEmpty(text::Trim(warning), '\n');
+    FindWhatIsLeftOut();
+}
+
+void GltfFile::FindWhatIsLeftOut() {
+    const auto leaveOut = [&](std::string what) {
+        if (std::ranges::count(m_Warnings, what) == 0) m_Warnings.push_back(std::move(what));
+    };
+    for (size_t mesh = 0; mesh < m_Model->meshes.size(); ++mesh) {
+        for (const tinygltf::Primitive& primitive : m_Model->meshes[mesh].primitives) {
+            if (!primitive.targets.empty())
+                leaveOut(Format("the morph targets of the {0} are left out", MeshName(mesh)));
+        }
+    }
+    for (const tinygltf::Animation& animation : m_Model->animations) {
+        if (std::ranges::any_of(animation.channels,
+                                [](const auto& channel) { return channel.target_path == "weights"; }))
+            leaveOut("the animation of morph target weights is left out");
+    }
+    if (!m_Model->cameras.empty()) leaveOut("its cameras are left out");
+    if (!m_Model->lights.empty()) leaveOut("its lights are left out");
+    for (const std::string& extension : m_Model->extensionsUsed) {
+        if (!gltf::IsSupported(extension)) leaveOut(Format("what the extension {0} adds is left out", extension));
+    }
+}
+
+std::string GltfFile::MeshName(size_t mesh) const {
+    const std::string& name = At(m_Model->meshes, mesh, "mesh").name;
+    return name.empty() ? Format("mesh {0}", mesh) : Format("mesh \"{0}\"", name);
 }
 
 GltfFile::~GltfFile() = default;
@@ -161,14 +213,15 @@ std::vector<Vector4> GltfFile::ReadVectors(int accessor) const {
 MeshData GltfFile::ReadMesh(int index) const {
     MeshData mesh;
     for (const tinygltf::Primitive& primitive : At(m_Model->meshes, index, "mesh").primitives) {
-        if (primitive.mode != TINYGLTF_MODE_TRIANGLES) throw Error("Only meshes of triangles are supported");
+        if (const std::string_view mode = ModeName(primitive.mode); !mode.empty()) {
+            throw Error(Format("The {0} is made of {1}, and only triangles are read (lists, strips or fans)",
+                               MeshName(index), mode));
+        }
         const size_t first = mesh.positions.size();
         PrimitiveReader(*this, primitive, mesh).Read();
 
         const size_t vertices = mesh.positions.size() - first;
-        std::vector<double> corners =
-            primitive.indices >= 0 ? ReadNumbers(primitive.indices) : std::vector<double>(vertices);
-        if (primitive.indices < 0) std::iota(corners.begin(), corners.end(), 0);
+        const std::vector<double> corners = ReadCorners(primitive, vertices);
         mesh.subMeshes.push_back(
             {static_cast<uint32_t>(mesh.indices.size()), static_cast<uint32_t>(corners.size() / 3 * 3)});
         for (size_t triangle = 0; triangle + 2 < corners.size(); triangle += 3) {
@@ -183,6 +236,24 @@ MeshData GltfFile::ReadMesh(int index) const {
     mesh.bindPoses = ReadBindPoses(index);
     mesh.Validate();
     return mesh;
+}
+
+std::vector<double> GltfFile::ReadCorners(const tinygltf::Primitive& primitive, size_t vertices) const {
+    std::vector<double> given = primitive.indices >= 0 ? ReadNumbers(primitive.indices) : std::vector<double>(vertices);
+    if (primitive.indices < 0) std::iota(given.begin(), given.end(), 0);
+    if (primitive.mode == TINYGLTF_MODE_TRIANGLES || primitive.mode < 0) return given;
+
+    // Each triangle of a strip turns the other way from the one before it, which the order of its corners undoes.
+    std::vector<double> list;
+    for (size_t triangle = 0; triangle + 2 < given.size(); ++triangle) {
+        if (primitive.mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
+            const size_t odd = triangle % 2;
+            list.insert(list.end(), {given[triangle], given[triangle + 1 + odd], given[triangle + 2 - odd]});
+        } else {
+            list.insert(list.end(), {given[triangle + 1], given[triangle + 2], given[0]});
+        }
+    }
+    return list;
 }
 
 std::vector<Matrix4> GltfFile::ReadBindPoses(int mesh) const {

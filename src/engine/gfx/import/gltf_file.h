@@ -11,11 +11,14 @@
 
 namespace tinygltf {
 class Model;
-}
+struct Primitive;
+}  // namespace tinygltf
 
 namespace noxa {
 
-/// A parsed ".gltf" or ".glb" file. Every reference in it is checked as it is followed: a bad one throws `Error`.
+/// A parsed ".gltf" or ".glb" file of glTF 2.0. Every reference in it is checked as it is followed: a bad one throws
+/// `Error`, as does a file that breaks the format or requires an extension that is not read. Strips and fans of
+/// triangles become lists; points and lines are refused.
 ///
 /// The format's space is right-handed, and becomes ours by turning x round.
 class GltfFile {
@@ -35,6 +38,8 @@ public:
     ~GltfFile();
 
     const tinygltf::Model& Model() const { return *m_Model; }
+    /// What the file holds that is not drawn, and the reader's own remarks, one a line.
+    const std::vector<std::string>& Warnings() const { return m_Warnings; }
 
     /// An accessor's elements as they are stored, filled up with (0, 0, 0, 1); a matrix gives four.
     std::vector<Vector4> ReadVectors(int accessor) const;
@@ -45,8 +50,13 @@ public:
 private:
     std::vector<double> ReadNumbers(int accessor) const;
     std::vector<Matrix4> ReadBindPoses(int mesh) const;
+    std::vector<double> ReadCorners(const tinygltf::Primitive& primitive, size_t vertices) const;
+    void FindWhatIsLeftOut();
+    /// For messages: its name, or its index.
+    std::string MeshName(size_t mesh) const;
 
     std::unique_ptr<tinygltf::Model> m_Model;
+    std::vector<std::string> m_Warnings;
 };
 
 }  // namespace noxa

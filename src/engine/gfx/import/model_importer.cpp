@@ -2,6 +2,7 @@
 
 #include <tiny_gltf.h>
 
+#include "engine/core/text.h"
 #include "engine/gfx/renderers/mesh_renderer.h"
 #include "engine/gfx/shading/built_in_shaders.h"
 #include "engine/scene/template.h"
@@ -14,9 +15,34 @@ std::vector<ModelImporter::Extension>& Extensions() {
     return extensions;
 }
 
+std::vector<std::string>& SettingsKeys() {
+    static std::vector<std::string> keys{"materials"};
+    return keys;
+}
+
+std::string NameOr(const std::string& name, std::string_view kind, size_t index) {
+    return name.empty() ? Format("{0}{1}", kind, index) : name;
+}
+
+/// A misspelt key or name would otherwise be passed over without a word.
+void CheckSettings(const Json& settings, const tinygltf::Model& model) {
+    if (settings.IsNull()) return;
+    if (!settings.IsObject()) throw Error("The import settings are not a JSON object");
+    for (const auto& [key, value] : settings.GetMembers())
+        ModelImporter::CheckName("import setting", key, SettingsKeys());
+    std::vector<std::string> materials;
+    for (size_t index = 0; index < model.materials.size(); ++index)
+        materials.push_back(NameOr(model.materials[index].name, "Material", index));
+    if (const Json* replacements = settings.Find("materials")) {
+        for (const auto& [name, replacement] : replacements->GetMembers())
+            ModelImporter::CheckName("material", name, materials);
+    }
+}
+
 /// All that can be done away from the main thread.
 struct DecodedModel {
     explicit DecodedModel(const AssetFile& source) : file(source), name(source.name), settings(source.settings) {
+        CheckSettings(settings, file.Model());
         for (size_t mesh = 0; mesh < file.Model().meshes.size(); ++mesh) meshes.push_back(file.ReadMesh(mesh));
         for (size_t image = 0; image < file.Model().images.size(); ++image) pictures.push_back(file.ReadPicture(image));
         FindParents();
@@ -46,10 +72,6 @@ struct DecodedModel {
     std::vector<Picture> pictures;
     std::vector<int> parents;
 };
-
-std::string NameOr(const std::string& name, std::string_view kind, size_t index) {
-    return name.empty() ? Format("{0}{1}", kind, index) : name;
-}
 
 Vector4 VectorOr(const std::vector<double>& numbers, Vector4 fallback) {
     for (size_t index = 0; index < std::min<size_t>(numbers.size(), 4); ++index) fallback[index] = numbers[index];
@@ -94,6 +116,7 @@ public:
           m_Model{decoded.file, decoded.settings, Template::Load(Json::MakeObject(), decoded.name)} {}
 
     void Build() {
+        for (const std::string& warning : m_Decoded.file.Warnings()) m_Sink.Warn(warning);
         m_Sink.Add(m_Model.root);
         MakeTextures();
         MakeMaterials();
@@ -139,6 +162,8 @@ private:
         material.SetMainTexture(TextureAt(surface.baseColorTexture.index));
         material.SetFloat("_Smoothness", Clamp01(1 - surface.roughnessFactor));
         material.SetColor("_EmissionColor", Color::FromVector(VectorOr(given.emissiveFactor, {0, 0, 0, 1})).Gamma());
+        material.SetTexture("_EmissionMap", TextureAt(given.emissiveTexture.index));
+        material.SetKeyword("_EMISSION", given.emissiveTexture.index >= 0);
         material.SetTexture("_BumpMap", TextureAt(given.normalTexture.index));
         material.SetKeyword("_NORMALMAP", given.normalTexture.index >= 0);
         if (given.doubleSided) material.SetInt("_Cull", static_cast<int>(CullMode::Off));
@@ -218,8 +243,17 @@ std::vector<ModelImporter::PlacedMesh> ModelImporter::ReadGeometry(const AssetFi
     return placed;
 }
 
-void ModelImporter::AddExtension(Extension extension) {
+void ModelImporter::AddExtension(Extension extension, std::string_view settingsKey) {
     if (std::ranges::count(Extensions(), extension) == 0) Extensions().push_back(extension);
+    if (!settingsKey.empty() && std::ranges::count(SettingsKeys(), settingsKey) == 0)
+        SettingsKeys().emplace_back(settingsKey);
+}
+
+void ModelImporter::CheckName(std::string_view what, const std::string& name, std::span<const std::string> names) {
+    if (std::ranges::count(names, name) > 0) return;
+    const auto nearest = text::Nearest(name, names);
+    throw Error(Format("The model has no {0} \"{1}\"{2}", what, name,
+                       nearest ? Format(" (did you mean `{0}`?)", *nearest) : ""));
 }
 
 }  // namespace noxa

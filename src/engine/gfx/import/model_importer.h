@@ -35,8 +35,12 @@ public:
     static std::vector<PlacedMesh> ReadGeometry(const AssetFile& file);
 
     /// Runs for every model, on the main thread. A node with a mesh that has no renderer after the extensions gets
-    /// a `MeshRenderer`. Adding one twice is harmless.
-    static void AddExtension(Extension extension);
+    /// a `MeshRenderer`. Adding one twice is harmless. `settingsKey` is the key of the import settings that it reads,
+    /// if any: a key that neither the importer nor an extension reads is refused.
+    static void AddExtension(Extension extension, std::string_view settingsKey = {});
+
+    /// Throws `Error` unless `name` is among `names`, saying which of them it may have meant.
+    static void CheckName(std::string_view what, const std::string& name, std::span<const std::string> names);
 };
 
 }  // namespace noxa

@@ -21,6 +21,9 @@ struct DrawItem {
     int instanceBones = 0;
 
     Bounds bounds;
+    /// Of a draw that stands for several items, a joined group or a run of instances: its first member, whose lighting
+    /// all of them were found to share. A box around them all may meet other lights than any of them does.
+    const DrawItem* litAs = nullptr;
     /// Its sorting layer, sorting order and queue, in the order that they give.
     uint64_t band = 0;
     int layer = 0;

@@ -124,7 +124,10 @@ void ForwardRenderer::Draw(Camera& camera, const StackTargets& targets, bool isO
     DrawSky();
     CopyOpaques(options);
     RunPassesBefore(At(RenderPassEvent::AfterTransparents));
-    m_Context.DrawRenderers(m_Transparents, DrawOrder::FarToNear);
+    const LayerMask interface = m_Data->postProcessing ? options->interfaceLayers : LayerMask();
+    m_WorldTransparents.layers = ~interface.value;
+    m_InterfaceTransparents.layers = interface;
+    m_Context.DrawRenderers(m_WorldTransparents, DrawOrder::FarToNear);
     DrawFlares();
     RunPassesBefore(At(RenderPassEvent::AfterPostProcessing));
     Finish(targets);
@@ -235,8 +238,10 @@ void ForwardRenderer::DrawFlares() {
 
 void ForwardRenderer::Finish(const StackTargets& targets) {
     RenderTexture* color = m_Context.ResolveTarget(m_Color);
+    const bool interfaceLeft = m_InterfaceTransparents.layers != 0;
     if (color && m_Data->postProcessing && PostProcessor::HasWork()) {
-        if (m_Data->resolveFinalTarget && m_NextPass == m_Passes.size() && targets.destination != color) {
+        if (m_Data->resolveFinalTarget && m_NextPass == m_Passes.size() && targets.destination != color &&
+            !interfaceLeft) {
             return m_PostProcessor.Apply(m_Context, *color, *targets.destination, targets.area);
         }
         RenderTexture& copy =
@@ -245,6 +250,11 @@ void ForwardRenderer::Finish(const StackTargets& targets) {
         m_PostProcessor.Apply(m_Context, copy, *color, RenderContext::kWhole);
         m_Context.ReleaseTemporary(kPostSource);
         BindTarget();
+    }
+    if (interfaceLeft) {
+        const Camera& camera = m_Data->camera;
+        m_Context.SetView(camera.WorldToCamera(), camera.Projection());
+        m_Context.DrawRenderers(m_InterfaceTransparents, DrawOrder::FarToNear);
     }
     RunPassesBefore(std::numeric_limits<int>::max());
     color = m_Context.ResolveTarget(m_Color);

@@ -65,6 +65,9 @@ private:
     std::vector<Ref<RendererFeature>> m_Features;
     const DrawFilter m_Opaques{.queues = QueueRange::opaque};
     const DrawFilter m_Transparents{.queues = QueueRange::transparent};
+    // Those of the world, and those of the camera's interface layers, which post-processing leaves as they are.
+    DrawFilter m_WorldTransparents{.queues = QueueRange::transparent};
+    DrawFilter m_InterfaceTransparents{.queues = QueueRange::transparent};
 
     std::optional<RenderingData> m_Data;
     TargetId m_Color;

@@ -175,6 +175,7 @@ std::span<const DrawItem* const> InstanceRuns::Gather(
         DrawItem& drawn = m_RunItems[index];
         drawn = *run.firstItem;
         drawn.bounds = run.bounds;
+        drawn.litAs = run.firstItem;
         drawn.instances = std::span(m_Placements).subspan(run.first, run.count);
         drawn.instanceData = std::span(m_Rows).subspan(row, run.count * run.texels);
         drawn.instanceBones = static_cast<int>(run.firstItem->bones.size());

@@ -515,6 +515,7 @@ const DrawItem& MeshBatches::Join(const Group& group) {
     m_JoinedItem.subMesh = static_cast<int>(group.part);
     m_JoinedItem.toWorld = Matrix4(1);
     m_JoinedItem.bounds = group.bounds;
+    m_JoinedItem.litAs = &first;
     m_JoinedItem.bentBy = nullptr;
     return m_JoinedItem;
 }

@@ -49,6 +49,10 @@ Painter::Painter(bool invertCulling)
     if (m_Device) m_Device->BeginDraws();
 }
 
+Painter::~Painter() {
+    if (m_Device) m_Device->EndDraws();
+}
+
 Shader& Painter::ShaderOf(const Material& material) {
     Shader* shader = material.GetShader();
     return shader ? shader->Effective() : FallbackShader();

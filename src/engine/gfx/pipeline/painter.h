@@ -15,6 +15,9 @@ struct DrawStats;
 class Painter {
 public:
     explicit Painter(bool invertCulling = false);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     /// The enabled passes with one of the tags. Answers whether the shader has such a pass, enabled or not.
     bool DrawTagged(const DrawItem& item, std::span<const PropertyId> tags, const DrawExtras& extras);

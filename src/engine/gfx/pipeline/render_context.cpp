@@ -271,9 +271,10 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
             return void(painter.DrawTagged(item, filter.tags, m_Extras));
         }
         // An item that the grouping compared with others has been lit already. One that stands for a group, or for
-        // a run of instances, is lit where all of its members lie.
-        const LightSet::Lighting* kept = item.lodFade != 0 ? nullptr : KeptLightingOf(item);
-        const LightSet::Lighting lighting = kept ? *kept : m_Lights.LightingOf(item);
+        // a run of instances, is lit as its first member, with which the others were found to be lit alike.
+        const DrawItem& lit = item.litAs ? *item.litAs : item;
+        const LightSet::Lighting* kept = lit.lodFade != 0 ? nullptr : KeptLightingOf(lit);
+        const LightSet::Lighting lighting = kept ? *kept : m_Lights.LightingOf(lit);
         if (item.lodFade != 0 || !applied || !m_Lights.SameLighting(*applied, lighting)) {
             m_Extras.Clear();
             m_Lights.Apply(lighting, m_Extras);

@@ -35,6 +35,14 @@ uint64_t StateBits(const DrawItem& item, float distance) {
            bitsOf(item.mesh, 16) << 12 | DistanceBits(distance) >> 20;
 }
 
+/// Items that rank alike in all else go in the order of their renderers' identities, and a renderer's own by their
+/// slots; queued meshes and then canvases, which have no renderer, come after them in the order in which they came.
+/// Nothing of this changes as other renderers come and go, as an item's place in the list of those in view does.
+uint64_t TieOfRenderer(const Renderer& renderer, int slot) {
+    return uint64_t(uint32_t(renderer.InstanceId())) << 16 | uint16_t(slot);
+}
+constexpr uint64_t kQueuedTies = uint64_t(1) << 62, kCanvasTies = uint64_t(1) << 63;
+
 /// Puts an order that is nearly right in place, one element at a time. Gives up (with the elements all still there)
 /// once that would take longer than sorting afresh.
 bool MendOrder(std::vector<uint32_t>& order, const auto& before) {
@@ -189,7 +197,8 @@ void VisibleSet::AddRenderer(Renderer& renderer, int layer) {
         item.subMesh = std::min(slot, lastSubMesh);
         item.surplus = slot > lastSubMesh;
         item.properties = renderer.BlockFor(slot);
-        Add(item, verdict, {renderer.sortingLayerId, renderer.sortingOrder}, item.material->RenderQueue());
+        Add(item, verdict, {renderer.sortingLayerId, renderer.sortingOrder}, item.material->RenderQueue(),
+            TieOfRenderer(renderer, slot));
     }
 }
 
@@ -208,12 +217,21 @@ void VisibleSet::ConsiderOccluder(const Renderer& renderer, const Renderer::Geom
     // Every sub-mesh must be drawn, and solid: no blending and no cut-outs.
     const auto& materials = renderer.m_Materials;
     if (std::ssize(materials) < geometry.mesh->SubMeshCount()) return;
-    const auto solid = [](const Ref<Material>& slot) {
-        const Material* material = slot.Get();
-        return material && material->RenderQueue() < render_queue::kAlphaTest &&
-               !material->IsKeywordEnabled(kAlphaTestOn);
+    // An object that is fading out, or has faded, hides nothing.
+    const auto solid = [&](int slot) {
+        const Material* material = materials[slot].Get();
+        if (!material || material->RenderQueue() >= render_queue::kAlphaTest ||
+            material->IsKeywordEnabled(kAlphaTestOn))
+            return false;
+        const PropertyId fade = material->GetShader() ? material->GetShader()->Source().fade : PropertyId();
+        if (!fade) return true;
+        const PropertyBlock* block = renderer.BlockFor(slot);
+        return (block && block->Has(fade) ? block->GetFloat(fade) : material->GetFloat(fade)) >= 1;
     };
-    if (std::ranges::all_of(materials, solid)) m_Occluders.push_back({geometry.mesh, geometry.toWorld, share});
+    for (int slot = 0; slot < std::ssize(materials); ++slot) {
+        if (!solid(slot)) return;
+    }
+    m_Occluders.push_back({geometry.mesh, geometry.toWorld, share});
 }
 
 void VisibleSet::LeaveOutHidden(bool invertCulling) {
@@ -258,6 +276,7 @@ void VisibleSet::LeaveOutHidden(bool invertCulling) {
 }
 
 void VisibleSet::AddQueuedMeshes() {
+    uint64_t tie = kQueuedTies;
     for (const auto& entry : MeshQueue::Entries()) {
         const MeshDrawOptions& options = entry->options;
         if (!entry->mesh || !entry->material || (options.camera && options.camera != m_Camera)) continue;
@@ -275,7 +294,7 @@ void VisibleSet::AddQueuedMeshes() {
                             .usesLightProbes = options.useProbes,
                             .usesReflectionProbes = options.useProbes,
                             .castsFromBothSides = options.shadowCastingMode == ShadowCastingMode::TwoSided};
-        Add(item, Judge(item.bounds, item.layer, options.shadowCastingMode), {}, item.material->RenderQueue());
+        Add(item, Judge(item.bounds, item.layer, options.shadowCastingMode), {}, item.material->RenderQueue(), tie++);
     }
 }
 
@@ -283,6 +302,7 @@ void VisibleSet::AddCanvases() {
     m_Canvases.m_Camera = m_Camera;
     m_Canvases.m_Canvases.clear();
     CanvasQueue::Collecting().Fire(m_Canvases);
+    uint64_t tie = kCanvasTies;
 
     for (const CanvasDraw& canvas : m_Canvases.m_Canvases) {
         if (m_Camera && !m_Camera->cullingMask.Contains(canvas.layer)) continue;
@@ -297,12 +317,13 @@ void VisibleSet::AddCanvases() {
                                 .layer = canvas.layer,
                                 .canvas = &batch};
             // One queue for all batches, whatever their materials say, so that they keep their order.
-            Add(item, {.seen = true}, {canvas.sortingLayerId, canvas.sortingOrder}, render_queue::kTransparent);
+            Add(item, {.seen = true}, {canvas.sortingLayerId, canvas.sortingOrder}, render_queue::kTransparent,
+                tie++);
         }
     }
 }
 
-void VisibleSet::Add(const DrawItem& item, Verdict verdict, Placement placement, int queue) {
+void VisibleSet::Add(const DrawItem& item, Verdict verdict, Placement placement, int queue, uint64_t tie) {
     if (verdict.casts && queue <= render_queue::kLastOpaque) m_Casters.push_back(item);
     if (!verdict.seen) return;
 
@@ -313,7 +334,7 @@ void VisibleSet::Add(const DrawItem& item, Verdict verdict, Placement placement,
                           (item.surplus && queue <= render_queue::kLastOpaque);
     m_Items.push_back(item);
     m_Items.back().band = band;
-    m_Rankings.push_back({band, StateBits(item, distance), distance, queue, item.layer});
+    m_Rankings.push_back({band, StateBits(item, distance), distance, queue, item.layer, tie});
 }
 
 std::span<const DrawItem* const> VisibleSet::Sorted(QueueRange queues, LayerMask layers, DrawOrder order) {
@@ -323,7 +344,8 @@ std::span<const DrawItem* const> VisibleSet::Sorted(QueueRange queues, LayerMask
         if (ranking.queue < queues.lowest || ranking.queue > queues.highest || !layers.Contains(ranking.layer))
             continue;
         m_Keys.push_back(
-            {ranking.band, order == DrawOrder::ByState ? ranking.state : ~DistanceBits(ranking.distance), index});
+            {ranking.band, order == DrawOrder::ByState ? ranking.state : ~DistanceBits(ranking.distance), ranking.tie,
+             index});
     }
     SortKeys(queues, layers, order);
     return m_Sorted;

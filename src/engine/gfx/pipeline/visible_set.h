@@ -51,12 +51,14 @@ private:
         float distance;
         int queue;
         int layer;
+        uint64_t tie;  // What decides between items that all else ranks alike: see `TieOf`.
     };
     struct SortKey {
         auto operator<=>(const SortKey&) const = default;
 
         uint64_t band;
         uint64_t within;
+        uint64_t tie;
         uint32_t item;
     };
     struct Verdict {
@@ -94,7 +96,7 @@ private:
     void LeaveOutHidden(bool invertCulling);
     void AddQueuedMeshes();
     void AddCanvases();
-    void Add(const DrawItem& item, Verdict verdict, Placement placement, int queue);
+    void Add(const DrawItem& item, Verdict verdict, Placement placement, int queue, uint64_t tie);
     void SortKeys(QueueRange queues, LayerMask layers, DrawOrder order);
 
     const Camera* m_Camera = nullptr;

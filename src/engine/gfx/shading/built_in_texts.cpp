@@ -211,6 +211,7 @@ constexpr std::string_view kLit = R"glsl(
 #property _Color color 1 1 1 1
 #property _BumpMap texture normal
 #property _EmissionColor color 0 0 0 1
+#property _EmissionMap texture white
 #property _Smoothness float 0
 #property _Reflectivity float 0
 #property _Cutoff float 0.5
@@ -222,7 +223,7 @@ constexpr std::string_view kLit = R"glsl(
 #property _Cull float 2
 #include "noxa/lighting.glsl"
 #include "noxa/lod_fade.glsl"
-uniform sampler2D _MainTex, _BumpMap;
+uniform sampler2D _MainTex, _BumpMap, _EmissionMap;
 uniform vec4 _MainTex_ST, _Color, _EmissionColor;
 uniform float _Smoothness, _Reflectivity, _Cutoff;
 
@@ -262,7 +263,12 @@ void main() {
 #ifdef REFLECTION_PROBE_ON
     color = mix(color, texture(noxa_ReflectionCube, reflect(-toEye, normal)).rgb, _Reflectivity);
 #endif
-    fragColor = vec4(ApplyFog(color + _EmissionColor.rgb, vWorld), surface.a);
+#ifdef _EMISSION
+    color += _EmissionColor.rgb * texture(_EmissionMap, vUvs.xy).rgb;
+#else
+    color += _EmissionColor.rgb;
+#endif
+    fragColor = vec4(ApplyFog(color, vWorld), surface.a);
 }
 
 #pass Shadow

@@ -1,5 +1,6 @@
 #include "engine/gfx/shading/property_block.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/gfx/shading/value_methods.h"
@@ -7,9 +8,10 @@
 namespace noxa {
 namespace {
 
+// Blocks are filled on the pool too, as content loads: a revision is unique whichever thread takes it.
 uint64_t NextRevision() {
-    static uint64_t latest = 0;
-    return ++latest;
+    static std::atomic<uint64_t> latest = 0;
+    return latest.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace

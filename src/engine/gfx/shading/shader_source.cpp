@@ -136,6 +136,8 @@ private:
             m_Source.detail = TruncateToInt(NumberOf(line[0]));
         } else if (name == "fallback") {
             m_Source.fallback = line[0];
+        } else if (name == "fade") {
+            m_Source.fade = PropertyId(line[0]);
         } else if (name == "property") {
             AddProperty(line);
         } else if (name == "instanced") {

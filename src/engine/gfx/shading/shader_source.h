@@ -53,6 +53,8 @@ struct ShaderSource {
     int queue = render_queue::kGeometry;
     int detail = 0;
     std::string fallback;
+    /// A float property that, below 1, thins the surface out so that what lies behind shows through it.
+    PropertyId fade;
     std::vector<ShaderProperty> properties;
     /// In the order of the texels that hold them, after an instance's bones.
     std::vector<InstancedValue> instanced;

@@ -19,7 +19,9 @@ struct FontState {
 };
 
 std::function<void(ImportSink&)> ImportFontFile(const AssetFile& file) {
-    return [face = std::make_shared<Typeface>(file.bytes)](ImportSink& sink) { sink.Add(Font::FromFace(face)); };
+    const Json& face = file.settings["face"];
+    const std::string choice = face.IsNull() ? "" : face.IsString() ? face.AsString() : std::to_string(face.AsInteger());
+    return [face = std::make_shared<Typeface>(file.bytes, choice)](ImportSink& sink) { sink.Add(Font::FromFace(face)); };
 }
 
 }  // namespace

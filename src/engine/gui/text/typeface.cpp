@@ -144,6 +144,94 @@ private:
     bool m_SavePending = false;
 };
 
+struct TextLanguage {
+    std::mutex mutex;
+    std::string code;
+};
+
+TextLanguage& Language() {
+    static TextLanguage language;
+    return language;
+}
+
+/// The words of a collection's face names that mark the writing of each language, by the codes that games use.
+/// Chinese and Japanese share characters that each writes in its own shapes.
+std::vector<std::string_view> MarksOf(std::string code) {
+    code = text::ToLower(code);
+    std::erase_if(code, [](char c) { return c == '-' || c == '_'; });
+    static const std::vector<std::pair<std::vector<std::string_view>, std::vector<std::string_view>>> languages = {
+        {{"chs", "zhcn", "zhhans", "zhsg", "zh", "sc", "cn"}, {"SC", "CN", "GB", "Simplified"}},
+        {{"cht", "zhtw", "zhhant", "tc", "tw"}, {"TC", "TW", "Traditional"}},
+        {{"zhhk", "hk"}, {"HK"}},
+        {{"jpn", "ja", "jp"}, {"JP", "Japanese"}},
+        {{"kor", "ko", "kr"}, {"KR", "Korean"}},
+    };
+    for (const auto& [codes, marks] : languages) {
+        if (std::ranges::count(codes, code) > 0) return marks;
+    }
+    return {};
+}
+
+std::string NameOf(const FT_FaceRec& face) {
+    return Format("{0} {1}", face.family_name ? face.family_name : "", face.style_name ? face.style_name : "");
+}
+
+/// The names of a collection's faces, in order.
+std::vector<std::string> FaceNames(FT_Library library, ByteSpan file) {
+    std::vector<std::string> names;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, file.data(), file.size(), -1, &face)) return names;
+    const FT_Long count = face->num_faces;
+    FT_Done_Face(face);
+    for (FT_Long index = 0; index < count; ++index) {
+        if (FT_New_Memory_Face(library, file.data(), file.size(), index, &face)) {
+            names.emplace_back();
+            continue;
+        }
+        names.push_back(NameOf(*face));
+        FT_Done_Face(face);
+    }
+    return names;
+}
+
+bool HasWord(std::string_view name, std::string_view word) {
+    const auto words = text::SplitNonEmpty(name, ' ');
+    return std::ranges::count(words, word) > 0;
+}
+
+FT_Long ChooseFace(FT_Library library, ByteSpan file, std::string_view chosen) {
+    if (chosen.empty()) {
+        std::string language;
+        {
+            const std::scoped_lock lock(Language().mutex);
+            language = Language().code;
+        }
+        const std::vector<std::string_view> marks = MarksOf(language);
+        if (marks.empty()) return 0;
+        const std::vector<std::string> names = FaceNames(library, file);
+        for (const std::string_view mark : marks) {
+            const auto found =
+                std::ranges::find_if(names, [&](const std::string& name) { return HasWord(name, mark); });
+            if (found != names.end()) return found - names.begin();
+        }
+        return 0;
+    }
+    const std::vector<std::string> names = FaceNames(library, file);
+    if (const auto index = text::ParseInt(chosen)) {
+        if (*index < 0 || static_cast<size_t>(*index) >= std::max<size_t>(names.size(), 1))
+            throw Error(Format("The font has no face {0}; it has {1}", *index, names.size()));
+        return *index;
+    }
+    for (size_t index = 0; index < names.size(); ++index) {
+        if (names[index] == chosen || names[index].starts_with(std::string(chosen) + " ")) return index;
+    }
+    std::vector<std::string> families;  // The names without their styles, which is how most are written.
+    for (const std::string& name : names) families.push_back(name.substr(0, name.rfind(' ')));
+    const auto nearest = text::Nearest(chosen, families);
+    throw Error(
+        Format("The font has no face \"{0}\"{1}", chosen, nearest ? Format(" (did you mean `{0}`?)", *nearest) : ""));
+}
+
 }  // namespace
 
 // Each face has a library of its own, which is what lets it be opened on any thread.
@@ -160,17 +248,33 @@ struct Typeface::State {
     std::optional<std::shared_ptr<FieldStore>> fields;  // Opened with the first field.
 };
 
-Typeface::Typeface(Bytes file) : m_State(std::make_unique<State>()) {
+Typeface::Typeface(Bytes file, std::string_view face) : m_State(std::make_unique<State>()) {
     State& state = *m_State;
     state.file = std::move(file);
-    if (FT_Init_FreeType(&state.library) ||
-        FT_New_Memory_Face(state.library, state.file.data(), state.file.size(), 0, &state.face) ||
-        !FT_IS_SCALABLE(state.face) || state.face->units_per_EM == 0) {
+    if (FT_Init_FreeType(&state.library)) throw Error("The font library cannot start");
+    const FT_Long index = ChooseFace(state.library, state.file, face);
+    if (FT_New_Memory_Face(state.library, state.file.data(), state.file.size(), index, &state.face))
         throw Error("Not a TrueType or OpenType font");
+    if (!FT_IS_SCALABLE(state.face) && FT_HAS_COLOR(state.face)) {
+        throw Error(
+            "The font holds only pictures of coloured glyphs, which text does not draw: emoji are drawn as sprites by "
+            "RichText (its \"&1\" codes)");
     }
+    if (!FT_IS_SCALABLE(state.face))
+        throw Error("The font holds no outlines of glyphs, only pictures of them, which text does not draw");
+    if (state.face->units_per_EM == 0) throw Error("Not a TrueType or OpenType font");
 }
 
 Typeface::~Typeface() = default;
+
+void Typeface::SetLanguage(std::string code) {
+    const std::scoped_lock lock(Language().mutex);
+    Language().code = std::move(code);
+}
+
+std::string Typeface::Name() const {
+    return NameOf(*m_State->face);
+}
 
 std::span<const std::shared_ptr<Typeface>> Typeface::BuiltIn() {
     return Service<BuiltInFaces>().faces;

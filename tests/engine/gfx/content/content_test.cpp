@@ -87,9 +87,81 @@ TEST_F(Content, ADamagedModelIsALoadError) {
             void Add(Object&) override {}
             void AddPart(std::string_view, Object&) override {}
             const JsonLoader& Loader() override { return loader; }
+            void Warn(std::string_view) override {}
             JsonLoader loader;
         } sink;
         EXPECT_THROW((*Importers::Find(".gltf"))(file)(sink), Error) << to;
+    }
+}
+
+TEST_F(Content, AnEmissiveTextureGlowsWithoutLight) {
+    SceneLighting::Current().ambientSkyColor = Color::black;
+    Bundle& bundle = OpenBundle("boat", TriangleModel(R"({"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}})",
+                                                      R"({"pbrMetallicRoughness": {"baseColorFactor": [0, 0, 0, 1]},
+                                  "emissiveTexture": {"index": 0}, "emissiveFactor": [1, 1, 1]})"));
+    Instantiate(*Ref(bundle.Load<SceneObject>("boat"))).GetTransform().SetEulerAngles({0, 180, 0});
+    EXPECT_THAT(Draw({0.5f, 0.2f}), IsColor(0, 255, 0));
+    EXPECT_THAT(Seen({0.35f, 0.7f}), IsColor(255, 0, 0));
+}
+
+/// A square of four corners, from (0, 0) to (1, 1) in the file's space, that glows green.
+Files SquareModel(int mode, const std::vector<float>& corners) {
+    ByteWriter buffer;
+    for (const float number : corners) buffer.Write(number);
+    const std::string model = Format(R"({{"asset": {{"version": "2.0"}},
+        "nodes": [{{"mesh": 0}}], "meshes": [{{"name": "Tile", "primitives": [{{"attributes": {{"POSITION": 0}}, "mode": {0}, "material": 0}}]}}],
+        "materials": [{{"pbrMetallicRoughness": {{"baseColorFactor": [0, 0, 0, 1]}}, "emissiveFactor": [0, 1, 0]}}],
+        "accessors": [{{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3"}}],
+        "bufferViews": [{{"buffer": 0, "byteLength": 48}}], "buffers": [{{"uri": "data.bin", "byteLength": 48}}]}})",
+                                     mode);
+    return {{"tile.gltf", model}, {"data.bin", std::string(AsText(buffer.Take()))}};
+}
+
+TEST_F(Content, StripsAndFansOfTrianglesAreDrawnWholeAndLinesAreRefusedByName) {
+    SceneLighting::Current().ambientSkyColor = Color::black;
+    const std::pair<int, std::vector<float>> shapes[] = {
+        {5, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}},  // A strip, whose second triangle turns the other way.
+        {6, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}},  // A fan about its first corner.
+    };
+    for (const auto& [mode, corners] : shapes) {
+        SCOPED_TRACE(mode);
+        Bundle& bundle = OpenBundle("tiles", SquareModel(mode, corners));
+        SceneObject& tile = Instantiate(*Ref(bundle.Load<SceneObject>("tile")));
+        tile.GetTransform().SetEulerAngles({0, 180, 0});
+        Step();
+        for (const Vector2& point :
+             {Vector2(0.2f, 0.2f), Vector2(0.8f, 0.8f), Vector2(0.8f, 0.2f), Vector2(0.2f, 0.8f)})
+            EXPECT_THAT(Seen(point), IsColor(0, 255, 0)) << point.x << ", " << point.y;
+        tile.DestroyImmediate();
+        bundle.Unload(true);
+    }
+
+    Bundle& lines = OpenBundle("lines", SquareModel(1, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}));
+    EXPECT_EQ(lines.Load<SceneObject>("tile"), nullptr);
+    EXPECT_TRUE(log.TakeError("lines/tile.gltf: The mesh \"Tile\" is made of lines"));
+}
+
+TEST_F(Content, AModelSaysWhatItLeavesOutAndRefusesAMisspeltSetting) {
+    Files files = TriangleModel(R"("nodes": [)",
+                                R"("cameras": [{"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}}],
+        "extensionsUsed": ["KHR_texture_transform"], "nodes": [)");
+    OpenBundle("boat", files).Load<SceneObject>("boat");
+    EXPECT_TRUE(log.Contains("boat/boat.gltf: its cameras are left out"));
+    EXPECT_TRUE(log.Contains("boat/boat.gltf: what the extension KHR_texture_transform adds is left out"));
+    Bundle::Find("boat")->Unload(true);
+
+    const std::pair<const char*, const char*> settings[] = {
+        {R"({"material": {}})", R"(The model has no import setting "material" (did you mean `materials`?))"},
+        {R"({"materials": {"Materail0": "builtin:Default"}})",
+         R"(The model has no material "Materail0" (did you mean `Material0`?))"},
+        {R"({"clips": {"Walk": {}}})", R"(The model has no clip "Walk")"},
+        {R"({"materials": })", "its import settings, boat.gltf.json, are damaged"},
+    };
+    for (const auto& [given, fault] : settings) {
+        files["boat.gltf.json"] = given;
+        EXPECT_EQ(OpenBundle("boat", files).Load<SceneObject>("boat"), nullptr) << given;
+        EXPECT_TRUE(log.TakeError(Format("boat/boat.gltf: {0}", fault))) << given;
+        Bundle::Find("boat")->Unload(true);
     }
 }
 
