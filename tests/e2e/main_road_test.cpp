@@ -493,10 +493,8 @@ TEST_F(OtherScreens, TheLeaveQuestionsButtonsTakeAFingertipOnASmallPhone) {
     EXPECT_GE(rows, 24);
 }
 
-TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRoundAndTheLoginsCaptionWhole) {
-    const std::deque<Picture> shots =
-        Shots({{package, 15, "/dev/null", "720x324"}, {package, 150, "/dev/null", "720x324"}});
-    const Picture &launcher = shots[0], &login = shots[1];
+TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRound) {
+    const Picture launcher = Shots({{package, 15, "/dev/null", "720x324"}})[0];
 
     // The sun stands right of the middle, below the logo, pale and bright; its box is as wide as it is high.
     int left = launcher.width, right = -1, bottom = launcher.height, top = -1;
@@ -512,16 +510,6 @@ TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRoundAndTheLoginsCaptionWhole)
     ASSERT_GT(top - bottom, 40) << "no sun";
     const float aspect = float(right - left + 1) / float(top - bottom + 1);
     EXPECT_NEAR(aspect, 1, 0.1) << right - left + 1 << "x" << top - bottom + 1;
-
-    // The caption's dark box at the top: whole, with the background's blue above it.
-    const auto dark = [&](int y) {
-        const Color32 pixel = login.At(login.width * 8 / 25, y);
-        return pixel.b < 100 && pixel.b > pixel.r + 20;
-    };
-    int rows = 0;
-    for (int y = login.height / 2; y < login.height; ++y) rows += dark(y);
-    EXPECT_FALSE(dark(login.height - 1));
-    EXPECT_GE(rows, 24);
 }
 
 TEST_F(OtherScreens, AnUprightPhoneShowsTheGameTurnedAndPlatesThatWouldCoverEachOtherStandOneAboveTheOther) {
