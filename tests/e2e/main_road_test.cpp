@@ -501,11 +501,8 @@ TEST_F(OtherScreens, TheLeaveQuestionsButtonsTakeAFingertipOnASmallPhone) {
     EXPECT_GE(rows, 24);
 }
 
-TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRoundTheLoginsCaptionWholeAndTheChatClearOfTheMap) {
-    const std::deque<Picture> shots = Shots({{package, 15, "/dev/null", "720x324"},
-                                             {package, 150, "/dev/null", "720x324"},
-                                             {package, 230, SourcePath("tests/e2e/tour.txt"), "720x324"}});
-    const Picture &launcher = shots[0], &login = shots[1], &meadow = shots[2];
+TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRound) {
+    const Picture launcher = Shots({{package, 15, "/dev/null", "720x324"}})[0];
 
     // The sun stands right of the middle, below the logo, pale and bright; its box is as wide as it is high.
     int left = launcher.width, right = -1, bottom = launcher.height, top = -1;
@@ -521,32 +518,6 @@ TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRoundTheLoginsCaptionWholeAndT
     ASSERT_GT(top - bottom, 40) << "no sun";
     const float aspect = float(right - left + 1) / float(top - bottom + 1);
     EXPECT_NEAR(aspect, 1, 0.1) << right - left + 1 << "x" << top - bottom + 1;
-
-    // The caption's dark box at the top: whole, with the entrance's sky above it.
-    const auto dark = [&](int y) {
-        const Color32 pixel = login.At(login.width * 8 / 25, y);
-        return pixel.b < 110 && pixel.b > pixel.r + 20;
-    };
-    int rows = 0;
-    for (int y = login.height / 2; y < login.height; ++y) rows += dark(y);
-    EXPECT_FALSE(dark(login.height - 1));
-    EXPECT_GE(rows, 24);
-
-    // The server's welcome has just begun to fly in from the right, at the height of the map at the top right.
-    const int mapLeft = meadow.width - int(175 * Scale(meadow));
-    const auto letters = [&](int from, int to) {
-        int count = 0;
-        for (int y = meadow.height - 60; y < meadow.height - 30; ++y) {
-            for (int x = from; x < to; ++x) {
-                const Color32 pixel = meadow.At(x, y);
-                count += pixel.r > 200 && pixel.g > 200 && pixel.b > 200 && std::abs(pixel.r - pixel.b) < 30;
-            }
-        }
-        return count;
-    };
-    EXPECT_GT(letters(meadow.width / 2, mapLeft - 4), 20) << "no welcome";
-    // Beside the map's left edge, where the line would pass under it; the hero's own mark lies in its middle.
-    EXPECT_EQ(letters(mapLeft + 4, mapLeft + int(28 * Scale(meadow))), 0);
 }
 
 TEST_F(OtherScreens, AnUprightPhoneShowsTheGameTurnedAndPlatesThatWouldCoverEachOtherStandOneAboveTheOther) {

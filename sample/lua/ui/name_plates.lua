@@ -4,6 +4,8 @@
 -- over each other. Once a frame the plates are laid out on the screen: from the lowest up, a plate that would cover one
 -- below it is lifted above that one, along the camera's up, and it sinks back when the figures part.
 
+local Frame = require "system/frame"
+
 local NamePlates = {}
 
 local ACTORS, NAME_PLATE = 0, 0

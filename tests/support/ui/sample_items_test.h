@@ -22,6 +22,8 @@ protected:
             bundles[name] = SourceFiles("sample/bundles/" + name);
         Install(bundles);
         // What the interface's scripts require of the others.
+        SetGlobal("loaded", RunLua(SourceFiles("sample/lua/system").at("frame.lua")));
+        RunLua("package.loaded['system/frame'] = loaded");
         for (const char* module : {"notch", "panels", "back"}) {
             SetGlobal("loaded", RunLua(SourceFiles("sample/lua/ui").at(std::string(module) + ".lua")));
             RunLua(Format("package.loaded['ui/{0}'] = loaded", module));
