@@ -16,8 +16,13 @@ trap 'kill "${servers[@]}" "${clients[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 with_script=(setpriv --pdeathsig TERM --)
 start_server "${with_script[@]}" tools/servers/content_server.py build/sample/server
 content=$address
-start_server "${with_script[@]}" tools/servers/game_server.py sample/settings.json
-game=$address
+# Each client has a game server of its own: clients of one server see each other's figures, and what one of them
+# keeps alive would then depend on where the other happened to be.
+declare -A game
+for client_rounds in 2 $((rounds + 2)); do
+    start_server "${with_script[@]}" tools/servers/game_server.py sample/settings.json
+    game[$client_rounds]=$address
+done
 
 # A round at 640x360: log in, create a role and enter (the clicks repeat while the loads go on), open and close the
 # bag, the character panel and the journal, and leave.
@@ -38,7 +43,7 @@ replay() {
 play() {
     replay "$1" > "$work/rounds$1.txt"
     "${with_script[@]}" "$client" --headless --size 640x360 --input "$work/rounds$1.txt" --frames $(($1 * 640 + 300)) \
-        --package build/sample/package --home "$work/home$1" --set "DeployUrls=$content" --set "SocketPort=$game" --set LogLiveCounts=1 \
+        --package build/sample/package --home "$work/home$1" --set "DeployUrls=$content" --set "SocketPort=${game[$1]}" --set LogLiveCounts=1 \
         > "$work/log$1" &
     clients+=($!)
 }
