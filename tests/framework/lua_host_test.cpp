@@ -183,10 +183,10 @@ TEST_F(LuaHostTest, WhatScriptsMayNotDoIsALuaErrorAndTheFramesGoOn) {
 TEST_F(LuaHostTest, AScriptThatNamesItsOwnFileReadsOnlyWhereScriptsMay) {
     Boot();
     home.Write("data/game/lua/here.lua", "");
-    home.Write("data/game/shared.lua", "return 'shared'");
+    home.Write("data/game/common.lua", "return 'common'");
     home.Write("outside.lua", "return 'outside'");
     home.Write("outside.txt", "secret");
-    EXPECT_EQ(Eval<std::string>("dofile '../shared'"), "shared");
+    EXPECT_EQ(Eval<std::string>("dofile '../common'"), "common");
     for (const char* code : {"Util.GetFileBuffer('../../../outside.txt')", "dofile '../../../outside'",
                              "dofile '/etc/hostname'", "Util.GetFileBuffer('/etc/hostname')"}) {
         EXPECT_THAT(LuaError(code), HasSubstr("scripts may read only inside")) << code;
