@@ -520,6 +520,73 @@ TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRound) {
     EXPECT_NEAR(aspect, 1, 0.1) << right - left + 1 << "x" << top - bottom + 1;
 }
 
+TEST_F(OtherScreens, OnATallPhoneTheLoginsCaptionIsWholeBelowTheTopOfTheScreen) {
+    // The warden chosen on the role screen: the caption's dark box stands at the top, in the middle, with the
+    // entrance's sky above it. Scaled by the screen's width alone it would reach past the top.
+    const Picture login = Shots({{package, 90, SourcePath("tests/e2e/tour.txt"), "720x324"}})[0];
+    const auto inBox = [&](int y) {
+        const Color32 pixel = login.At(login.width / 2, y);
+        return pixel.b < 110 && pixel.b > pixel.r + 20 && pixel.r < 90;
+    };
+    int rows = 0, highest = -1;
+    for (int y = login.height * 3 / 4; y < login.height; ++y) {
+        if (inBox(y)) ++rows, highest = y;
+    }
+    EXPECT_GE(rows, 18) << "the caption's box";
+    EXPECT_LT(highest, login.height - 4) << "the sky shows above the caption";
+}
+
+TEST_F(OtherScreens, OnATallPhoneTheLaunchViewsMoonIsRound) {
+    // The launch view before the login, at a tall phone's shape and at a tablet's: its background is cropped to the
+    // screen rather than stretched, so the moon, right of the middle, is as wide as it is high.
+    const std::deque<Picture> shots = Shots({{package, 50, SourcePath("tests/e2e/tour.txt"), "720x324"},
+                                             {package, 50, SourcePath("tests/e2e/tour.txt"), "512x384"}});
+    for (const Picture& shot : shots) {
+        int left = shot.width, right = -1, bottom = shot.height, top = -1;
+        for (int y = shot.height / 4; y < shot.height * 3 / 4; ++y) {
+            for (int x = shot.width / 2; x < shot.width * 17 / 20; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                // The moon's pale blue, which neither the purple sky nor the mountains have.
+                if (pixel.g >= pixel.r && pixel.b > pixel.g + 20 && pixel.b > 140) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    bottom = std::min(bottom, y), top = std::max(top, y);
+                }
+            }
+        }
+        ASSERT_GT(top - bottom, 30) << "no moon at " << shot.width << "x" << shot.height;
+        const float aspect = float(right - left + 1) / float(top - bottom + 1);
+        EXPECT_NEAR(aspect, 1, 0.1) << right - left + 1 << "x" << top - bottom + 1 << " at " << shot.width << "x"
+                                    << shot.height;
+    }
+}
+
+TEST_F(OtherScreens, OnATallPhoneTheFlyingChatStaysClearOfTheMinimap) {
+    // The server's welcome flies in from the right at the height of the minimap, at the top right, and passes
+    // beside it. Its white letters show left of the map and nowhere on it but for the hero's own white mark, in the
+    // map's middle (the villagers' marks are yellow).
+    const std::string tour = SourcePath("tests/e2e/tour.txt");
+    const std::deque<Picture> shots = Shots({{package, 200, tour, "720x324"}, {package, 215, tour, "720x324"}});
+    for (const Picture& shot : shots) {
+        const float scale = Scale(shot);
+        // The map: 160 units square, 15 from the corner; the hero's mark within 20 of its middle.
+        const int left = shot.width - int(175 * scale), bottom = shot.height - int(175 * scale);
+        const int right = shot.width - int(15 * scale), top = shot.height - int(15 * scale);
+        const int middleX = shot.width - int(95 * scale), middleY = shot.height - int(95 * scale);
+        const int mark = int(20 * scale);
+        int onMap = 0, beside = 0;
+        for (int y = bottom + 2; y < top - 2; ++y) {
+            for (int x = shot.width / 2; x < right - 2; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                if (pixel.r < 200 || pixel.g < 200 || pixel.b < 200 || std::abs(pixel.r - pixel.b) >= 30) continue;
+                if (x < left - 2) ++beside;
+                else if (x > left + 2 && (std::abs(x - middleX) > mark || std::abs(y - middleY) > mark)) ++onMap;
+            }
+        }
+        EXPECT_GT(beside, 20) << "no welcome";
+        EXPECT_EQ(onMap, 0) << "the chat crosses the map";
+    }
+}
+
 TEST_F(OtherScreens, AnUprightPhoneShowsTheGameTurnedAndPlatesThatWouldCoverEachOtherStandOneAboveTheOther) {
     // Two players walk the tour side by side, each on the other's spot, one of them on a phone held upright.
     const std::deque<Picture> shots = Shots({{package, 1000, SourcePath("tests/e2e/tour.txt"), "800x480"},
