@@ -369,6 +369,25 @@ TEST_F(TourWithAndWithout, TheFirstLoginScreenShowsTheEntranceAndEachProfessionI
     EXPECT_TRUE(coat.b > coat.r + 40) << testing::PrintToString(coat);
 }
 
+TEST_F(TourWithAndWithout, EndsWithTheHeroInTheOpenBesideTheVillageUnderTheInterface) {
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
+    // The last frame, which is the picture that the tour leaves.
+    const Picture last = Shots(SourcePath("build/sample/package"), {1250})[0];
+    const auto count = [&](int left, int bottom, int right, int top, auto&& is) {
+        int found = 0;
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) found += is(last.At(x, y));
+        }
+        return found;
+    };
+    // The hero, whom the camera follows, in the middle: the warden's blue coat, not a pine's needles.
+    EXPECT_GT(count(290, 110, 350, 200, [](Color32 p) { return p.b > p.r + 50 && p.b > p.g + 20; }), 250);
+    // The cottages' red roofs, above the ground.
+    EXPECT_GT(count(0, 200, 640, 360, [](Color32 p) { return p.r > p.g + 60 && p.r > p.b + 60; }), 800);
+    // The interface: the buttons along the bottom.
+    EXPECT_GT(count(290, 5, 640, 40, [](Color32 p) { return p.g > p.r + 60 && p.b > p.r + 20; }), 1000);
+}
+
 TEST_F(TourWithAndWithout, EnteringTheMeadowShowsNoWorldWithoutItsGround) {
     gamePort = gameServer.ReadLine(kProgramTimeout).value();
     // From the tap on "Enter the game" until the meadow stands: the lower third of the screen never shows the sky.
