@@ -124,27 +124,29 @@ protected:
         return Supervised({ProgramPath("noxa"), "--headless", "--size", size, "--input",
                            SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames), "--screenshot",
                            folder / "tour.png", "--package", SourcePath("build/sample/package"), "--home",
-                           folder.Path(), "--set", "DeployUrls=" + server, "--set", "SafeAreaInsets=" + insets,
-                           "--set", GameServerSetting()});
+                           folder.Path(), "--set", "DeployUrls=" + server, "--set", "ReportUrl=" + server + "/report",
+                           "--set", "SafeAreaInsets=" + insets, "--set", GameServerSetting()});
     }
 
     ChildProcess gameServer{Supervised(
         {"/usr/bin/python3", SourcePath("tools/servers/game_server.py"), SourcePath("sample/settings.json")})};
 };
 
-TEST_F(Tour, GoesFromTheUpdateThroughTheMeadowAndItsPanelsWithoutAnErrorLine) {
+TEST_F(Tour, GoesFromTheUpdateThroughTheMeadowAndItsPanelsWithoutAnErrorOrAWarning) {
     const ProgramResult tour = ChildProcess(Play(home, 1250)).Wait(kProgramTimeout);
     ASSERT_EQ(tour.status, 0) << tour.output << tour.errors;
 
-    // The two that the client always writes at that level, and the funnel reporter's word that the sample names no
-    // report server.
-    std::vector<std::string> errors;
+    // Only the lines whose level the client's own texts fix, though nothing is wrong: two progress notes at error
+    // level, and the launcher screen's look at the server's version record, which it reads for the tips and the
+    // version to come before that record is fetched. A first start, as this one, has the database's note.
+    std::vector<std::string> faults;
     for (const std::string& line : text::Lines(tour.output)) {
-        if (line.starts_with("[error]")) errors.push_back(line);
+        if (line.starts_with("[error]") || line.starts_with("[warning]")) faults.push_back(line);
     }
-    EXPECT_THAT(errors,
-                ElementsAre("[error] NoxaReportOper>>Init>> ReportUrl is null or empty!!!",
-                            "[error] UpdateLocalDB success!", "[error] Start-->InitGame,REPORT_POINT.BeginUpdateLua"))
+    EXPECT_THAT(faults, ElementsAre("[warning] Launcher: GP_VersionHandle>>Read unknow field. Key = LoadingTips",
+                                    "[warning] Launcher: GP_VersionHandle>>Read unknow field. Key = ResVersion",
+                                    "[error] UpdateLocalDB success!",
+                                    "[error] Start-->InitGame,REPORT_POINT.BeginUpdateLua"))
         << tour.output;
     EXPECT_THAT(tour.output, AllOf(HasSubstr(kNewNews), HasSubstr("Entered the meadow"), HasSubstr("Mira appears"),
                                    HasSubstr("Link followed: Talk(ranger)"), HasSubstr("Goodbye")));
