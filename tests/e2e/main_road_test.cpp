@@ -581,6 +581,44 @@ TEST(Rounds, OfEnteringAndLeavingTheWorldLeaveTheCountsOfWhatIsAliveWhereTheyWer
     EXPECT_THAT(rounds.output, HasSubstr("after 3 rounds: Alive at the end:"));
 }
 
+TEST_F(MainRoad, TheTraderByTheWellSellsThroughTheGameServerInEitherLanguage) {
+    // Each with a game server of its own, so that neither player stands in the other's way.
+    const TempFolder english, chinese;
+    chinese.Write("prefs.json", R"({"LangsCode": "chs"})");
+    std::deque<ChildProcess> servers, clients;
+    for (const TempFolder* folder : {&english, &chinese}) {
+        servers.emplace_back(Supervised(
+            {"/usr/bin/python3", SourcePath("tools/servers/game_server.py"), SourcePath("sample/settings.json")}));
+        const std::string port = servers.back().ReadLine(kProgramTimeout).value();
+        clients.emplace_back(Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--fixed-step",
+                                         "--input", SourcePath("tests/e2e/shop_tour.txt"), "--frames", "6000",
+                                         "--screenshot", *folder / "shop.png", "--package",
+                                         SourcePath("build/sample/package"), "--home", folder->Path(), "--set",
+                                         "DeployUrls=", "--set", "SocketPort=" + port}));
+    }
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const ProgramResult run = clients[i].Wait(kProgramTimeout);
+        ASSERT_EQ(run.status, 0) << run.output << run.errors;
+        EXPECT_THAT(run.output, HasSubstr(i == 0 ? "Variant: .eng" : "Variant: .chs"));
+        EXPECT_THAT(run.output, AllOf(HasSubstr("Shop: sold Herb, 115 coins left"),
+                                      HasSubstr("Shop: sold Potion, 85 coins left"),
+                                      HasSubstr("Shop: sold Bread, 77 coins left")))
+            << run.output;
+        // The server keeps the purse: it tells of each sale.
+        std::vector<std::string> sold;
+        while (const auto line = servers[i].ReadLine(kProgramTimeout)) {
+            if (line->starts_with("sold ")) sold.push_back(line->substr(0, line->find(" to ")));
+            if (sold.size() == 3) break;
+        }
+        EXPECT_THAT(sold, ElementsAre("sold Herb", "sold Potion", "sold Bread"));
+        // The stall's window, dark over the meadow, on the left of the screen.
+        const Picture shot = Picture::Decode(ReadFile((i == 0 ? english : chinese) / "shop.png"));
+        const Color32 window = shot.At(30, 120);
+        EXPECT_TRUE(window.b > window.g && window.r + window.g + window.b < 240)
+            << int(window.r) << " " << int(window.g) << " " << int(window.b);
+    }
+}
+
 TEST_F(MainRoad, ThePartialBuildFetchesItsFirstSceneBeforeTheHandOver) {
     EXPECT_THAT(Client("partial", home, server).RunUntilScripts(), HasSubstr(kNewNews));
     EXPECT_EQ(Preference("BaseResDone").AsInteger(), 1);
