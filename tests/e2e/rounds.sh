@@ -31,22 +31,22 @@ done
 # each round shows all three in turn and takes the ranger, so that each draws the same figures.
 replay() {
     for ((round = 0; round < $1; ++round)); do
-        local start=$((round * 1000))
-        for ((frame = 10; frame <= 400; frame += 20)); do echo "$((start + frame)) click @Account/LogIn"; done
-        printf '%s\n' "$((start + 410)) wait @Create/Confirm" "$((start + 420)) click @Create/21" \
-            "$((start + 440)) click @Create/31" "$((start + 460)) click @Create/11" \
-            "$((start + 480)) click @Create/Confirm" "$((start + 481)) wait @Roles/Play"
-        for ((frame = 490; frame <= 590; frame += 20)); do echo "$((start + frame)) click @Roles/Play"; done
-        printf '%s\n' "$((start + 600)) wait @MainPanel/Leave" \
-            "$((start + 640)) click @MainPanel/Bag" "$((start + 641)) wait @InventoryPanel/Window/Close" \
-            "$((start + 680)) click @InventoryPanel/Window/Close" \
-            "$((start + 720)) click @MainPanel/Hero" "$((start + 721)) wait @CharacterPanel/Window/Close" \
-            "$((start + 760)) click @CharacterPanel/Window/Close" \
-            "$((start + 800)) click @MainPanel/Journal" "$((start + 801)) wait @JournalPanel/Window/Accept" \
-            "$((start + 840)) click @JournalPanel/Window/Accept" \
-            "$((start + 900)) click @MainPanel/Leave" "$((start + 901)) wait @Account/LogIn"
+        local start=$((round * 800))
+        for ((frame = 10; frame <= 200; frame += 10)); do echo "$((start + frame)) click @Account/LogIn"; done
+        printf '%s\n' "$((start + 210)) wait @Create/Confirm" "$((start + 220)) click @Create/21" \
+            "$((start + 240)) click @Create/31" "$((start + 260)) click @Create/11" \
+            "$((start + 280)) click @Create/Confirm" "$((start + 281)) wait @Roles/Play"
+        for ((frame = 290; frame <= 390; frame += 20)); do echo "$((start + frame)) click @Roles/Play"; done
+        printf '%s\n' "$((start + 400)) wait @MainPanel/Leave" \
+            "$((start + 440)) click @MainPanel/Bag" "$((start + 441)) wait @InventoryPanel/Window/Close" \
+            "$((start + 480)) click @InventoryPanel/Window/Close" \
+            "$((start + 520)) click @MainPanel/Hero" "$((start + 521)) wait @CharacterPanel/Window/Close" \
+            "$((start + 560)) click @CharacterPanel/Window/Close" \
+            "$((start + 600)) click @MainPanel/Journal" "$((start + 601)) wait @JournalPanel/Window/Accept" \
+            "$((start + 640)) click @JournalPanel/Window/Accept" \
+            "$((start + 700)) click @MainPanel/Leave" "$((start + 701)) wait @Account/LogIn"
     done
-    echo "$(($1 * 1000 + 60)) quit"
+    echo "$(($1 * 800 + 60)) quit"
 }
 
 # Starts a client in the background.
