@@ -19,9 +19,7 @@ const PropertyId kAlphaTestOn("_ALPHATEST_ON");
 /// Whether what stands in front can hide it: a material that draws over everything, as a name plate does, stays.
 bool TestsDepth(const Material& material) {
     const Shader* shader = material.GetShader();
-    return !shader || std::ranges::any_of(shader->Source().passes, [](const ShaderPass& pass) {
-        return pass.state.depthTest != Comparison::Disabled && pass.state.depthTest != Comparison::Always;
-    });
+    return !shader || shader->Source().testsDepth;
 }
 
 /// A signed number as 16 bits that keep its order.
