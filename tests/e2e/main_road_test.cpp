@@ -459,6 +459,19 @@ TEST_F(TourWithAndWithout, EachQualityLevelOfTheHeroPanelDrawsTheMeadowItsOwnWay
     // How many pixels Middle changes depends on the view at that frame; a level that changed nothing would give none.
     EXPECT_GT(Changed(high, middle), 200);
     EXPECT_GT(Changed(middle, low), 600);
+    // Only the world is coarser: the white letters of the names above the hero are as crisp at Low as at High.
+    const auto letters = [](const Picture& shot) {
+        int count = 0;
+        for (int y = 210; y < 260; ++y) {
+            for (int x = 300; x < 360; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                count += std::min({pixel.r, pixel.g, pixel.b}) > 200;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(letters(high), 60);
+    EXPECT_GT(letters(low), letters(high) * 3 / 4) << letters(low) << " " << letters(high);
 }
 
 /// The shapes of screen that the sample meets besides 16:9, small: a tall phone with a notch of 45 pixels at its
