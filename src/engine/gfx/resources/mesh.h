@@ -112,16 +112,6 @@ public:
     Asset& Clone() const override;
     /// Its counterpart on the device, brought up to date; null if it is not valid. Only the device calls it.
     GpuMesh* Realize();
-    /// Asks for the memory that a draw of it reads, for a loop of draws that would otherwise wait for each mesh.
-    void Prefetch() const {
-        __builtin_prefetch(&m_Data.subMeshes);
-        __builtin_prefetch(&m_Gpu);
-    }
-    /// Asks for all of its own memory, for a loop that looks at the counts and streams of many meshes in turn.
-    void PrefetchWhole() const {
-        const auto* bytes = reinterpret_cast<const char*>(this);
-        for (size_t offset = 0; offset < sizeof(Mesh); offset += 64) __builtin_prefetch(bytes + offset);
-    }
 
     /// Where a grouping of draws last placed a copy of it, so that it finds that again at once rather than by a
     /// search: one place for even passes of a frame and one for odd ones, as a mesh that two cameras, or two shadow
