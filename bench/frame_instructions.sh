@@ -10,7 +10,8 @@ frames=${1:-3}
 [[ $frames =~ ^[1-9][0-9]*$ ]] || { echo "frame_instructions.sh: the number of frames is a positive number" >&2; exit 2; }
 command -v valgrind >/dev/null || { echo "frame_instructions.sh: valgrind is needed" >&2; exit 2; }
 
-tools/setup/build.sh release bench_world sample
+# A machine that others share is left room: so many jobs unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
+tools/setup/build.sh --jobs "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" release bench_world sample
 work=$(mktemp -d)
 # A copy, so that a build meanwhile cannot change the program under valgrind's feet; beside the original, where it
 # finds the sources.
