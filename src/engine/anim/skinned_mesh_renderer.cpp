@@ -213,6 +213,18 @@ Renderer::Geometry SkinnedMeshRenderer::GeometryFor(const Camera&) {
     return {sharedMesh.Get(), GetTransform().LocalToWorld(), m_Palette};
 }
 
+void SkinnedMeshRenderer::Prefetch(int step) const {
+    Renderer::Prefetch(step);
+    // From the root's handle to its placement, which the bounds are checked by. The pose asks for its bones itself.
+    if (step == 3) {
+        rootBone.Prefetch();
+        __builtin_prefetch(&m_BoundsFrom);
+    }
+    if (step == 2) {
+        if (const Transform* root = rootBone.Get()) root->Prefetch();
+    }
+}
+
 const Matrix4& SkinnedMeshRenderer::ToLocal() {
     const Transform& transform = GetTransform();
     if (m_ToLocalOf != &transform) {

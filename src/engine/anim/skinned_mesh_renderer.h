@@ -25,6 +25,7 @@ public:
     Bounds WorldBounds() const override;
     Geometry GeometryFor(const Camera& camera) override;
     Mesh* BentOnProcessor() override { return Bent(); }
+    void Prefetch(int step) const override;
 
     Ref<Mesh> sharedMesh;
     /// One for each of the mesh's bind poses.

@@ -52,8 +52,16 @@ void ComponentLists::Run(Handler handler) {
 
 template <void (Component::*Call)()>
 void ComponentLists::Walk(const List& list) {
-    // By index: a handler may add components, which the list takes in without running them now.
+    // In a crowd, much of what a frame handler costs is the wait for its component, which the drawing of the frame
+    // before has pushed out of the caches: the first lines of a component a few places on are asked for early. A
+    // prefetch of memory that has meanwhile been freed does no harm.
+    constexpr size_t kAhead = 6, kLines = 3;
     for (size_t i = 0, count = list.components.size(); i < count; ++i) {
+        if (i + kAhead < count) {
+            if (const auto* later = reinterpret_cast<const char*>(list.components[i + kAhead])) {
+                for (size_t line = 0; line < kLines; ++line) __builtin_prefetch(later + 64 * line);
+            }
+        }
         Component* component = list.components[i];
         try {
             if (component) (component->*Call)();

@@ -41,6 +41,18 @@ struct DrawItem {
     bool castsFromBothSides = false;
 };
 
+/// Asks for the memory of an object that a loop is about to visit, some steps ahead. Objects that a frame visits in
+/// turn lie scattered, and waiting for each of them costs more than the work on it. A loop whose steps call the
+/// driver, which sweeps the caches, asks for what it needs next and no further.
+template <class T>
+void PrefetchAhead(std::span<T* const> objects, size_t index, size_t bytes = sizeof(std::remove_pointer_t<T*>),
+                   size_t ahead = 4) {
+    constexpr size_t kLine = 64;
+    if (index + ahead >= objects.size()) return;
+    const auto* bytesOf = reinterpret_cast<const char*>(objects[index + ahead]);
+    for (size_t offset = 0; offset < bytes; offset += kLine) __builtin_prefetch(bytesOf + offset);
+}
+
 /// What the engine adds to one draw. Its values count after the item's own block and before the material.
 struct DrawExtras {
     void Clear() {

@@ -161,6 +161,12 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
     m_Next.clear();
     m_Groups.clear();
     for (size_t at = 0; at < items.size(); ++at) {
+        // The items, their meshes and blocks lie scattered: each is asked for some steps ahead, the item first.
+        PrefetchAhead(items, at, sizeof(DrawItem), 8);
+        if (at + 4 < items.size()) {
+            if (items[at + 4]->mesh) items[at + 4]->mesh->PrefetchWhole();
+            if (items[at + 4]->properties) __builtin_prefetch(items[at + 4]->properties);
+        }
         const DrawItem* item = items[at];
         // A mesh without vertices or triangles draws nothing, wherever it stands; it takes no draw and parts no group.
         if (DrawsNothing(*item)) continue;
@@ -204,6 +210,15 @@ void MeshBatches::Gather(std::span<const DrawItem* const> items, const std::func
 void MeshBatches::Draw(const std::function<void(const DrawItem& item)>& draw) {
     JoinAll();
     for (size_t index = 0; index < m_Groups.size(); ++index) {
+        // Each draw calls the driver, which sweeps the caches: the next group's mesh is asked for one draw ahead, once
+        // its item, asked for a draw before, has come.
+        if (index + 2 < m_Groups.size()) {
+            const auto* item = reinterpret_cast<const char*>(m_Members[m_Groups[index + 2].first].item);
+            for (size_t offset = 0; offset < sizeof(DrawItem); offset += 64) __builtin_prefetch(item + offset);
+        }
+        if (index + 1 < m_Groups.size()) {
+            if (const Mesh* next = m_Members[m_Groups[index + 1].first].item->mesh) next->Prefetch();
+        }
         const Group& group = m_Groups[index];
         if (group.count == 1) {
             draw(*m_Members[group.first].item);

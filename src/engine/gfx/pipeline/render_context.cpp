@@ -302,7 +302,13 @@ void RenderContext::DrawRenderers(const DrawFilter& filter, DrawOrder order) {
     // instanced draw.
     if (order != DrawOrder::FarToNear) {
         const std::span drawn = m_Instances.Gather(items, std::cref(alike));
-        for (const DrawItem* item : drawn) draw(*item);
+        for (size_t index = 0; index < drawn.size(); ++index) {
+            // Each draw calls the driver, which sweeps the caches: the next item's mesh is asked for one draw ahead,
+            // once the item itself, asked for a draw before, has come.
+            PrefetchAhead(drawn, index, sizeof(DrawItem), 2);
+            if (index + 1 < drawn.size() && drawn[index + 1]->mesh) drawn[index + 1]->mesh->Prefetch();
+            draw(*drawn[index]);
+        }
         m_Extras.Clear();
         return;
     }

@@ -98,7 +98,20 @@ void VisibleSet::Cull(const Camera& camera, const Frustum& view, std::span<const
         m_CandidateLayers.push_back(layers[index]);
     }
     const std::span<Renderer* const> renderers = m_Candidates;
-    for (size_t index = 0; index < renderers.size(); ++index) AddRenderer(*renderers[index], m_CandidateLayers[index]);
+    constexpr size_t kSteps = Renderer::kPrefetchSteps;
+    // The commonest kind is called directly: through its table the calls go to a kind that changes from one renderer
+    // to the next, which the processor cannot foresee.
+    const auto prefetch = [](const Renderer& renderer, int step) {
+        if (renderer.m_IsMeshRenderer) return static_cast<const MeshRenderer&>(renderer).Prefetch(step);
+        renderer.Prefetch(step);
+    };
+    for (size_t index = 0; index < renderers.size(); ++index) {
+        // All of the commonest kind, whose own fields lie past the renderer's.
+        PrefetchAhead(renderers, index, sizeof(MeshRenderer), kSteps + 1);
+        for (size_t step = 0; step < kSteps && index + 1 + step < renderers.size(); ++step)
+            prefetch(*renderers[index + 1 + step], static_cast<int>(step));
+        AddRenderer(*renderers[index], m_CandidateLayers[index]);
+    }
     if (!m_Occluders.empty()) LeaveOutHidden(invertCulling);
     AddQueuedMeshes();
     AddCanvases();
@@ -140,7 +153,8 @@ std::optional<float> VisibleSet::LodFadeOf(const Renderer& renderer) const {
 }
 
 void VisibleSet::AddRenderer(Renderer& renderer, int layer) {
-    const Bounds bounds = renderer.WorldBounds();
+    MeshRenderer* plain = renderer.m_IsMeshRenderer ? static_cast<MeshRenderer*>(&renderer) : nullptr;
+    const Bounds bounds = plain ? plain->WorldBounds() : renderer.WorldBounds();
     const Verdict verdict = Judge(bounds, layer, renderer.shadowCastingMode);
     if (!verdict.seen && !verdict.casts) return;
     // Only now, since telling it reads the group, which most renderers that are out of view would not need.
@@ -150,7 +164,7 @@ void VisibleSet::AddRenderer(Renderer& renderer, int layer) {
 
     Renderer::Geometry geometry;
     try {
-        geometry = renderer.GeometryFor(*m_Camera);
+        geometry = plain ? plain->GeometryFor(*m_Camera) : renderer.GeometryFor(*m_Camera);
     } catch (const std::exception& error) {
         Log::Exception(error, renderer.Place());
     }

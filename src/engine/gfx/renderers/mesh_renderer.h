@@ -22,8 +22,22 @@ private:
 /// Draws the mesh of its object's `MeshFilter`.
 class MeshRenderer final : public Renderer {
 public:
+    MeshRenderer() { m_IsMeshRenderer = true; }
+
     Bounds WorldBounds() const override;
     Geometry GeometryFor(const Camera& camera) override;
+    void Prefetch(int step) const override {
+        PrefetchMaterials(step);
+        // From the filter's handle to the mesh's fields.
+        if (step == 3) return m_Filter.Prefetch();
+        const MeshFilter* filter = step < 3 ? m_Filter.Get() : nullptr;
+        if (!filter) return;
+        if (step == 2) __builtin_prefetch(&filter->sharedMesh);
+        if (step == 1) filter->sharedMesh.Prefetch();
+        if (step == 0) {
+            if (const Mesh* mesh = filter->sharedMesh.Get()) mesh->Prefetch();
+        }
+    }
 
 private:
     void OnCreate() override;

@@ -47,6 +47,12 @@ public:
     /// object's space.
     virtual Mesh* BentOnProcessor() { return nullptr; }
 
+    /// A loop that culls many renderers calls this for each of the next ones, with `step` from `kPrefetchSteps - 1`
+    /// down to 0 as the renderer comes nearer. Each step asks for the memory that the one before has found the
+    /// address of: the renderer's materials, and what its bounds and geometry are read from.
+    static constexpr int kPrefetchSteps = 4;
+    virtual void Prefetch(int step) const { PrefetchMaterials(step); }
+
     const std::vector<Ref<Material>>& SharedMaterials() const { return m_Materials; }
     void SetSharedMaterials(std::vector<Ref<Material>> materials) { m_Materials = std::move(materials); }
     Material* SharedMaterial() const { return m_Materials.empty() ? nullptr : m_Materials[0].Get(); }
@@ -90,6 +96,16 @@ public:
     bool allowOcclusionWhenDynamic = true;
 
 protected:
+    /// The renderer's own part of `Prefetch`: its first material.
+    void PrefetchMaterials(int step) const {
+        if (m_Materials.empty()) return;
+        if (step == 2) __builtin_prefetch(m_Materials.data());
+        if (step == 1) m_Materials[0].Prefetch();
+        if (step == 0) {
+            if (const Material* material = m_Materials[0].Get()) material->Prefetch();
+        }
+    }
+
     void OnEnable() override;
     void OnDisable() override;
     void Dispose() override;
@@ -109,6 +125,10 @@ private:
     uint32_t m_LodLevels = 0;  // One bit for each level that lists it.
     int m_ListSlot = -1;
     int m_LastSeenFrame = -2;
+
+protected:
+    /// Set by the commonest kind, a `MeshRenderer`, so that a loop over many renderers calls it directly.
+    bool m_IsMeshRenderer = false;
 };
 
 }  // namespace noxa

@@ -112,6 +112,16 @@ public:
     Asset& Clone() const override;
     /// Its counterpart on the device, brought up to date; null if it is not valid. Only the device calls it.
     GpuMesh* Realize();
+    /// Asks for the memory that a draw of it reads, for a loop of draws that would otherwise wait for each mesh.
+    void Prefetch() const {
+        __builtin_prefetch(&m_Data.subMeshes);
+        __builtin_prefetch(&m_Gpu);
+    }
+    /// Asks for all of its own memory, for a loop that looks at the counts and streams of many meshes in turn.
+    void PrefetchWhole() const {
+        const auto* bytes = reinterpret_cast<const char*>(this);
+        for (size_t offset = 0; offset < sizeof(Mesh); offset += 64) __builtin_prefetch(bytes + offset);
+    }
 
 private:
     ~Mesh() override;

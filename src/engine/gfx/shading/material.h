@@ -85,6 +85,9 @@ public:
     /// Without it an instanced draw is made one instance at a time.
     bool enableInstancing = false;
 
+    /// Asks for the memory that `RenderQueue` reads, for a loop that visits many materials.
+    void Prefetch() const { __builtin_prefetch(&m_Shader); }
+
 private:
     // What culling reads comes first.
     Ref<Shader> m_Shader;
