@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # frame_instructions.sh [FRAMES]: counts the instructions of the main thread's own work in a frame of the tour's
-# meadow, under callgrind, over so many frames (3 by default). The calls into the driver are left out, so the count is
-# that of the engine and its scripts alone. Unlike the timed row it repeats to the instruction on this machine however
-# busy it is, and so tells changes of a few per cent apart; a run takes some minutes, which is why neither the tests
-# nor bench.sh run it.
+# meadow, under callgrind, over so many frames (10 by default). The calls into the driver are left out, so the count
+# is that of the engine and its scripts alone. Unlike the timed row it hardly depends on how busy the machine is, but it
+# does not repeat to the instruction: two runs of one build have differed by 0.5% over 10 frames and by 2.7% over 3,
+# so a change smaller than that needs several runs on each side. A run takes some minutes, which is why neither the
+# tests nor bench.sh run it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-frames=${1:-3}
+frames=${1:-10}
 [[ $frames =~ ^[1-9][0-9]*$ ]] || { echo "frame_instructions.sh: the number of frames is a positive number" >&2; exit 2; }
 command -v valgrind >/dev/null || { echo "frame_instructions.sh: valgrind is needed" >&2; exit 2; }
 
-tools/setup/build.sh release bench_world sample
+# A machine that others share is left room: so many jobs unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
+tools/setup/build.sh --jobs "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" release bench_world sample
 work=$(mktemp -d)
 # A copy, so that a build meanwhile cannot change the program under valgrind's feet; beside the original, where it
 # finds the sources.

@@ -105,8 +105,8 @@ TEST_F(Shading, EachDrawSeesItsOwnTextureAndItsSizeUntilTheTextureIsDestroyed) {
     Shader::Globals().SetTexture("_Tex", nullptr);
 }
 
-// A program keeps what it found for each material, and takes in only what changed in the globals since, however many
-// changes came between two draws.
+// A program keeps what it found for each material, and follows the globals in what the material leaves to them,
+// however many changes came between two draws.
 TEST_F(Shading, DrawsFollowTheGlobalsInWhatTheirMaterialLeavesToThem) {
     Material& own = MaterialWith("uniform vec4 _Tint;\nuniform sampler2D _Glow;", "_Tint + texture(_Glow, vUv)");
     Material& left = Create<Material>(own.GetShader());

@@ -81,12 +81,6 @@ void UploadPacked(GLint location, std::span<const Vector4> values, int width, de
     CallDriver(upload, location, GLsizei(values.size()), packed.data());
 }
 
-/// Each look-up of shared values gets its own, so that one that is put right differs from what it was.
-uint64_t NextSerial() {
-    static uint64_t latest = 0;
-    return ++latest;
-}
-
 }  // namespace
 
 void GpuProgram::CheckTextureFreed() {
@@ -178,17 +172,13 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
     for (int index = 0; index < std::ssize(m_Uniforms); ++index) m_Readers.push_back({m_Uniforms[index].id, index});
     for (int unit = 0; unit < std::ssize(m_Samplers); ++unit) m_Readers.push_back({m_Samplers[unit].id, ~unit});
     std::ranges::sort(m_Readers, {}, &Reader::id);
-    for (const Reader& reader : m_Readers) {
-        const auto bit = static_cast<unsigned>(reader.id.Number()) % (64 * m_ReadFilter.size());
-        m_ReadFilter[bit / 64] |= uint64_t{1} << bit % 64;
-    }
-    m_FollowedAt.resize(m_Readers.size());
+    m_Overrides.resize(m_Uniforms.size());
+    m_TextureOverrides.resize(m_Samplers.size());
     m_Bound.resize(m_Samplers.size());
     m_Given.resize(m_Samplers.size());
     m_BoundOnDevice.resize(m_Samplers.size());
     m_ToBind.reserve(m_Samplers.size());
-    m_Marked.resize(m_Uniforms.size());
-    m_ToUpload.reserve(3 * m_Uniforms.size());  // A draw may mark one three times.
+    m_ToUpload.reserve(2 * m_Uniforms.size());
 }
 
 void GpuProgram::Use() const {
@@ -232,48 +222,31 @@ Vector4 GpuProgram::TexelSizeOf(PropertyId id, const ValueSources& sources) cons
 }
 
 void GpuProgram::SetValues(const ValueSources& sources) {
-    // Blocks with the revisions of this program's last draw in the run give what it gave: the device holds those
-    // values for the program still, and its textures are as they were. Only whether their units hold them is asked
-    // again, as another program may have bound others there since.
-    const auto revisions = sources.Revisions();
-    if (std::exchange(m_LastRevisions, revisions) == revisions && m_BoundRun == s_Run) {
-        for (size_t unit = 0; unit < m_Samplers.size(); ++unit) {
-            if (m_BoundOnDevice[unit]->TakeUnit(int(unit))) m_ToBind.push_back(int(unit));
-        }
-        return;
-    }
-    const Shared& shared = SharedOf(sources);
+    const Fed& material = MaterialFed(sources);
+    const Fed& globals = GlobalsFed(sources);
     FindOverrides(sources);
-    BindTextures(shared);
-
-    const auto hold = [&](int index) {
+    BindTextures(material, globals);
+    for (int index = 0; index < std::ssize(m_Uniforms); ++index) {
         const Uniform& uniform = m_Uniforms[index];
-        const auto given = std::ranges::find(m_Overrides, index, &Override::index);
-        if (given != m_Overrides.end()) return Hold(index, given->values, uniform.fallback);
-        if (std::ranges::binary_search(shared.texelSizes, uint32_t(index)))
-            return Hold(index, {}, TexelSizeOf(uniform.sizeOf, sources));
-        Hold(index, std::span(shared.values).subspan(uniform.first, uniform.count), uniform.fallback);
-    };
-    if (std::exchange(m_HeldSerial, shared.serial) != shared.serial) {
-        // Most take what is shared; the few that the draw's own blocks or the textures decide are marked first.
-        for (const Override& given : m_Overrides) m_Marked[given.index] = true;
-        for (const uint32_t index : shared.texelSizes) m_Marked[index] = true;
-        for (int index = 0; index < std::ssize(m_Uniforms); ++index) {
-            const Uniform& uniform = m_Uniforms[index];
-            if (std::exchange(m_Marked[index], uint8_t{0}) != 0) {
-                hold(index);
-            } else {
-                Hold(index, std::span(shared.values).subspan(uniform.first, uniform.count), uniform.fallback);
-            }
+        const std::span<const Vector4> own = m_Overrides[index];
+        if (!own.empty()) {
+            Hold(index, own, uniform.fallback);
+        } else if (material.given[index] || globals.given[index]) {
+            const Fed& fed = material.given[index] ? material : globals;
+            Hold(index, std::span(fed.values).subspan(uniform.first, uniform.count), uniform.fallback);
+        } else if (uniform.sizeOf) {
+            Hold(index, {}, TexelSizeOf(uniform.sizeOf, sources));
+        } else {
+            Hold(index, {}, uniform.fallback);
         }
-    } else {
-        // The held values are the shared ones but where the last draw's own blocks or textures decided.
-        for (const int index : m_HeldOverrides) hold(index);
-        for (const Override& given : m_Overrides) hold(given.index);
-        for (const uint32_t index : shared.texelSizes) hold(int(index));
     }
-    m_HeldOverrides.clear();
-    for (const Override& given : m_Overrides) m_HeldOverrides.push_back(given.index);
+    for (const int index : m_Overridden) {
+        if (index >= 0)
+            m_Overrides[index] = {};
+        else
+            m_TextureOverrides[~index] = nullptr;
+    }
+    m_Overridden.clear();
 }
 
 void GpuProgram::Send() {
@@ -283,197 +256,114 @@ void GpuProgram::Send() {
     m_ToUpload.clear();
 }
 
-const GpuProgram::Shared& GpuProgram::SharedOf(const ValueSources& sources) {
+const GpuProgram::Fed& GpuProgram::MaterialFed(const ValueSources& sources) {
     constexpr size_t kMostKept = 64;
-    decltype(Shared::blocks) blocks;
-    decltype(Shared::revisions) revisions;
-    for (size_t index = 0; index < blocks.size(); ++index) {
-        blocks[index] = sources.Block(ValueSources::kPerDraw + index);
-        revisions[index] = blocks[index] ? blocks[index]->Revision() : 0;
+    const std::array blocks{sources.Block(ValueSources::kPerDraw), sources.Block(ValueSources::kPerDraw + 1)};
+    const std::array revisions{blocks[0] ? blocks[0]->Revision() : 0, blocks[1] ? blocks[1]->Revision() : 0};
+    auto kept = std::ranges::find(m_Materials, blocks, &Fed::blocks);
+    if (kept == m_Materials.end()) {
+        // The one used longest ago makes room, and keeps its memory for the next: a frame should not allocate.
+        if (m_Materials.size() == kMostKept)
+            std::rotate(m_Materials.begin(), m_Materials.begin() + 1, m_Materials.end());
+        else
+            m_Materials.emplace_back();
+        kept = m_Materials.end() - 1;
+        kept->revisions = {};
     }
-    // Textures are seldom destroyed: while none has been, those that were whole are whole still.
-    const auto whole = [](Shared& shared) {
-        if (shared.texturesGone == Texture::DisposedCount()) return true;
-        if (std::ranges::any_of(shared.textures, &Ref<Texture>::IsDestroyed)) return false;
-        shared.texturesGone = Texture::DisposedCount();
-        for (size_t unit = 0; unit < shared.textures.size(); ++unit)
-            shared.texturesNow[unit] = shared.textures[unit].Get();
-        return true;
-    };
-    const auto same = [](const auto& a, const auto& b) {
-        for (size_t index = 0; index < a.size(); ++index) {
-            if (a[index] != b[index]) return false;
-        }
-        return true;
-    };
-    const auto fits = [&](Shared& shared) {
-        return same(shared.revisions, revisions) && same(shared.blocks, blocks) && whole(shared);
-    };
-    const std::span live = std::span(m_Shared).first(m_LiveShared);
-    if (m_LastShared < live.size() && fits(live[m_LastShared])) return live[m_LastShared];
-
-    // One is kept for each material and defaults. The globals change many times a frame, a few values at a time.
-    const std::array key{blocks[0], blocks[1]};
-    const std::span keys = std::span(m_SharedKeys).first(m_LiveShared);
-    const auto found =
-        std::ranges::find_if(keys, [&](const auto& kept) { return kept[0] == key[0] && kept[1] == key[1]; });
-    Shared* kept = found != keys.end() ? &live[found - keys.begin()] : nullptr;
-    if (kept) {
-        m_LastShared = kept - live.data();
-        if (fits(*kept)) return *kept;
-        const PropertyBlock* globals = blocks.back();
-        if (kept->revisions[0] == revisions[0] && kept->revisions[1] == revisions[1] && kept->blocks[2] == globals &&
-            globals && whole(*kept)) {
-            if (const auto changed = globals->ChangesSince(kept->revisions[2])) {
-                FollowGlobals(*kept, *globals, *changed);
-                kept->revisions[2] = revisions[2];
-                return *kept;
-            }
-        }
-    } else {
-        // What goes keeps its room, and the next one takes it: a frame should not allocate.
-        if (m_LiveShared == kMostKept) {
-            std::rotate(m_Shared.begin(), m_Shared.begin() + 1, m_Shared.begin() + m_LiveShared);
-            std::rotate(m_SharedKeys.begin(), m_SharedKeys.begin() + 1, m_SharedKeys.begin() + m_LiveShared);
-            --m_LiveShared;
-        }
-        if (m_LiveShared == m_Shared.size()) {
-            m_Shared.emplace_back();
-            m_SharedKeys.emplace_back();
-        }
-        m_LastShared = m_LiveShared++;
-        kept = &m_Shared[m_LastShared];
-        m_SharedKeys[m_LastShared] = key;
+    // A texture destroyed since gives way to the next that the blocks give, as a fresh look shows.
+    if (kept->blocks != blocks || kept->revisions != revisions ||
+        std::ranges::any_of(kept->textures, &Ref<Texture>::IsDestroyed)) {
+        kept->blocks = blocks;
+        kept->revisions = revisions;
+        Feed(*kept, blocks, true);
     }
-    Shared& shared = *kept;
-    shared.blocks = blocks;
-    shared.revisions = revisions;
-    Resolve(shared, sources);
-    return shared;
+    return *kept;
 }
 
-void GpuProgram::Resolve(Shared& shared, const ValueSources& sources) const {
-    shared.serial = NextSerial();
-    shared.texturesGone = Texture::DisposedCount();
-    constexpr size_t kFirst = ValueSources::kPerDraw, kGlobals = ValueSources::kCount - 1;
-    shared.values.resize(m_Held.size());
-    shared.textures.clear();
-    shared.texturesNow.clear();
-    shared.texelSizes.clear();
-    shared.fromMaterial.assign(m_Uniforms.size() + m_Samplers.size(), 0);
-    // The first block that gives a uniform decides it. Readers and entries are both in the order of their ids, so that
-    // one walk through each block finds them all.
-    ScratchList<std::span<const Vector4>> found;
-    found.resize(m_Uniforms.size());
-    for (size_t source = kFirst; source < ValueSources::kCount; ++source) {
-        const PropertyBlock* block = sources.Block(source);
+const GpuProgram::Fed& GpuProgram::GlobalsFed(const ValueSources& sources) {
+    const PropertyBlock* globals = sources.Block(ValueSources::kCount - 1);
+    const uint64_t revision = globals ? globals->Revision() : 0;
+    if (m_Globals.given.empty() || m_Globals.blocks[0] != globals || m_Globals.revisions[0] != revision ||
+        std::ranges::any_of(m_Globals.textures, &Ref<Texture>::IsDestroyed)) {
+        m_Globals.blocks = {globals, nullptr};
+        m_Globals.revisions = {revision, 0};
+        Feed(m_Globals, std::span(m_Globals.blocks).first(1), false);
+    }
+    return m_Globals;
+}
+
+void GpuProgram::Feed(Fed& fed, std::span<const PropertyBlock* const> blocks, bool ofMaterial) const {
+    fed.values.resize(m_Held.size());
+    fed.given.assign(m_Uniforms.size() + m_Samplers.size(), 0);
+    fed.textures.assign(m_Samplers.size(), {});
+    // Readers and entries are both in the order of their ids, so that one walk through each block finds them all.
+    for (const PropertyBlock* block : blocks) {
         if (!block) continue;
         const std::span entries = block->Entries();
         auto entry = entries.begin();
         for (const Reader& reader : m_Readers) {
-            if (reader.index < 0 || !found[reader.index].empty()) continue;
             while (entry != entries.end() && entry->id < reader.id) ++entry;
             if (entry == entries.end()) break;
-            if (entry->id == reader.id) found[reader.index] = block->VectorsOf(*entry);
-            if (source < kGlobals && !found[reader.index].empty()) shared.fromMaterial[reader.index] = 1;
+            if (entry->id != reader.id) continue;
+            if (reader.index >= 0) {
+                const auto index = static_cast<size_t>(reader.index);
+                const std::span<const Vector4> given = block->VectorsOf(*entry);
+                if (fed.given[index] || given.empty()) continue;
+                fed.given[index] = 1;
+                const Uniform& uniform = m_Uniforms[index];
+                for (uint32_t element = 0; element < uniform.count; ++element)
+                    fed.values[uniform.first + element] = element < given.size() ? given[element] : uniform.fallback;
+            } else {
+                const size_t unit = ~reader.index;
+                if (fed.given[m_Uniforms.size() + unit] || (!ofMaterial && m_Samplers[unit].declared)) continue;
+                if (Texture* texture = block->TextureOf(*entry)) {
+                    fed.given[m_Uniforms.size() + unit] = 1;
+                    fed.textures[unit] = Ref<Texture>(texture);
+                }
+            }
         }
     }
-    for (uint32_t index = 0; index < m_Uniforms.size(); ++index) {
-        const Uniform& uniform = m_Uniforms[index];
-        const std::span<const Vector4> given = found[index];
-        if (uniform.sizeOf && given.empty()) shared.texelSizes.push_back(index);
-        for (uint32_t element = 0; element < uniform.count; ++element)
-            shared.values[uniform.first + element] = element < given.size() ? given[element] : uniform.fallback;
-    }
-    const PropertyBlock* globals = sources.Block(kGlobals);
+    if (!ofMaterial) return;
     for (size_t unit = 0; unit < m_Samplers.size(); ++unit) {
-        const Sampler& sampler = m_Samplers[unit];
-        Texture* own = sources.FindTexture(sampler.id, true, kFirst);
-        const bool fromMaterial = own || sampler.declared;
-        shared.fromMaterial[m_Uniforms.size() + unit] = fromMaterial;
-        Texture* texture = fromMaterial || !globals ? own : globals->GetTexture(sampler.id);
-        shared.textures.emplace_back(texture);
-        shared.texturesNow.push_back(texture);
+        if (m_Samplers[unit].declared) fed.given[m_Uniforms.size() + unit] = 1;
     }
-}
-
-void GpuProgram::FollowGlobals(Shared& shared, const PropertyBlock& globals, std::span<const PropertyId> changed) {
-    const auto follow = [&](const Reader& reader) {
-        if (reader.index < 0) {
-            const size_t unit = ~reader.index;
-            if (!shared.fromMaterial[m_Uniforms.size() + unit])
-                shared.textures[unit] = shared.texturesNow[unit] = globals.GetTexture(reader.id);
-            return;
-        }
-        const auto index = static_cast<uint32_t>(reader.index);
-        if (shared.fromMaterial[index]) return;
-        const Uniform& uniform = m_Uniforms[index];
-        const std::span<const Vector4> given = globals.GetVectorArray(reader.id);
-        for (uint32_t element = 0; element < uniform.count; ++element)
-            shared.values[uniform.first + element] = element < given.size() ? given[element] : uniform.fallback;
-        if (!uniform.sizeOf) return;
-        const auto at = std::ranges::lower_bound(shared.texelSizes, index);
-        const bool listed = at != shared.texelSizes.end() && *at == index;
-        if (given.empty() && !listed) shared.texelSizes.insert(at, index);
-        if (!given.empty() && listed) shared.texelSizes.erase(at);
-    };
-    // Most changes are of values that the program does not read, which the filter tells cheaply; only when the
-    // changes are many times more than what it reads is it less work to ask the globals again for each of those.
-    bool followed = false;
-    if (changed.size() > 4 * m_Readers.size()) {
-        for (const Reader& reader : m_Readers) follow(reader);
-        followed = true;
-    } else {
-        // The record names a value once for each time that it was set, and the globals hold only the latest.
-        const uint64_t stamp = ++m_FollowStamp;
-        for (const PropertyId id : changed) {
-            if (!MayRead(id)) continue;
-            const auto reader = std::ranges::lower_bound(m_Readers, id, {}, &Reader::id);
-            if (reader == m_Readers.end() || reader->id != id) continue;
-            if (std::exchange(m_FollowedAt[reader - m_Readers.begin()], stamp) == stamp) continue;
-            follow(*reader);
-            followed = true;
-        }
-    }
-    // Changes of nothing that it reads leave it as it was, and the draws that it served need not look again.
-    if (followed) shared.serial = NextSerial();
 }
 
 void GpuProgram::FindOverrides(const ValueSources& sources) {
-    m_Overrides.clear();
-    m_TextureOverrides.clear();
     for (size_t index = 0; index < ValueSources::kPerDraw; ++index) {
         const PropertyBlock* block = sources.Block(index);
         if (!block) continue;
         for (const PropertyBlock::Entry& entry : block->Entries()) {
-            if (!MayRead(entry.id)) continue;
             const auto reader = std::ranges::lower_bound(m_Readers, entry.id, {}, &Reader::id);
             if (reader == m_Readers.end() || reader->id != entry.id) continue;
             // The first block that gives a value decides it, as it does for `ValueSources`.
             if (reader->index >= 0) {
                 const auto values = block->VectorsOf(entry);
-                if (!values.empty() &&
-                    std::ranges::find(m_Overrides, reader->index, &Override::index) == m_Overrides.end())
-                    m_Overrides.push_back({reader->index, values});
+                if (values.empty() || !m_Overrides[reader->index].empty()) continue;
+                m_Overrides[reader->index] = values;
+                m_Overridden.push_back(reader->index);
             } else if (Texture* texture = block->TextureOf(entry)) {
                 const int unit = ~reader->index;
-                if (std::ranges::find(m_TextureOverrides, unit, &std::pair<int, Texture*>::first) ==
-                    m_TextureOverrides.end())
-                    m_TextureOverrides.emplace_back(unit, texture);
+                if (m_TextureOverrides[unit]) continue;
+                m_TextureOverrides[unit] = texture;
+                m_Overridden.push_back(reader->index);
             }
         }
     }
 }
 
-void GpuProgram::BindTextures(const Shared& shared) {
+void GpuProgram::BindTextures(const Fed& material, const Fed& globals) {
     // Within a run of draws a texture that has been brought up to date stays so; only whether its unit still holds it
     // is asked again, as another program may have bound one there since.
     const bool sameRun = std::exchange(m_BoundRun, s_Run) == s_Run;
     for (size_t unit = 0; unit < m_Samplers.size(); ++unit) {
-        const auto override = std::ranges::find(m_TextureOverrides, int(unit), &std::pair<int, Texture*>::first);
-        Texture* given = override != m_TextureOverrides.end() ? override->second : shared.texturesNow[unit];
+        Texture* given = m_TextureOverrides[unit];
+        if (!given) {
+            const Fed& fed = material.given[m_Uniforms.size() + unit] ? material : globals;
+            given = fed.textures[unit].Get();
+        }
         if (sameRun && given == m_Given[unit]) {
-            if (m_BoundOnDevice[unit]->TakeUnit(unit)) m_ToBind.push_back(int(unit));
+            if (m_BoundOnDevice[unit]->TakeUnit(int(unit))) m_ToBind.push_back(int(unit));
             continue;
         }
         Texture& texture = TextureOf(m_Samplers[unit], given);
@@ -481,7 +371,7 @@ void GpuProgram::BindTextures(const Shared& shared) {
         m_Bound[unit] = &texture;
         GpuTexture& onDevice = texture.Realize();
         m_BoundOnDevice[unit] = &onDevice;
-        if (onDevice.TakeUnit(unit)) m_ToBind.push_back(int(unit));
+        if (onDevice.TakeUnit(int(unit))) m_ToBind.push_back(int(unit));
     }
 }
 

@@ -38,9 +38,9 @@ public:
 
     void Use() const;
     /// Works out what the device must be told for a draw with these values, and tells it nothing yet: `Send` does,
-    /// before the draw. Only the values and textures that differ from the last ones reach the device. What the shared
-    /// blocks give is looked up once for each combination of their revisions, and kept for the next draws with it
-    /// until one of its textures is destroyed.
+    /// before the draw. Only the values and textures that differ from the last ones reach the device. What a material
+    /// and its shader's defaults give is looked up again only when one of their revisions changes, what the globals
+    /// give when theirs does; the draw's own blocks are looked through each time.
     void SetValues(const ValueSources& sources);
     /// What the latest `SetValues` left to tell the device, all of it calls into the driver: to be made inside a
     /// `DriverTime`, with the program in use, before anything else binds a texture.
@@ -88,42 +88,31 @@ private:
         PropertyId id;
         int index;
     };
-    /// What the shared blocks give this program, for one combination of their revisions. Same revisions, same
-    /// content, but for textures that have been destroyed since, which are looked for again. There is one for each
-    /// material and shader defaults: when only the globals have changed, what they changed is put right in it.
-    struct Shared {
-        std::array<const PropertyBlock*, ValueSources::kCount - ValueSources::kPerDraw> blocks;
-        std::array<uint64_t, ValueSources::kCount - ValueSources::kPerDraw> revisions;
-        uint64_t serial;
-        std::vector<Vector4> values;         // Laid out as the held ones, fallbacks included.
-        std::vector<Ref<Texture>> textures;  // By unit; empty where none is given.
-        std::vector<Texture*> texturesNow;   // What they point to, while `texturesGone` says that all are whole.
-        std::vector<uint32_t> texelSizes;    // The "_TexelSize" uniforms that they leave to the textures.
-        std::vector<uint8_t> fromMaterial;   // By uniform, then by unit: whether the material or defaults gave it.
-        uint64_t texturesGone = 0;           // `Texture::DisposedCount()` when its textures were last seen whole.
-    };
-    /// A value of the per-draw blocks that takes the place of the shared one.
-    struct Override {
-        int index;
-        std::span<const Vector4> values;
+    /// What some blocks give this program, as of their revisions: the values laid out as the held ones, and for
+    /// each uniform, then each unit, whether they give it at all.
+    struct Fed {
+        std::array<const PropertyBlock*, 2> blocks{};
+        std::array<uint64_t, 2> revisions{};
+        std::vector<Vector4> values;
+        std::vector<uint8_t> given;
+        std::vector<Ref<Texture>> textures;  // By unit.
     };
 
     void ListUniforms(const ShaderSource& shader);
-    /// False for most of the values that the program does not read, without looking for them.
-    bool MayRead(PropertyId id) const {
-        const auto bit = static_cast<unsigned>(id.Number()) % (64 * m_ReadFilter.size());
-        return (m_ReadFilter[bit / 64] >> bit % 64 & 1) != 0;
-    }
     Texture& TextureOf(const Sampler& sampler, Texture* given) const;
     Vector4 TexelSizeOf(PropertyId texture, const ValueSources& sources) const;
-    const Shared& SharedOf(const ValueSources& sources);
-    void Resolve(Shared& shared, const ValueSources& sources) const;
-    /// Takes in what the globals changed, for what the material and the defaults leave to them.
-    void FollowGlobals(Shared& shared, const PropertyBlock& globals, std::span<const PropertyId> changed);
+    /// What the material and the shader's defaults give, one record for each pair that draws.
+    const Fed& MaterialFed(const ValueSources& sources);
+    /// What the globals give, for what the material and the defaults leave to them.
+    const Fed& GlobalsFed(const ValueSources& sources);
+    /// Looks through the blocks, the first that gives a value deciding it. The material's blocks decide every sampler
+    /// that the shader declares, with nothing if they have no texture for it; the globals never do.
+    void Feed(Fed& fed, std::span<const PropertyBlock* const> blocks, bool ofMaterial) const;
+    /// The values and textures of the draw's own blocks, which take the place of the others.
     void FindOverrides(const ValueSources& sources);
     /// Takes the units for the draw's textures, and lists those that the device must be told of.
-    void BindTextures(const Shared& shared);
-    /// Keeps the values, and marks the uniform for `UploadHeld` when they differ from those that the device has.
+    void BindTextures(const Fed& material, const Fed& globals);
+    /// Keeps the values, and marks the uniform for `Send` when they differ from those that the device has.
     void Hold(int index, std::span<const Vector4> given, Vector4 fallback);
     void Upload(const Uniform& uniform) const;
 
@@ -136,30 +125,21 @@ private:
     int m_InstanceBones = -1;
     std::vector<Matrix4> m_HeldBones;
     std::vector<Uniform> m_Uniforms;
-    std::vector<Vector4> m_Held;             // What the device has, for each uniform from its `first` on.
-    std::vector<Sampler> m_Samplers;         // By texture unit.
-    std::vector<Reader> m_Readers;           // In the order of their ids.
-    std::array<uint64_t, 4> m_ReadFilter{};  // A bit for each reader's id, folded.
-    std::vector<uint64_t> m_FollowedAt;      // By reader: the latest `FollowGlobals` that took in its value.
-    uint64_t m_FollowStamp = 0;
+    std::vector<Vector4> m_Held;      // What the device has, for each uniform from its `first` on.
+    std::vector<Sampler> m_Samplers;  // By texture unit.
+    std::vector<Reader> m_Readers;    // In the order of their ids.
 
-    std::vector<Shared> m_Shared;  // The first `m_LiveShared` are kept; the others are room for more.
-    // The material and defaults of each of `m_Shared`, close together, for the walk that looks for one of them.
-    std::vector<std::array<const PropertyBlock*, 2>> m_SharedKeys;
-    size_t m_LiveShared = 0;
-    size_t m_LastShared = 0;
-    uint64_t m_HeldSerial = 0;  // Of the shared values that the held ones were made from, besides overrides.
-    std::vector<Override> m_Overrides;
-    std::vector<std::pair<int, Texture*>> m_TextureOverrides;  // By unit.
-    std::vector<int> m_HeldOverrides;          // The uniforms that the last draw took from its own blocks.
-    std::vector<Texture*> m_Bound;             // By unit, in the last draw.
-    std::vector<Texture*> m_Given;             // By unit: what the last draw was given, before the fallbacks.
-    std::vector<GpuTexture*> m_BoundOnDevice;  // By unit, as the last draw brought them up to date.
-    std::vector<int> m_ToBind;                 // The units that `Send` binds `m_BoundOnDevice` to.
-    uint64_t m_BoundRun = 0;                   // The run of draws of the last draw.
-    std::array<uint64_t, ValueSources::kCount> m_LastRevisions{};  // Of the blocks of the last draw.
-    std::vector<int> m_ToUpload;    // The uniforms whose held values the device does not have yet.
-    std::vector<uint8_t> m_Marked;  // By uniform: not to be taken from the shared values. All false between draws.
+    std::vector<Fed> m_Materials;  // The latest used last.
+    Fed m_Globals;
+    std::vector<std::span<const Vector4>> m_Overrides;  // By uniform; empty where the draw's blocks give nothing.
+    std::vector<Texture*> m_TextureOverrides;           // By unit.
+    std::vector<int> m_Overridden;                      // The uniforms and units (from -1 down) set in those.
+    std::vector<Texture*> m_Bound;                      // By unit, in the last draw.
+    std::vector<Texture*> m_Given;                      // By unit: what the last draw was given, before the fallbacks.
+    std::vector<GpuTexture*> m_BoundOnDevice;           // By unit, as the last draw brought them up to date.
+    std::vector<int> m_ToBind;                          // The units that `Send` binds `m_BoundOnDevice` to.
+    uint64_t m_BoundRun = 0;                            // The run of draws of the last draw.
+    std::vector<int> m_ToUpload;                        // The uniforms whose held values the device does not have yet.
 };
 
 }  // namespace noxa

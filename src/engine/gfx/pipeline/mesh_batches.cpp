@@ -15,32 +15,21 @@ constexpr uint32_t kMostVertices = 1 << 16;
 
 constexpr Rect kEverywhere{-1e30f, -1e30f, 2e30f, 2e30f};
 
-/// Four floats that the processor works on at once.
-using Lanes = float __attribute__((vector_size(16)));
-
-Lanes LanesOf(const Vector4& column) {
-    Lanes lanes;
-    std::memcpy(&lanes, &column, sizeof(lanes));
-    return lanes;
-}
-
 /// The screen's share that the box may cover, in clip space, or everywhere if part of it lies behind the eye.
 Rect AreaOf(const Bounds& bounds, const Matrix4& worldToClip) {
-    // The corners are the centre's image plus or minus those of the three half edges, added in that order. Each sum
-    // is worked out four numbers at a time.
-    const Lanes center = LanesOf(worldToClip * Vector4(bounds.center, 1));
-    const Lanes x = LanesOf(worldToClip[0]) * bounds.extents.x, y = LanesOf(worldToClip[1]) * bounds.extents.y,
-                z = LanesOf(worldToClip[2]) * bounds.extents.z;
-    const std::array<Lanes, 2> alongX{center - x, center + x};
-    Lanes low{INFINITY, INFINITY, 0, 0}, high{-INFINITY, -INFINITY, 0, 0};
+    // The corners are the centre's image plus or minus those of the three half edges, added in that order.
+    const Vector4 center = worldToClip * Vector4(bounds.center, 1);
+    const Vector4 x = worldToClip[0] * bounds.extents.x, y = worldToClip[1] * bounds.extents.y,
+                  z = worldToClip[2] * bounds.extents.z;
+    Vector2 low(INFINITY), high(-INFINITY);
     for (int corner = 0; corner < 8; ++corner) {
-        const Lanes clip = alongX[corner & 1] + (corner & 2 ? y : -y) + (corner & 4 ? z : -z);
-        if (!(clip[3] > 1e-6f)) return kEverywhere;
-        const Lanes point = clip / clip[3];
-        low = point < low ? point : low;
-        high = point > high ? point : high;
+        const Vector4 clip = (corner & 1 ? center + x : center - x) + (corner & 2 ? y : -y) + (corner & 4 ? z : -z);
+        if (!(clip.w > 1e-6f)) return kEverywhere;
+        const Vector2 point = Vector2(clip) / clip.w;
+        low = glm::min(low, point);
+        high = glm::max(high, point);
     }
-    return Rect::MinMax({low[0], low[1]}, {high[0], high[1]});
+    return Rect::MinMax(low, high);
 }
 
 /// Rectangles that only touch may share the pixels along their edge.
@@ -99,28 +88,11 @@ namespace {
 /// Writes the item's vertices, placed in the world, over those of `joined` from `base` on.
 void Place(const DrawItem& item, MeshData& joined, size_t base) {
     const MeshData& data = item.mesh->Data();
+    // A placement is affine: the fourth row of the matrix takes no part.
     const glm::mat3 turn(item.toWorld);
-    // A placement is affine: the fourth row of the matrix takes no part. Each position is worked out in one go, a
-    // column of the matrix at a time, in the order that the plain sum of products takes, so that it comes out the same
-    // to the bit on either processor.
-    const Lanes x = LanesOf(item.toWorld[0]), y = LanesOf(item.toWorld[1]), z = LanesOf(item.toWorld[2]),
-                shift = LanesOf(item.toWorld[3]);
-    const Vector3* from = data.positions.data();
-    Vector3* to = joined.positions.data() + base;
-    const size_t count = data.positions.size();
-    const auto placed = [&](size_t vertex) {
-        const Vector3& position = from[vertex];
-        return x * position.x + y * position.y + z * position.z + shift;
-    };
-    // All four numbers go, and the fourth lands on the next vertex, which is written right after.
-    for (size_t vertex = 0; vertex + 1 < count; ++vertex) {
-        const Lanes lanes = placed(vertex);
-        std::memcpy(&to[vertex], &lanes, sizeof(lanes));
-    }
-    if (count > 0) {
-        const Lanes lanes = placed(count - 1);
-        std::memcpy(&to[count - 1], &lanes, sizeof(Vector3));
-    }
+    const Vector3 shift(item.toWorld[3]);
+    for (size_t vertex = 0; vertex < data.positions.size(); ++vertex)
+        joined.positions[base + vertex] = turn * data.positions[vertex] + shift;
     if (!data.normals.empty()) {
         const glm::mat3 turnNormal = glm::transpose(glm::inverse(turn));
         for (size_t vertex = 0; vertex < data.normals.size(); ++vertex)
@@ -335,14 +307,14 @@ void MeshBatches::JoinAll() {
         group.part = pool.parts++;
         group.slots = static_cast<uint32_t>(m_Order.size());
         for (uint32_t member = group.first;; member = m_Next[member]) {
-            m_Order.push_back(SlotFor(pool, poolIndex, *m_Members[member].item));
+            m_Order.push_back(SlotFor(pool, *m_Members[member].item));
             if (member == group.last) break;
         }
     }
     for (const uint32_t poolIndex : m_UsedPools) WriteIndices(m_Pools[poolIndex], poolIndex);
 }
 
-uint32_t MeshBatches::SlotFor(Pool& pool, uint32_t poolIndex, const DrawItem& item) {
+uint32_t MeshBatches::SlotFor(Pool& pool, const DrawItem& item) {
     const Mesh& mesh = *item.mesh;
     const int frame = Time::FrameCount();
     const auto count = static_cast<uint32_t>(mesh.VertexCount());
@@ -351,32 +323,13 @@ uint32_t MeshBatches::SlotFor(Pool& pool, uint32_t poolIndex, const DrawItem& it
                slot.subMesh == item.subMesh && slot.vertexCount == count;
     };
     // A mesh that several renderers share has a slot for each; the one where it lies already is best.
-    const auto search = [&] {
-        uint32_t found = kNoSlot;
-        const auto [from, to] = pool.slotOf.equal_range(&mesh);
-        for (auto at = from; at != to; ++at) {
-            if (!fits(pool.slots[at->second])) continue;
-            found = at->second;
-            if (pool.slots[found].placement == item.toWorld) break;
-        }
-        return found;
-    };
-    // Most members find their slots where their meshes say that they were placed last. The renderers of a mesh that
-    // several share come in the same order as before, and each finds its slot where the one before it left off.
     uint32_t found = kNoSlot;
-    Mesh::PlacedCopy& placed = mesh.placedCopies[m_Pass % mesh.placedCopies.size()];
-    const bool known = placed.keeper == this && placed.joined == poolIndex && placed.slot < pool.slots.size() &&
-                       pool.slots[placed.slot].mesh == &mesh && pool.slots[placed.slot].meshId == mesh.InstanceId();
-    if (known) {
-        const Slot& head = pool.slots[placed.slot];
-        const uint32_t likely = head.takenIn != m_Gathering ? placed.slot : pool.slots[head.lastOfMesh].nextOfMesh;
-        if (likely < pool.slots.size() && fits(pool.slots[likely])) found = likely;
-        if (found != kNoSlot && head.shared && pool.slots[found].placement != item.toWorld) {
-            if (const uint32_t still = search(); still != kNoSlot && pool.slots[still].placement == item.toWorld)
-                found = still;
-        }
+    const auto [from, to] = pool.slotOf.equal_range(&mesh);
+    for (auto at = from; at != to; ++at) {
+        if (!fits(pool.slots[at->second])) continue;
+        found = at->second;
+        if (pool.slots[found].placement == item.toWorld) break;
     }
-    if (found == kNoSlot) found = search();
     // The others take a slot of the same size that no member has taken for a while, or one added at the end.
     bool whole = false;
     if (found == kNoSlot) {
@@ -407,7 +360,6 @@ uint32_t MeshBatches::SlotFor(Pool& pool, uint32_t poolIndex, const DrawItem& it
         Slot& slot = pool.slots[found];
         slot.mesh = &mesh;
         slot.meshId = mesh.InstanceId();
-        slot.shared = false;
         pool.slotOf.emplace(&mesh, found);
         whole = true;
     }
@@ -429,15 +381,6 @@ uint32_t MeshBatches::SlotFor(Pool& pool, uint32_t poolIndex, const DrawItem& it
     slot.placement = item.toWorld;
     slot.lastUsed = frame;
     slot.takenIn = m_Gathering;
-    if (known && placed.slot != found && pool.slots[placed.slot].takenIn == m_Gathering) {
-        Slot& head = pool.slots[placed.slot];
-        pool.slots[head.lastOfMesh].nextOfMesh = found;
-        head.lastOfMesh = found;
-        head.shared = true;
-    } else {
-        slot.lastOfMesh = found;
-        placed = {.keeper = this, .pass = static_cast<uint32_t>(m_Pass), .joined = poolIndex, .slot = found};
-    }
     return found;
 }
 

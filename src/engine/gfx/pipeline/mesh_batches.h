@@ -82,11 +82,6 @@ private:
         uint32_t takenIn;        // The gathering that took it last, so that no two members of one take the same.
         uint32_t writtenIn;      // The gathering that last wrote it whole, so that its indices go again too.
         uint32_t indexedIn = 0;  // The gathering whose indices `firstIndex` tells of.
-        // The slots of a mesh that several renderers share, in the order that the last gathering took them: the one
-        // that its mesh names links to the next, and knows the last taken so far.
-        uint32_t nextOfMesh = UINT32_MAX;
-        uint32_t lastOfMesh = 0;
-        bool shared = false;  // Its mesh has had more slots than this one.
     };
     struct Pool {
         Ref<Mesh> mesh;
@@ -115,7 +110,7 @@ private:
     /// Brings the pool's vertices up to the groups' members, and their parts of its indices up to their order.
     void JoinAll();
     /// The member's slot, written as far as it changed.
-    uint32_t SlotFor(Pool& pool, uint32_t poolIndex, const DrawItem& item);
+    uint32_t SlotFor(Pool& pool, const DrawItem& item);
     void WriteIndices(Pool& pool, uint32_t poolIndex);
     /// Keeps the indices of the slot's new member, pointing at the slot's vertices.
     static void KeepOwnIndices(Pool& pool, Slot& slot, const DrawItem& item);

@@ -123,18 +123,6 @@ public:
         for (size_t offset = 0; offset < sizeof(Mesh); offset += 64) __builtin_prefetch(bytes + offset);
     }
 
-    /// Where a grouping of draws last placed a copy of it, so that it finds that again at once rather than by a
-    /// search: one place for even passes of a frame and one for odd ones, as a mesh that two cameras, or two shadow
-    /// cascades, draw is placed once for each. Only the grouping reads it, and it checks the place before it trusts
-    /// it: a new mesh has none.
-    struct PlacedCopy {
-        const void* keeper = nullptr;
-        uint32_t pass = 0;
-        uint32_t joined = 0;
-        uint32_t slot = 0;
-    };
-    mutable std::array<PlacedCopy, 2> placedCopies;
-
 private:
     ~Mesh() override;
     /// Sends what is due in part, if the device can take it so; false if the whole mesh must go.

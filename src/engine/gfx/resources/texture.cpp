@@ -47,13 +47,9 @@ Texture::Texture(int width, int height) {
     SetSize(width, height);
 }
 
-// One that goes without being destroyed first, as one whose making failed, counts too.
-Texture::~Texture() {
-    ++s_Disposed;
-}
+Texture::~Texture() = default;
 
 void Texture::Dispose() {
-    ++s_Disposed;
     Asset::Dispose();
 }
 

@@ -32,10 +32,6 @@ public:
     /// Its counterpart on the device, brought up to date. Only the device calls it.
     virtual GpuTexture& Realize() = 0;
 
-    /// Grows with each texture that is destroyed: while it stays the same, no handle to a texture has come to read as
-    /// empty.
-    static uint64_t DisposedCount() { return s_Disposed; }
-
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrap wrapMode = TextureWrap::Repeat;
 
@@ -50,9 +46,6 @@ protected:
     int m_Width = 1;
     int m_Height = 1;
     std::unique_ptr<GpuTexture> m_Gpu;
-
-private:
-    static inline uint64_t s_Disposed = 0;
 };
 
 /// A texture of pixels that the processor supplies. Row 0 is at the bottom; changes show at the next draw.

@@ -30,15 +30,6 @@ const PropertyBlock::Entry* PropertyBlock::Find(PropertyId id) const {
 
 PropertyBlock::Entry& PropertyBlock::Place(PropertyId id, Kind kind, size_t count) {
     m_Revision = NextRevision();
-    if (m_KeepsChanges) {
-        if (m_Changed.size() == kMostChanges) {
-            m_ChangesFrom = m_ChangedAt[kMostChanges / 2 - 1];
-            m_Changed.erase(m_Changed.begin(), m_Changed.begin() + kMostChanges / 2);
-            m_ChangedAt.erase(m_ChangedAt.begin(), m_ChangedAt.begin() + kMostChanges / 2);
-        }
-        m_Changed.push_back(id);
-        m_ChangedAt.push_back(m_Revision);
-    }
     const bool isTexture = kind == Kind::Texture;
     auto entry = std::ranges::lower_bound(m_Entries, id, {}, &Entry::id);
     if (entry == m_Entries.end() || entry->id != id) {
@@ -135,25 +126,6 @@ void PropertyBlock::Clear() {
     m_Vectors.clear();
     m_Textures.clear();
     m_Revision = 0;
-    if (m_KeepsChanges) {
-        // What was found in the block before is gone as a whole.
-        m_Changed.clear();
-        m_ChangedAt.clear();
-        m_ChangesFrom = NextRevision();
-    }
-}
-
-void PropertyBlock::KeepChanges() {
-    if (std::exchange(m_KeepsChanges, true)) return;
-    m_Changed.reserve(kMostChanges);
-    m_ChangedAt.reserve(kMostChanges);
-    m_ChangesFrom = m_Revision;
-}
-
-std::optional<std::span<const PropertyId>> PropertyBlock::ChangesSince(uint64_t revision) const {
-    if (!m_KeepsChanges || revision < m_ChangesFrom || revision > m_Revision) return std::nullopt;
-    const auto after = std::ranges::upper_bound(m_ChangedAt, revision) - m_ChangedAt.begin();
-    return std::span(m_Changed).subspan(after);
 }
 
 void KeywordSet::Set(PropertyId keyword, bool enabled) {

@@ -60,13 +60,6 @@ public:
     /// Two blocks, or one block at two times, with the same revision have the same content.
     uint64_t Revision() const { return m_Revision; }
 
-    /// From now on the block keeps a record of its latest changes, for `ChangesSince`: for a block that many draws
-    /// read and that changes a little at a time, as the globals do.
-    void KeepChanges();
-    /// The ids set after `revision` of this block, some perhaps more than once, or nothing if the record does not
-    /// reach back so far. Good until the next change.
-    std::optional<std::span<const PropertyId>> ChangesSince(uint64_t revision) const;
-
 private:
     const Entry* Find(PropertyId id) const;
     Entry& Place(PropertyId id, Kind kind, size_t count);
@@ -77,13 +70,6 @@ private:
     std::vector<Vector4> m_Vectors;
     std::vector<Ref<Texture>> m_Textures;
     uint64_t m_Revision = 0;
-    // The record of changes: the ids, with the revisions that they made, the latest last. It drops its older half when
-    // it is full, and says from which revision on it is whole.
-    static constexpr size_t kMostChanges = 256;
-    std::vector<PropertyId> m_Changed;
-    std::vector<uint64_t> m_ChangedAt;
-    uint64_t m_ChangesFrom = 0;
-    bool m_KeepsChanges = false;
 };
 
 /// The keywords that are switched on.

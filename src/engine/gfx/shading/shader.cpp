@@ -10,10 +10,8 @@ namespace noxa {
 namespace {
 
 struct ShaderState {
-    ShaderState() { globals.KeepChanges(); }
-
     std::vector<Shader*> loaded;  // Not handles, which would keep unused shaders from being unloaded.
-    PropertyBlock globals;        // Programs follow what changes in it, rather than look for all of their values again.
+    PropertyBlock globals;
     KeywordSet keywords;
 };
 
