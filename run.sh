@@ -34,7 +34,8 @@ fi
 
 # Slow enough for the update to be seen.
 start_server tools/servers/content_server.py "$sample/server" --rate 30000
-options=(--package "$sample/package" --home "$sample/home" --set "DeployUrls=$address")
+# The content server also takes the start-up's reports.
+options=(--package "$sample/package" --home "$sample/home" --set "DeployUrls=$address" --set "ReportUrl=$address/report")
 start_server tools/servers/game_server.py "$sample/package/settings.json"
 options+=(--set "SocketPort=$address")
 

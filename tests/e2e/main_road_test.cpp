@@ -124,27 +124,29 @@ protected:
         return Supervised({ProgramPath("noxa"), "--headless", "--size", size, "--input",
                            SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames), "--screenshot",
                            folder / "tour.png", "--package", SourcePath("build/sample/package"), "--home",
-                           folder.Path(), "--set", "DeployUrls=" + server, "--set", "SafeAreaInsets=" + insets,
-                           "--set", GameServerSetting()});
+                           folder.Path(), "--set", "DeployUrls=" + server, "--set", "ReportUrl=" + server + "/report",
+                           "--set", "SafeAreaInsets=" + insets, "--set", GameServerSetting()});
     }
 
     ChildProcess gameServer{Supervised(
         {"/usr/bin/python3", SourcePath("tools/servers/game_server.py"), SourcePath("sample/settings.json")})};
 };
 
-TEST_F(Tour, GoesFromTheUpdateThroughTheMeadowAndItsPanelsWithoutAnErrorLine) {
+TEST_F(Tour, GoesFromTheUpdateThroughTheMeadowAndItsPanelsWithoutAnErrorOrAWarning) {
     const ProgramResult tour = ChildProcess(Play(home, 1250)).Wait(kProgramTimeout);
     ASSERT_EQ(tour.status, 0) << tour.output << tour.errors;
 
-    // The two that the client always writes at that level, and the funnel reporter's word that the sample names no
-    // report server.
-    std::vector<std::string> errors;
+    // Only the lines whose level the client's own texts fix, though nothing is wrong: two progress notes at error
+    // level, and the launcher screen's look at the server's version record, which it reads for the tips and the
+    // version to come before that record is fetched. A first start, as this one, has the database's note.
+    std::vector<std::string> faults;
     for (const std::string& line : text::Lines(tour.output)) {
-        if (line.starts_with("[error]")) errors.push_back(line);
+        if (line.starts_with("[error]") || line.starts_with("[warning]")) faults.push_back(line);
     }
-    EXPECT_THAT(errors,
-                ElementsAre("[error] NoxaReportOper>>Init>> ReportUrl is null or empty!!!",
-                            "[error] UpdateLocalDB success!", "[error] Start-->InitGame,REPORT_POINT.BeginUpdateLua"))
+    EXPECT_THAT(faults, ElementsAre("[warning] Launcher: GP_VersionHandle>>Read unknow field. Key = LoadingTips",
+                                    "[warning] Launcher: GP_VersionHandle>>Read unknow field. Key = ResVersion",
+                                    "[error] UpdateLocalDB success!",
+                                    "[error] Start-->InitGame,REPORT_POINT.BeginUpdateLua"))
         << tour.output;
     EXPECT_THAT(tour.output, AllOf(HasSubstr(kNewNews), HasSubstr("Entered the meadow"), HasSubstr("Mira appears"),
                                    HasSubstr("Link followed: Talk(ranger)"), HasSubstr("Goodbye")));
@@ -577,6 +579,44 @@ TEST(Rounds, OfEnteringAndLeavingTheWorldLeaveTheCountsOfWhatIsAliveWhereTheyWer
     const ProgramResult rounds = test::Run({"/bin/bash", SourcePath("tests/e2e/rounds.sh"), "1"});
     EXPECT_EQ(rounds.status, 0) << rounds.output << rounds.errors;
     EXPECT_THAT(rounds.output, HasSubstr("after 3 rounds: Alive at the end:"));
+}
+
+TEST_F(MainRoad, TheTraderByTheWellSellsThroughTheGameServerInEitherLanguage) {
+    // Each with a game server of its own, so that neither player stands in the other's way.
+    const TempFolder english, chinese;
+    chinese.Write("prefs.json", R"({"LangsCode": "chs"})");
+    std::deque<ChildProcess> servers, clients;
+    for (const TempFolder* folder : {&english, &chinese}) {
+        servers.emplace_back(Supervised(
+            {"/usr/bin/python3", SourcePath("tools/servers/game_server.py"), SourcePath("sample/settings.json")}));
+        const std::string port = servers.back().ReadLine(kProgramTimeout).value();
+        clients.emplace_back(Supervised({ProgramPath("noxa"), "--headless", "--size", "640x360", "--fixed-step",
+                                         "--input", SourcePath("tests/e2e/shop_tour.txt"), "--frames", "6000",
+                                         "--screenshot", *folder / "shop.png", "--package",
+                                         SourcePath("build/sample/package"), "--home", folder->Path(), "--set",
+                                         "DeployUrls=", "--set", "SocketPort=" + port}));
+    }
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const ProgramResult run = clients[i].Wait(kProgramTimeout);
+        ASSERT_EQ(run.status, 0) << run.output << run.errors;
+        EXPECT_THAT(run.output, HasSubstr(i == 0 ? "Variant: .eng" : "Variant: .chs"));
+        EXPECT_THAT(run.output, AllOf(HasSubstr("Shop: sold Herb, 115 coins left"),
+                                      HasSubstr("Shop: sold Potion, 85 coins left"),
+                                      HasSubstr("Shop: sold Bread, 77 coins left")))
+            << run.output;
+        // The server keeps the purse: it tells of each sale.
+        std::vector<std::string> sold;
+        while (const auto line = servers[i].ReadLine(kProgramTimeout)) {
+            if (line->starts_with("sold ")) sold.push_back(line->substr(0, line->find(" to ")));
+            if (sold.size() == 3) break;
+        }
+        EXPECT_THAT(sold, ElementsAre("sold Herb", "sold Potion", "sold Bread"));
+        // The stall's window, dark over the meadow, on the left of the screen.
+        const Picture shot = Picture::Decode(ReadFile((i == 0 ? english : chinese) / "shop.png"));
+        const Color32 window = shot.At(30, 120);
+        EXPECT_TRUE(window.b > window.g && window.r + window.g + window.b < 240)
+            << int(window.r) << " " << int(window.g) << " " << int(window.b);
+    }
 }
 
 TEST_F(MainRoad, ThePartialBuildFetchesItsFirstSceneBeforeTheHandOver) {

@@ -24,30 +24,47 @@ for client_rounds in 2 $((rounds + 2)); do
     game[$client_rounds]=$address
 done
 
-# A round at 640x360: log in, create a role and enter (the clicks repeat while the loads go on), open and close the
-# bag, the character panel and the journal, and leave.
+# A round: log in, create a role and enter, open and close the bag, the character panel and the journal, and leave.
+# Each step waits for the screen that it taps, so however long a load takes, every round plays the same and ends on the
+# login screen; the last one waits there a moment and quits. A tap that the screen may not take yet (the launch view
+# lies over the login for a while) repeats until its screen is gone. The role creation shows a profession at random:
+# each round shows all three in turn and takes the ranger, so that each draws the same figures.
 replay() {
     for ((round = 0; round < $1; ++round)); do
-        local start=$((round * 640))
-        for ((frame = 20; frame <= 180; frame += 20)); do
-            echo "$((start + frame)) click 320 80"
-            echo "$((start + frame + 10)) click 510 145"
-        done
-        printf '%s\n' "$((start + 260)) click 527 22" "$((start + 310)) click 605 283" \
-            "$((start + 340)) click 457 22" "$((start + 390)) click 320 71" \
-            "$((start + 420)) click 387 22" "$((start + 470)) click 523 203" "$((start + 520)) click 40 338"
+        local start=$((round * 800))
+        for ((frame = 10; frame <= 200; frame += 10)); do echo "$((start + frame)) click @Account/LogIn"; done
+        printf '%s\n' "$((start + 210)) wait @Create/Confirm" "$((start + 220)) click @Create/21" \
+            "$((start + 240)) click @Create/31" "$((start + 260)) click @Create/11" \
+            "$((start + 280)) click @Create/Confirm" "$((start + 281)) wait @Roles/Play"
+        for ((frame = 290; frame <= 390; frame += 20)); do echo "$((start + frame)) click @Roles/Play"; done
+        printf '%s\n' "$((start + 400)) wait @MainPanel/Leave" \
+            "$((start + 440)) click @MainPanel/Bag" "$((start + 441)) wait @InventoryPanel/Window/Close" \
+            "$((start + 480)) click @InventoryPanel/Window/Close" \
+            "$((start + 520)) click @MainPanel/Hero" "$((start + 521)) wait @CharacterPanel/Window/Close" \
+            "$((start + 560)) click @CharacterPanel/Window/Close" \
+            "$((start + 600)) click @MainPanel/Journal" "$((start + 601)) wait @JournalPanel/Window/Accept" \
+            "$((start + 640)) click @JournalPanel/Window/Accept" \
+            "$((start + 700)) click @MainPanel/Leave" "$((start + 701)) wait @Account/LogIn"
     done
+    echo "$(($1 * 800 + 60)) quit"
 }
 
 # Starts a client in the background.
 play() {
     replay "$1" > "$work/rounds$1.txt"
-    "${with_script[@]}" "$client" --headless --size 640x360 --input "$work/rounds$1.txt" --frames $(($1 * 640 + 300)) \
+    "${with_script[@]}" "$client" --headless --size 640x360 --input "$work/rounds$1.txt" --frames $(($1 * 4000 + 4000)) \
         --package build/sample/package --home "$work/home$1" --set "DeployUrls=$content" --set "SocketPort=${game[$1]}" --set LogLiveCounts=1 \
         > "$work/log$1" &
     clients+=($!)
 }
+# The counts, once the client has entered the meadow as many times as it has played rounds.
 counts() {
+    local entered
+    entered=$(grep -c "^Entered the meadow" "$work/log$1" || true)
+    if ((entered != $1)); then
+        echo "after $1 rounds: entered the meadow $entered times" >&2
+        return
+    fi
     grep "^Alive at the end" "$work/log$1" | sed "s/^/after $1 rounds: /" || true
 }
 
@@ -57,6 +74,13 @@ wait "${clients[@]}" || true
 counts 2 > "$work/first"
 counts $((rounds + 2)) > "$work/last"
 cat "$work/first" "$work/last"
+# A script that fails in some round is a fault, whatever the counts say.
+for log in "$work/log2" "$work/log$((rounds + 2))"; do
+    if grep -q "^stack traceback" "$log"; then
+        grep -B1 -A4 -m1 "^stack traceback" "$log" >&2
+        exit 1
+    fi
+done
 # Shader programs are compiled for the variants that the frames happened to draw, so their count may differ by a few
 # from run to run; one made again and again grows with the rounds, past that margin.
 alive() { cut -d: -f3- "$1" | sed 's/, [0-9]* shader programs$//'; }

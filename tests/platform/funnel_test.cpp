@@ -86,6 +86,14 @@ TEST_F(FunnelLaunch, EveryStepIsPostedOnceAndInOrderThroughFailuresAndASecondPas
     EXPECT_EQ(posts.size(), events.size() + 4);
 }
 
+TEST_F(FunnelLaunch, TheSettingReportUrlOverrulesTheVersionFiles) {
+    reports.Serve("deployed", {});
+    Settings::Set("ReportUrl", reports.Url("deployed"));
+    SceneLoader::LoadNow("launch");
+    AwaitPosts(3);
+    for (const auto& post : reports.Requests()) EXPECT_EQ(post.path, "/deployed");
+}
+
 }  // namespace
 
 }  // namespace noxa::test

@@ -4,6 +4,8 @@
 The system picks the port, so "{origin}" in the tree's version.json is replaced by that address. That changes what
 the publisher signed, so the server signs the version.json that it serves itself, with the key given (by default the
 sample's test key), through openssl.
+
+It also takes the start-up's reports: each form POSTed to "/report" is answered with success, and printed as a line.
 """
 
 import argparse
@@ -13,6 +15,7 @@ import http.server
 import subprocess
 import tempfile
 import time
+import urllib.parse
 from pathlib import Path
 
 TEST_KEY = Path(__file__).resolve().parents[2] / "sample" / "keys" / "test_signing_key.pem"
@@ -40,6 +43,18 @@ class ContentHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        if self.path != "/report":
+            self.send_error(404)
+            return
+        fields = urllib.parse.parse_qs(body.decode("utf-8", "replace"))
+        print("report:", " ".join(f"{key}={fields[key][0]}" for key in ("event", "tagname") if key in fields),
+              flush=True)
+        self.send_response(200)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
 
     def copyfile(self, source, output):
         while block := source.read(4096):

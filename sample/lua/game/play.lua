@@ -21,6 +21,7 @@ local LANTERN_CHAT = "I will light the lantern! &1 <color=#7fe0a8><href=Join(lan
 local others = {} -- By name.
 local origin      -- The server counts positions from where players enter.
 local stopReports
+local playing -- A table for each stay in the meadow, from `Play.Start` to `Play.Stop`.
 
 local function CastNova()
     LuaHelper.GetResManager():CreateSceneObject("effect/skills", "Nova", function(nova)
@@ -97,8 +98,13 @@ function Play.Start(role, onLeave)
             onLeave()
         end,
     }
+    -- The panel and the plates load while the player may already be leaving: what comes after that is dropped.
+    local this = {}
+    playing = this
     MainPanel.Open(hero, actions, function()
+        if playing ~= this then return end
         NamePlates.Load(Meadow.rig._mainCamera, function()
+            if playing ~= this then return end
             NamePlates.Add(hero, PLATE_HEIGHT, role.name, "Sword")
             Trader.Place()
             GoOnline(role.name)
@@ -108,6 +114,7 @@ end
 
 --- Goes offline, and takes the interface and the other figures away.
 function Play.Stop()
+    playing = nil
     if stopReports then stopReports() end
     stopReports = nil
     Server.Disconnect()

@@ -59,6 +59,8 @@ local function Spread(boxes)
 end
 
 local function Layout()
+    -- The plates' layer goes with the level; the next level's plates load another.
+    if not Alive(hud) then return end
     local camera = hud.GameCamera
     if not Alive(camera) then return end
     local up = camera.transform.up

@@ -4,6 +4,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/core/text.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -43,6 +44,8 @@ private:
         if (action == "gyro") return Add(GyroscopeEvent{Vector3{Number(), Number(), Number()}});
         if (action == "lowmemory") return m_Entries.push_back({m_Frame, Replay::LowMemory{}});
         if (action == "turn") return Turn();
+        if (action == "wait") return Wait();
+        if (action == "quit") return m_Entries.push_back({m_Frame, Replay::Quit{}});
         throw Error(Format("\"{0}\" is not an action", action));
     }
 
@@ -69,9 +72,15 @@ private:
     void Turn() {
         using enum ScreenOrientation;
         m_Entries.push_back({m_Frame, Replay::Turn{OneOf<ScreenOrientation>({{"Portrait", Portrait},
-                                                                              {"PortraitUpsideDown", PortraitUpsideDown},
-                                                                              {"LandscapeLeft", LandscapeLeft},
-                                                                              {"LandscapeRight", LandscapeRight}})}});
+                                                                             {"PortraitUpsideDown", PortraitUpsideDown},
+                                                                             {"LandscapeLeft", LandscapeLeft},
+                                                                             {"LandscapeRight", LandscapeRight}})}});
+    }
+
+    void Wait() {
+        const std::string_view word = Word();
+        if (!word.starts_with('@') || word.size() == 1) throw Error("\"wait\" needs \"@\" and the path of an element");
+        m_Entries.push_back({m_Frame, Replay::Wait{std::string(word.substr(1))}});
     }
 
     void Finger() {
@@ -189,7 +198,6 @@ private:
     std::vector<Replay::Place> m_Places;
     bool m_Found = false;  // Some place of the line is found at play time.
     int m_Frame = 0;
-
 };
 
 /// The screen's pixels of a line's places, or an empty list when an element is not there.
@@ -198,7 +206,8 @@ std::vector<Vector2> FindPlaces(const Replay::Line& line, const Replay::ElementL
     std::vector<Vector2> found;
     for (const Replay::Place& place : line.places) {
         if (place.kinds[0] == Element) {
-            const std::optional<Vector2> point = locateElement ? locateElement(place.element, place.value) : std::nullopt;
+            const std::optional<Vector2> point =
+                locateElement ? locateElement(place.element, place.value) : std::nullopt;
             if (!point) return {};
             found.push_back(*point);
             continue;
@@ -257,15 +266,26 @@ void Replay::Play(ElementLocator locateElement) const {
         if (!copy) copy = std::make_shared<Line>(Line{entry.line->places, std::nullopt});
         entry.line = copy;
     }
+    // A wait holds the replay's own count of frames, so the lines after it keep their distances from it.
     auto postNextFrame = [entries = std::move(entries), locateElement = std::move(locateElement), next = size_t{0},
-                          framesBefore = Time::FrameCount()]() mutable {
-        const int frame = Time::FrameCount() - framesBefore + 1;
+                          framesBefore = Time::FrameCount(), framesHeld = 0,
+                          waiting = static_cast<const Entry*>(nullptr)]() mutable {
+        const int frame = Time::FrameCount() - framesBefore + 1 - framesHeld;
         for (; next < entries.size() && entries[next].frame <= frame; ++next) {
             Entry& entry = entries[next];
             if (auto* event = std::get_if<InputEvent>(&entry.event)) {
                 if (PutInPlace(*event, entry, locateElement)) Input::Post(*event);
             } else if (const auto* turn = std::get_if<Turn>(&entry.event)) {
                 Screen::SetOrientation(turn->orientation);
+            } else if (const auto* wait = std::get_if<Wait>(&entry.event)) {
+                if (!locateElement || !locateElement(wait->element, {0.5f, 0.5f})) {
+                    // Said once, so that a replay that waits for good shows where.
+                    if (std::exchange(waiting, &entry) != &entry) Log::Info("The replay waits for @{0}", wait->element);
+                    ++framesHeld;
+                    return;
+                }
+            } else if (std::holds_alternative<Quit>(entry.event)) {
+                Application::Quit();
             } else {
                 Application::LowMemory().Fire();
             }

@@ -18,7 +18,9 @@ namespace noxa {
 /// A place is given in pixels, in fractions of the screen ("50% 25%") or by the interface element under it
 /// ("@MainPanel/Bag" for its centre, "@Journal/Story:0.9,0.2" for a point at those fractions of its rectangle from
 /// its bottom left), so that one replay plays on screens of any shape. Places are found in the frame in which the
-/// line's first event is posted, and a line whose element is not on the screen then is skipped whole.
+/// line's first event is posted, and a line whose element is not on the screen then is skipped whole. A "wait" for an
+/// element holds the replay until it is there, so that what follows a load begins when the load is done, however
+/// long it took.
 class Replay {
 public:
     /// The point of an active element at fractions `within` its rectangle, on the screen, by its path
@@ -28,8 +30,8 @@ public:
     /// Throws `Error` with `source` and the number of the first bad line.
     static Replay Parse(std::string_view text, std::string_view source);
 
-    /// Posts the events as their frames come; the next frame is frame 1. Without a locator, a line that names an
-    /// element is skipped.
+    /// Posts the events as their frames come; the next frame is frame 1. Without a locator, a wait holds for good and a
+    /// line that names an element is skipped.
     void Play(ElementLocator locateElement = {}) const;
 
     /// What the platform says when memory runs short (`Application::LowMemory`).
@@ -38,6 +40,12 @@ public:
     struct Turn {
         ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     };
+    /// The replay holds, and the frames of the lines after it wait as long, until the element is on the screen.
+    struct Wait {
+        std::string element;
+    };
+    /// The run ends normally (`Application::Quit`).
+    struct Quit {};
 
     /// Where a line points: pixels, fractions of the screen's sides or an element's centre.
     struct Place {
@@ -54,7 +62,7 @@ public:
 
     struct Entry {
         int frame = 0;
-        std::variant<InputEvent, LowMemory, Turn> event;
+        std::variant<InputEvent, LowMemory, Turn, Wait, Quit> event;
         /// The events of a line that has places: a position is `along` the way from its first place to its last.
         std::shared_ptr<Line> line;
         float along = 0;

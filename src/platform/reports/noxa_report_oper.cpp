@@ -6,6 +6,7 @@
 #include "engine/core/waits.h"
 #include "engine/gfx/device/graphics_info.h"
 #include "engine/os/environment.h"
+#include "engine/os/settings.h"
 #include "engine/os/web/web_request.h"
 #include "engine/scene/scene_object.h"
 #include "framework/util/util.h"
@@ -130,8 +131,14 @@ bool NoxaReportOper::ISSupportASTC() {
 void NoxaReportOper::OnReportPoint(REPORT_POINT type, float fvalue) {
     if (type == UpdateResProgress) return ReportUpdateProgress(fvalue);
     if (type == EndLoadClientVersion) {
+        // The setting "ReportUrl" overrules the record's, as "DeployUrls" does, for a server whose port is picked
+        // when it starts.
         const auto& version = GP_Launcher::Instance().OldVersionData();
-        Init(version ? version->ReportUrl() : "", version ? version->ChannelId() : "");
+        const auto deployed = Settings::Find("ReportUrl");
+        Init(deployed  ? std::string(*deployed)
+             : version ? version->ReportUrl()
+                       : "",
+             version ? version->ChannelId() : "");
     }
 
     const PointReport* report = std::ranges::find(kPointReports, type, &PointReport::point);

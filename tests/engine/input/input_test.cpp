@@ -106,6 +106,23 @@ TEST_F(InputTest, AReplayFindsFractionsOfTheScreenAndElementsWhenTheLineBegins) 
         << "the line of an element that is not there is skipped whole";
 }
 
+TEST_F(InputTest, AReplayWaitsForAnElementAndThenKeepsItsDistancesAndQuits) {
+    bool shown = false;
+    const auto locate = [&](std::string_view path, Vector2) -> std::optional<Vector2> {
+        if (path == "Panel/Start" && shown) return Vector2(30, 40);
+        return std::nullopt;
+    };
+    Replay::Parse("1 click 10 10\n2 wait @Panel/Start\n4 click @Panel/Start\n6 quit", "test").Play(locate);
+    std::vector<int> taps;
+    for (int frame = 1; frame <= 14 && !Application::QuitRequested(); ++frame) {
+        if (frame == 6) shown = true;  // Seen as frame 6 ends, so the replay counts on from frame 7.
+        Step();
+        if (Input::GetMouseButtonDown(0)) taps.push_back(frame);
+        if (Application::QuitRequested()) taps.push_back(-frame);
+    }
+    EXPECT_THAT(taps, ElementsAre(1, 9, -10)) << "the lines after the wait keep their distances from it";
+}
+
 TEST_F(InputTest, AReplayTurnsThePhone) {
     Screen::SetResolution(400, 200);
     Replay::Parse("2 turn LandscapeRight\n4 turn Portrait", "test").Play();
@@ -120,7 +137,7 @@ TEST_F(InputTest, AReplayTurnsThePhone) {
 TEST_F(InputTest, ABadReplayLineIsNamed) {
     for (const char* line :
          {"0 move 1 1", "1 jump", "1 move 1", "1 move 1 x", "1 key Nope", "1 click 1 1 fourth", "1 wheel 1 2",
-          "1 click @", "1 click @A:1", "1 click 5% x%", "1 turn Sideways"}) {
+          "1 click @", "1 click @A:1", "1 click 5% x%", "1 turn Sideways", "1 wait Panel", "1 wait @", "1 quit now"}) {
         EXPECT_THAT([&] { Replay::Parse(std::string("\n") + line, "tour"); },
                     ThrowsMessage<Error>(StartsWith("tour, line 2: ")))
             << line;
