@@ -48,7 +48,7 @@ for ((i = 1; i < $#; ++i)); do
     esac
 done
 if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
-    options+=(--headless --size 640x360 --input "$tour" --frames 1250 --screenshot "$screenshot")
+    options+=(--headless --size 640x360 --fixed-step --input "$tour" --frames 1250 --screenshot "$screenshot")
     echo "There is no display: playing the tour of $tour without one. Its last frame goes to $screenshot."
 else
     [[ $tour == tests/e2e/tour.txt ]] || echo "Playing the tour of $tour."

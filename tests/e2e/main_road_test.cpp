@@ -371,6 +371,25 @@ TEST_F(TourWithAndWithout, TheFirstLoginScreenShowsTheEntranceAndEachProfessionI
     EXPECT_TRUE(coat.b > coat.r + 40) << testing::PrintToString(coat);
 }
 
+TEST_F(TourWithAndWithout, EndsWithTheHeroInTheOpenBesideTheVillageUnderTheInterface) {
+    gamePort = gameServer.ReadLine(kProgramTimeout).value();
+    // The last frame, which is the picture that the tour leaves.
+    const Picture last = Shots(SourcePath("build/sample/package"), {1250})[0];
+    const auto count = [&](int left, int bottom, int right, int top, auto&& is) {
+        int found = 0;
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) found += is(last.At(x, y));
+        }
+        return found;
+    };
+    // The hero, whom the camera follows, in the middle: the warden's blue coat, not a pine's needles.
+    EXPECT_GT(count(290, 110, 350, 200, [](Color32 p) { return p.b > p.r + 50 && p.b > p.g + 20; }), 250);
+    // The cottages' red roofs, above the ground.
+    EXPECT_GT(count(0, 200, 640, 360, [](Color32 p) { return p.r > p.g + 60 && p.r > p.b + 60; }), 800);
+    // The interface: the buttons along the bottom.
+    EXPECT_GT(count(290, 5, 640, 40, [](Color32 p) { return p.g > p.r + 60 && p.b > p.r + 20; }), 1000);
+}
+
 TEST_F(TourWithAndWithout, EnteringTheMeadowShowsNoWorldWithoutItsGround) {
     gamePort = gameServer.ReadLine(kProgramTimeout).value();
     // From the tap on "Enter the game" until the meadow stands: the lower third of the screen never shows the sky.
@@ -440,6 +459,19 @@ TEST_F(TourWithAndWithout, EachQualityLevelOfTheHeroPanelDrawsTheMeadowItsOwnWay
     // How many pixels Middle changes depends on the view at that frame; a level that changed nothing would give none.
     EXPECT_GT(Changed(high, middle), 200);
     EXPECT_GT(Changed(middle, low), 600);
+    // Only the world is coarser: the white letters of the names above the hero are as crisp at Low as at High.
+    const auto letters = [](const Picture& shot) {
+        int count = 0;
+        for (int y = 210; y < 260; ++y) {
+            for (int x = 300; x < 360; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                count += std::min({pixel.r, pixel.g, pixel.b}) > 200;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(letters(high), 60);
+    EXPECT_GT(letters(low), letters(high) * 3 / 4) << letters(low) << " " << letters(high);
 }
 
 /// The shapes of screen that the sample meets besides 16:9, small: a tall phone with a notch of 45 pixels at its
@@ -520,6 +552,73 @@ TEST_F(OtherScreens, OnATallPhoneTheLaunchersSunIsRound) {
     ASSERT_GT(top - bottom, 40) << "no sun";
     const float aspect = float(right - left + 1) / float(top - bottom + 1);
     EXPECT_NEAR(aspect, 1, 0.1) << right - left + 1 << "x" << top - bottom + 1;
+}
+
+TEST_F(OtherScreens, OnATallPhoneTheLoginsCaptionIsWholeBelowTheTopOfTheScreen) {
+    // The warden chosen on the role screen: the caption's dark box stands at the top, in the middle, with the
+    // entrance's sky above it. Scaled by the screen's width alone it would reach past the top.
+    const Picture login = Shots({{package, 90, SourcePath("tests/e2e/tour.txt"), "720x324"}})[0];
+    const auto inBox = [&](int y) {
+        const Color32 pixel = login.At(login.width / 2, y);
+        return pixel.b < 110 && pixel.b > pixel.r + 20 && pixel.r < 90;
+    };
+    int rows = 0, highest = -1;
+    for (int y = login.height * 3 / 4; y < login.height; ++y) {
+        if (inBox(y)) ++rows, highest = y;
+    }
+    EXPECT_GE(rows, 18) << "the caption's box";
+    EXPECT_LT(highest, login.height - 4) << "the sky shows above the caption";
+}
+
+TEST_F(OtherScreens, OnATallPhoneTheLaunchViewsMoonIsRound) {
+    // The launch view before the login, at a tall phone's shape and at a tablet's: its background is cropped to the
+    // screen rather than stretched, so the moon, right of the middle, is as wide as it is high.
+    const std::deque<Picture> shots = Shots({{package, 50, SourcePath("tests/e2e/tour.txt"), "720x324"},
+                                             {package, 50, SourcePath("tests/e2e/tour.txt"), "512x384"}});
+    for (const Picture& shot : shots) {
+        int left = shot.width, right = -1, bottom = shot.height, top = -1;
+        for (int y = shot.height / 4; y < shot.height * 3 / 4; ++y) {
+            for (int x = shot.width / 2; x < shot.width * 17 / 20; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                // The moon's pale blue, which neither the purple sky nor the mountains have.
+                if (pixel.g >= pixel.r && pixel.b > pixel.g + 20 && pixel.b > 140) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    bottom = std::min(bottom, y), top = std::max(top, y);
+                }
+            }
+        }
+        ASSERT_GT(top - bottom, 30) << "no moon at " << shot.width << "x" << shot.height;
+        const float aspect = float(right - left + 1) / float(top - bottom + 1);
+        EXPECT_NEAR(aspect, 1, 0.1) << right - left + 1 << "x" << top - bottom + 1 << " at " << shot.width << "x"
+                                    << shot.height;
+    }
+}
+
+TEST_F(OtherScreens, OnATallPhoneTheFlyingChatStaysClearOfTheMinimap) {
+    // The server's welcome flies in from the right at the height of the minimap, at the top right, and passes
+    // beside it. Its white letters show left of the map and nowhere on it but for the hero's own white mark, in the
+    // map's middle (the villagers' marks are yellow).
+    const std::string tour = SourcePath("tests/e2e/tour.txt");
+    const std::deque<Picture> shots = Shots({{package, 200, tour, "720x324"}, {package, 215, tour, "720x324"}});
+    for (const Picture& shot : shots) {
+        const float scale = Scale(shot);
+        // The map: 160 units square, 15 from the corner; the hero's mark within 20 of its middle.
+        const int left = shot.width - int(175 * scale), bottom = shot.height - int(175 * scale);
+        const int right = shot.width - int(15 * scale), top = shot.height - int(15 * scale);
+        const int middleX = shot.width - int(95 * scale), middleY = shot.height - int(95 * scale);
+        const int mark = int(20 * scale);
+        int onMap = 0, beside = 0;
+        for (int y = bottom + 2; y < top - 2; ++y) {
+            for (int x = shot.width / 2; x < right - 2; ++x) {
+                const Color32 pixel = shot.At(x, y);
+                if (pixel.r < 200 || pixel.g < 200 || pixel.b < 200 || std::abs(pixel.r - pixel.b) >= 30) continue;
+                if (x < left - 2) ++beside;
+                else if (x > left + 2 && (std::abs(x - middleX) > mark || std::abs(y - middleY) > mark)) ++onMap;
+            }
+        }
+        EXPECT_GT(beside, 20) << "no welcome";
+        EXPECT_EQ(onMap, 0) << "the chat crosses the map";
+    }
 }
 
 TEST_F(OtherScreens, AnUprightPhoneShowsTheGameTurnedAndPlatesThatWouldCoverEachOtherStandOneAboveTheOther) {

@@ -15,7 +15,7 @@ import sys
 from pathlib import Path
 
 from make_launcher_art import mix, rgb, write_png
-from make_meadow import Gltf, lathe, normal_of, write_footstep, write_ranger
+from make_meadow import Gltf, lathe, normal_of, write_figure, write_footstep
 
 SIZE, CHUNKS, CELLS, TOP = 96, 3, 16, 16
 STEP = SIZE // CHUNKS // CELLS
@@ -25,6 +25,7 @@ CHUNK_GROUND = "Ground"
 # low ahead, in view, so that its flare shows.
 SUN = (-0.42, 0.74, -0.52)
 COTTAGES = ((39, 57), (60, 63))
+CHIMNEY = (1.2, 2.9, 0.3)  # Where it stands on its cottage, which streams it in as a piece of its own.
 BLOCKING_BOXES = {"cottage": ([0, 1.85, 0], [5.3, 5.7, 5.3]), "pine": ([0, 3.2, 0], [2.6, 6.4, 2.6]),
                   "oak": ([0, 2.7, 0], [3.2, 4.4, 3.2])}
 POND = (41, 47, 5)  # Its middle, and about where its shore lies.
@@ -141,6 +142,11 @@ def write_props(folder):
         # The camera fades what stands between it and the hero, and the sun's flare fades behind it; both find it by
         # its box.
         box = BLOCKING_BOXES.get(name)
+        if name == "chimney":
+            # The camera fades each object that its sight line crosses by that object's own box: the chimney's is its
+            # cottage's, so that the two fade as one.
+            center, size = BLOCKING_BOXES["cottage"]
+            box = ([round(c - offset, 2) for c, offset in zip(center, CHIMNEY)], size)
         blocks = [{"type": "BoxCollider", "center": box[0], "size": box[1]}] if box else []
         # One object of a material follows the quality's shader tier, and takes the shared material with it.
         blocks += [{"type": "AutoChangeMaterial"}] if name == "cottage" else []
@@ -286,7 +292,7 @@ def streamer_component(props):
         add(layer, name, [x, y + 2, z, 5 if layer == 1 else 3],
             [["m_LocalPosition", f"{x},{y},{z}"], ["m_LocalScale", f"{scale},{scale},{scale}"]])
         if name == "cottage":
-            add(layer, "chimney", pieces[-1]["spheres"][0], [["m_LocalPosition", "1.2,2.9,0.3"]],
+            add(layer, "chimney", pieces[-1]["spheres"][0], [["m_LocalPosition", ",".join(map(str, CHIMNEY))]],
                 virtualParent={"pieceIndex": len(pieces) - 1})
 
     x, z, _ = SHRINE
@@ -354,7 +360,7 @@ def main():
     for name in (PROPS, "scene/meadow", "actor/player"):
         (bundles / name).mkdir(parents=True, exist_ok=True)
     write_level(bundles, chance)
-    write_ranger(bundles / "actor/player")
+    write_figure(bundles / "actor/player", "ranger")
     # In the game the figure is drawn with the actor shader, by the material asset that stands beside it.
     settings = bundles / "actor/player/ranger.gltf.json"
     settings.write_text(json.dumps({"materials": {"ranger": "ranger_skin"}, **json.loads(settings.read_text())}))

@@ -20,36 +20,41 @@ local stopLayout
 local function Alive(object) return object ~= nil and Engine.IsAlive(object) end
 
 -- The plate's rectangle on the screen when it stands over its node: the layout's column grows up from that point.
-local function Box(camera, up, plate, place)
+-- `unit` is the pixels per unit of the layout, which the plate keeps at every depth.
+local function Box(camera, unit, plate, place)
     local anchor = place.node.position + Vector3.New(0, place.height, 0)
     local at = camera:WorldToScreenPoint(anchor)
     if at.z <= 0 then return nil end -- Behind the camera.
-    local size = plate:GetComponent("HudLayout").bounds.extents
+    local size = place.layout.bounds.extents
     if size.x <= 0 then return nil end -- Not laid out yet.
-    -- Pixels per unit of the layout: the plate keeps this at every depth.
-    local unit = camera:WorldToScreenPoint(anchor + up * (SCALE * at.z)).y - at.y
     return {plate = plate, place = place, anchor = anchor, depth = at.z, unit = unit,
             left = at.x - size.x * unit, right = at.x + size.x * unit,
             bottom = at.y, top = at.y + (2 * size.y + GAP) * unit}
 end
 
-local function Overlap(a, b)
-    return a.left < b.right and b.left < a.right and a.bottom < b.top and b.bottom < a.top
-end
-
--- Lifts each plate, from the lowest up, above any of those placed below it that it would cover.
+-- Lifts each plate, from the lowest up, above any of those placed below it that it would cover. A plate only rises,
+-- so only those placed below it that share some of its columns can ever be in its way.
 local function Spread(boxes)
     table.sort(boxes, function(a, b)
         if a.bottom ~= b.bottom then return a.bottom < b.bottom end
         return a.depth < b.depth
     end)
+    local inTheWay = {}
     for i, box in ipairs(boxes) do
+        local count = 0
+        for j = 1, i - 1 do
+            local below = boxes[j]
+            if box.left < below.right and below.left < box.right then
+                count = count + 1
+                inTheWay[count] = below
+            end
+        end
         local moved = true
         while moved do
             moved = false
-            for j = 1, i - 1 do
-                local below = boxes[j]
-                if Overlap(box, below) then
+            for k = 1, count do
+                local below = inTheWay[k]
+                if box.bottom < below.top and below.bottom < box.top then
                     box.top, box.bottom = box.top + below.top - box.bottom, below.top
                     moved = true
                 end
@@ -63,13 +68,17 @@ local function Layout()
     if not Alive(hud) then return end
     local camera = hud.GameCamera
     if not Alive(camera) then return end
-    local up = camera.transform.up
+    local eye = camera.transform
+    local up = eye.up
+    -- The same for every plate, since a plate grows with its depth as the view shrinks with it.
+    local ahead = eye.position + eye.forward
+    local unit = camera:WorldToScreenPoint(ahead + up * SCALE).y - camera:WorldToScreenPoint(ahead).y
     local boxes = {}
     for plate, place in pairs(plates) do
         if not Alive(plate) or not Alive(place.node) then
             plates[plate] = nil
         else
-            local box = Box(camera, up, plate, place)
+            local box = Box(camera, unit, plate, place)
             if box then
                 box.start = box.bottom
                 boxes[#boxes + 1] = box
@@ -80,7 +89,12 @@ local function Layout()
     for _, box in ipairs(boxes) do
         -- From pixels back to the world, at the plate's depth.
         local lift = (box.bottom - box.start) / box.unit * SCALE * box.depth
-        box.plate:SetBindInfo(box.place.node, Vector3.New(0, box.place.height, 0) + up * lift)
+        local place = box.place
+        -- Most plates stand where `Add` put them: only those lifted, or let down just now, are placed anew.
+        if lift ~= 0 or place.lifted then
+            box.plate:SetBindInfo(place.node, Vector3.New(0, place.height, 0) + up * lift)
+            place.lifted = lift ~= 0
+        end
     end
 end
 
@@ -104,7 +118,7 @@ function NamePlates.Add(node, height, name, icon)
     plate.transform:Find("Row/Name"):GetComponent("HudTextMesh").text = name
     plate.transform:Find("Row/Icon"):GetComponent("HudImageMesh").imageId = "Item_" .. icon .. "@uires/item"
     NamePlates.SetHealth(plate, 1)
-    plates[plate] = {node = node, height = height}
+    plates[plate] = {node = node, height = height, layout = plate:GetComponent("HudLayout")}
     return plate
 end
 

@@ -89,10 +89,20 @@ bool UIRenderTextureRenderer::InView() {
     m_InViewDirty = false;
     m_LastPosition = position;
 
-    const Vector2 middle(scaler->GetTransform().Position());
-    const Vector2 half = scaler->referenceResolution * Vector2(scaler->GetTransform().LossyScale()) / 2.f;
+    // The canvas's own rectangle, which covers the screen: on a screen of another shape than the reference
+    // resolution, a scaler that expands makes the canvas larger than that resolution, and an image near its edge is
+    // still in view.
+    Rect canvas;
+    if (const auto* area = scaler->Owner().GetComponent<RectTransform>()) {
+        const std::array<Vector3, 4> corners = area->WorldCorners();
+        canvas = Rect::MinMax(corners[0], corners[2]);
+    } else {
+        const Vector2 middle(scaler->GetTransform().Position());
+        const Vector2 half = scaler->referenceResolution * Vector2(scaler->GetTransform().LossyScale()) / 2.f;
+        canvas = Rect::MinMax(middle - half, middle + half);
+    }
     const std::array<Vector3, 4> corners = GetRectTransform().WorldCorners();
-    m_InView = Rect::MinMax(middle - half, middle + half).Overlaps(Rect::MinMax(corners[0], corners[2]));
+    m_InView = canvas.Overlaps(Rect::MinMax(corners[0], corners[2]));
     return m_InView;
 }
 

@@ -49,7 +49,7 @@ public:
 
     /// That of the canvas scaler above it, as first read; -1 while there is none.
     float ScaleFactor();
-    /// Whether it overlaps the scaler's reference rectangle.
+    /// Whether it overlaps the rectangle of the canvas that its scaler stands on, which covers the screen.
     bool InView();
     SceneObject* RenderTargetNode() const { return m_Node.Get(); }
 

@@ -42,6 +42,8 @@ void HudBase::Bind(Ref<Transform> parent, Vector3 localPosition, Quaternion loca
 }
 
 void HudBase::SetBindInfo(Ref<Transform> node, Vector3 offset) {
+    // Scripts that lay a crowd out set every marker's again in every frame, mostly to what it was.
+    if (node == m_BindNode && offset == m_BindOffset) return;
     m_BindNode = std::move(node);
     m_BindOffset = offset;
     m_PlacedFrom = {};

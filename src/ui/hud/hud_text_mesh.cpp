@@ -1,11 +1,17 @@
 #include "ui/hud/hud_text_mesh.h"
 
+#include "engine/core/service.h"
 #include "engine/core/text.h"
 #include "engine/gfx/renderers/mesh_renderer.h"
 #include "engine/gfx/resources/mesh.h"
 #include "engine/gui/text/font.h"
 
 namespace noxa {
+namespace {
+
+struct ScratchBlock : PropertyBlock {};
+
+}  // namespace
 
 void HudTextMesh::Describe(TypeBuilder<HudTextMesh>& type) {
     DescribeShape<&HudTextMesh::m_Font>(type, "font");
@@ -30,8 +36,15 @@ void HudTextMesh::UpdateDirty() {
     // All glyphs first, since making room for one may move the others.
     if (m_Font->IsDynamic()) m_Font->RequestCharacters(GetText(), m_FontSize);
     Build(GetMesh()->Edit());
-    if (MeshRenderer* renderer = GetMeshRenderer(); renderer && !renderer->SharedMaterial()) {
-        renderer->SetSharedMaterial(m_Font->GetMaterial());
+    MeshRenderer* renderer = GetMeshRenderer();
+    if (!renderer) return;
+    if (!renderer->SharedMaterial()) renderer->SetSharedMaterial(m_Font->GetMaterial());
+    // A material of the template's own, such as the one the rest of a plate draws with, is given the glyphs.
+    if (renderer->SharedMaterial() != &m_Font->GetMaterial()) {
+        PropertyBlock& block = Service<ScratchBlock>();
+        renderer->GetPropertyBlock(block);
+        block.SetTexture(shader_ids::kMainTex, m_Font->GetTexture());
+        renderer->SetPropertyBlock(block);
     }
 }
 

@@ -6,8 +6,9 @@ namespace noxa {
 
 class Font;
 
-/// One line of text, centred on its object, with a shadow on all four sides. The renderer's material must draw the
-/// font's texture; a renderer without one gets the font's own. A change does not make the layout above it dirty.
+/// One line of text, centred on its object, with a shadow on all four sides. A renderer without a material gets the
+/// font's own; one with another gets the font's texture as "_MainTex" in its property block, so that a marker can
+/// draw its text with the depth test and queue of its other parts. A change does not make the layout above it dirty.
 class HudTextMesh final : public HudMeshBase {
 public:
     static void Describe(TypeBuilder<HudTextMesh>& type);

@@ -228,6 +228,24 @@ TEST_F(Pipeline, AFeatureCanSendTheLastOverlayToTheBackBufferAtFullResolution) {
     EXPECT_THAT(Seen({0.1f, 0}), IsColor(0, 0, 255));
 }
 
+TEST_F(Pipeline, InterfaceLayersGoOnAfterPostProcessingAtTheFullSizeWhateverTheWorldsScale) {
+    Picture inverse(4, 2);
+    for (int cell = 0; cell < 8; ++cell)
+        inverse.At(cell % 4, cell / 4) =
+            Color32::From({cell % 2 ? 0.f : 1.f, cell / 4 ? 0.f : 1.f, cell & 2 ? 0.f : 1.f});
+    AddVolume().Add<ColorLookup>().texture.Override(Create<Texture2D>(inverse));
+    camera.Data().interfaceLayers = LayerMask::OfLayer(6);
+    camera.backgroundColor = kBlue;
+    AddQuad(MaterialOf("Unlit", kGreen), {0, 0, 1});
+    // Far smaller than a pixel of the scaled world, and not graded.
+    AddQuad(MaterialOf("UI", kRed), {}, 1 / 16.f).Owner().SetLayer(6);
+    for (const float scale : {1.f, 0.125f}) {
+        settings.renderScale = scale;
+        EXPECT_THAT(Draw(), IsColor(255, 0, 0)) << scale;
+        EXPECT_THAT(Seen({0.2f, 0}), IsColor(255, 0, 255)) << scale << ": the graded wall";
+    }
+}
+
 TEST_F(Pipeline, TransparentsCanReadTheDepthAndColourOfTheOpaques) {
     camera.farClipPlane = 20;
     camera.depthTextureMode = DepthTextureMode::Depth;

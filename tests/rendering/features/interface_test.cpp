@@ -146,6 +146,19 @@ TEST_F(ModelTextureTest, EachImageShowsItsOwnModelOverWhatIsBehindIt) {
     EXPECT_EQ(AddView({}).RenderTargetNode(), node);
 }
 
+TEST_F(ModelTextureTest, AnImageBeyondTheReferenceResolutionIsDrawnWhileItIsOnTheScreen) {
+    // A narrower reference than the screen, as a tall phone's is beside a 16:9 design: the canvas expands to the
+    // screen, and an image at its right edge lies outside the reference's middle rectangle but on the screen.
+    auto& scaler = canvas.Owner().AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+    scaler.referenceResolution = {32, 64};
+    auto& edge = AddView({50, 0, 14, 64});
+    edge.SetModel(model.Owner());
+    Step(2);
+    EXPECT_THAT(PixelAt(57, 32), IsColor(255, 0, 0, 20));
+}
+
 TEST_F(ModelTextureTest, AnImageWithoutAScalerOrWithoutPixelsIsPassedOver) {
     auto& view = AddView({8, 8, 0.5f, 32});
     view.SetModel(model.Owner());

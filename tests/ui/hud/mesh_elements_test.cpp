@@ -1,5 +1,7 @@
 #include "engine/gfx/renderers/mesh_renderer.h"
 #include "engine/gfx/resources/mesh.h"
+#include "engine/gfx/resources/primitives.h"
+#include "engine/gfx/shading/built_in_shaders.h"
 #include "engine/gfx/resources/sprite.h"
 #include "engine/gui/text/font.h"
 #include "engine/gui/text/world_sdf_text.h"
@@ -97,6 +99,33 @@ TEST_F(MeshElementsTest, TheSamplesNamePlateHidesInItsFirstFrameKeepsItsSizeAndI
     EXPECT_NEAR(far.height, near.height, 1);
     EXPECT_GT(far.x, near.x + 100);
     EXPECT_TRUE(Eval<bool>("plate:RemoveSelf() or NamePlates.Add(node, 0, 'Wolf', 'Herb') == plate"));
+}
+
+TEST_F(MeshElementsTest, TheSamplesNamePlateIsDrawnWholeOverTheSceneryInFrontOfIt) {
+    AppFacade::Instance().AddManager(ManagerName::Resource, *ResourceManager::Instance());
+    Transform& node = SceneObject::Create().GetTransform();
+    node.SetPosition({0, 0, 10});
+    SetGlobal("node", node);
+    SetGlobal("camera", SceneObject::Create().AddComponent<Camera>());
+    // A dark wall, as a tree would stand, between the camera and the figure.
+    SceneObject& wall = CreatePrimitive(Primitive::Cube);
+    wall.GetTransform().SetPosition({0, 0, 5});
+    wall.GetTransform().SetLocalScale({20, 20, 1});
+    Material& dark = Create<Material>(&BuiltInShaders::Get("Builtin/Unlit"));
+    dark.SetMainColor({0.1f, 0.1f, 0.4f});
+    wall.GetComponent<MeshRenderer>()->SetSharedMaterial(dark);
+    LoadScript("name_plates.lua", "NamePlates");
+    RunLua("NamePlates.Load(camera, function() ready = true end)");
+    StepUntil([this] { return Eval<bool>("ready == true"); });
+    RunLua(R"(plate = NamePlates.Add(node, 0, "Rowan", "Sword"))");
+    WaitForItems();
+    KeepScreenshot("name_plate_before_a_wall");
+
+    const int bar = CountPixels([](Color32 pixel) { return pixel.g > 180 && pixel.r < 150 && pixel.b < 130; });
+    const int letters = CountPixels([](Color32 pixel) { return std::min({pixel.r, pixel.g, pixel.b}) > 200; });
+    EXPECT_GT(bar, 200) << bar;
+    EXPECT_GT(letters, 100) << "the bar showed, and its name did not: " << letters;
+    EXPECT_LT(letters, 600) << "a name of white boxes, not of letters";
 }
 
 TEST_F(MeshElementsTest, AnImageFillsFromTheLeftAndBalancesItsRequests) {

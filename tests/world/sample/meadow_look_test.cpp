@@ -248,6 +248,28 @@ TEST_F(MeadowLook, AHeroBehindAFadedCottageIsDrawn) {
     EXPECT_LT(Difference(behind, unculled), 30) << Text(behind) << " " << Text(unculled);
 }
 
+TEST_F(MeadowLook, AFadedCottageFadesItsChimneyWithIt) {
+    Transform& cottage = Find<Transform>("cottage");
+    const Vector3 hero = HeroAt(cottage.Position() + Vector3(0, 0, 5));
+    Look(cottage.Position() + Vector3(0, 5, -9), hero + Vector3(0, 1, 0));
+    Transform* chimney = cottage.Find("chimney");
+    ASSERT_TRUE(chimney);
+    const Vector3 top = chimney->Position() + Vector3(0, 1.5f, 0);
+    const auto seenWithout = [&] {
+        chimney->Owner().SetActive(false);
+        const Color32 seen = Seen(top);
+        chimney->Owner().SetActive(true);
+        return seen;
+    };
+    Step(90);
+    const Color32 faded = Seen(top), fadedWithout = seenWithout();
+    RunLua("Meadow.rig._mainCamera:GetComponent('CameraOcclusionTrans'):SetMaskEnable(false)");
+    Step(90);
+    const Color32 solid = Seen(top), solidWithout = seenWithout();
+    EXPECT_GT(Difference(solid, solidWithout), 30) << "the chimney stands there " << Text(solid);
+    EXPECT_LT(Difference(faded, fadedWithout), 30) << Text(faded) << " " << Text(fadedWithout);
+}
+
 TEST_F(MeadowLook, EachQualityLevelDrawsTheMeadowDifferently) {
     const Vector3 hero = HeroAt({48, 2, 38});
     Look(hero + Vector3(0, 3, -8), hero + Vector3(0, 0, 12));

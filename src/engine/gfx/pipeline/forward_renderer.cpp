@@ -62,9 +62,20 @@ StackTargets::StackTargets(const Camera& base, bool hasOverlays, const PipelineS
     if (given.HasColor() && (!suits || hasOverlays || (options && options->renderPostProcessing))) {
         working = RenderTexture::GetTemporary(wanted);
     }
+    world = working;
+    // Names and bars stay as sharp as the rest of the interface however coarse the world is drawn.
+    const Vector2 full(std::max(RoundToInt(pixels.width), 1), std::max(RoundToInt(pixels.height), 1));
+    const bool scaled = Vector2(wanted.width, wanted.height) != full;
+    if (working != destination && scaled && options && options->renderPostProcessing && options->interfaceLayers != 0) {
+        TargetDescription whole = wanted;
+        whole.width = int(full.x);
+        whole.height = int(full.y);
+        working = RenderTexture::GetTemporary(whole);
+    }
 }
 
 StackTargets::~StackTargets() {
+    if (world != working) RenderTexture::ReleaseTemporary(world.Get());
     if (working != destination) RenderTexture::ReleaseTemporary(working.Get());
 }
 
@@ -93,14 +104,14 @@ void ForwardRenderer::SettleFeatures() {
 
 void ForwardRenderer::Draw(Camera& camera, const StackTargets& targets, bool isOverlay, bool isLast) {
     const CameraData* options = camera.Owner().GetComponent<CameraData>();
-    RenderTexture& working = *targets.working;
+    RenderTexture& working = isOverlay ? *targets.working : *targets.world;
     m_Data.emplace(camera, working.Description(), isOverlay, options && options->renderPostProcessing, isLast);
     const ScopeExit cleanUp([this] { CleanUp(); });
     ++DrawStats::Current().cameras;
 
     m_Context.m_CameraTarget = targets.destination;
-    m_Color = m_Depth = targets.working == targets.destination ? TargetId::CameraTarget() : TargetId(working);
-    if (!isOverlay && !ClearsColor(camera) && targets.working != targets.destination) {
+    m_Color = m_Depth = &working == targets.destination ? TargetId::CameraTarget() : TargetId(working);
+    if (!isOverlay && !ClearsColor(camera) && &working != targets.destination) {
         // It draws over what is there; the part of a destination cannot be brought over, and starts transparent.
         m_Context.SetTarget(working);
         m_Context.Clear(true, Color::clear);
@@ -239,16 +250,32 @@ void ForwardRenderer::DrawFlares() {
 void ForwardRenderer::Finish(const StackTargets& targets) {
     RenderTexture* color = m_Context.ResolveTarget(m_Color);
     const bool interfaceLeft = m_InterfaceTransparents.layers != 0;
+    // The world was drawn smaller than the working picture, which it now fills.
+    const bool enlarged = color && !m_Data->isOverlay && color == targets.world && targets.world != targets.working;
     if (color && m_Data->postProcessing && PostProcessor::HasWork()) {
         if (m_Data->resolveFinalTarget && m_NextPass == m_Passes.size() && targets.destination != color &&
             !interfaceLeft) {
             return m_PostProcessor.Apply(m_Context, *color, *targets.destination, targets.area);
         }
-        RenderTexture& copy =
-            m_Context.GetTemporary(kPostSource, {color->Width(), color->Height(), 0, color->Description().format});
-        m_Context.Blit(*color, copy);
-        m_PostProcessor.Apply(m_Context, copy, *color, RenderContext::kWhole);
-        m_Context.ReleaseTemporary(kPostSource);
+        if (enlarged) {
+            m_PostProcessor.Apply(m_Context, *color, *targets.working, RenderContext::kWhole);
+        } else {
+            RenderTexture& copy = m_Context.GetTemporary(
+                kPostSource, {color->Width(), color->Height(), 0, color->Description().format});
+            m_Context.Blit(*color, copy);
+            m_PostProcessor.Apply(m_Context, copy, *color, RenderContext::kWhole);
+            m_Context.ReleaseTemporary(kPostSource);
+        }
+    } else if (enlarged) {
+        m_Context.Blit(*color, *targets.working);
+    }
+    if (enlarged) {
+        // The rest of the stack goes on at the full size. Nothing of the world's depth comes along.
+        m_Color = m_Depth = TargetId(*targets.working);
+        BindTarget();
+        m_Context.Clear(true, std::nullopt);
+        SetFrameValues(targets.working->Size());
+    } else {
         BindTarget();
     }
     if (interfaceLeft) {

@@ -19,6 +19,10 @@ public:
     Rect area;  ///< The share of the destination that the picture covers.
     /// What the cameras draw into: the destination itself if nothing calls for a picture in between.
     Ref<RenderTexture> working;
+    /// What the base camera draws its world into: the working picture, or a smaller one when the camera draws at a
+    /// lower scale and holds interface layers back until after post-processing. Post-processing then brings the world
+    /// up to the working picture's full size, and the interface and the overlay cameras go on at that size.
+    Ref<RenderTexture> world;
 };
 
 /// Draws one camera at a time: shadows, opaque objects, projectors, sky, transparent objects, flares and

@@ -8,12 +8,19 @@
 #include "engine/gfx/renderers/mesh_queue.h"
 #include "engine/gfx/renderers/mesh_renderer.h"
 #include "engine/gfx/renderers/sorting_layers.h"
+#include "engine/gfx/shading/material.h"
 #include "engine/scene/scene_object.h"
 
 namespace noxa {
 namespace {
 
 const PropertyId kAlphaTestOn("_ALPHATEST_ON");
+
+/// Whether what stands in front can hide it: a material that draws over everything, as a name plate does, stays.
+bool TestsDepth(const Material& material) {
+    const Shader* shader = material.GetShader();
+    return !shader || shader->Source().testsDepth;
+}
 
 /// A signed number as 16 bits that keep its order.
 uint64_t OrderBits(int value) {
@@ -189,11 +196,11 @@ void VisibleSet::AddRenderer(Renderer& renderer, int layer) {
     item.usesLightProbes = renderer.lightProbeUsage != ProbeUsage::Off;
     item.usesReflectionProbes = renderer.reflectionProbeUsage != ProbeUsage::Off;
     item.castsFromBothSides = renderer.shadowCastingMode == ShadowCastingMode::TwoSided;
-    item.occludable = renderer.allowOcclusionWhenDynamic;
     const int lastSubMesh = item.mesh->SubMeshCount() - 1;
     for (int slot = 0; slot < std::ssize(renderer.m_Materials); ++slot) {
         item.material = renderer.m_Materials[slot].Get();
         if (!item.material) continue;
+        item.occludable = renderer.allowOcclusionWhenDynamic && TestsDepth(*item.material);
         item.subMesh = std::min(slot, lastSubMesh);
         item.surplus = slot > lastSubMesh;
         item.properties = renderer.BlockFor(slot);

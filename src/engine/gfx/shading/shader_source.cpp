@@ -120,6 +120,14 @@ public:
         if (m_Source.name.empty()) throw Error("The shader has no #shader line");
         if (m_Source.passes.empty()) throw Error("The shader has no #pass");
         CollectKeywords();
+        m_Source.testsDepth = std::ranges::any_of(m_Source.passes, [](const ShaderPass& pass) {
+            // A test that a material's property chooses may be any.
+            const auto chosen = [](const ShaderPass::StateBinding& binding) {
+                return binding.apply == &SetState<&RenderState::depthTest, Comparison::Always>;
+            };
+            return (pass.state.depthTest != Comparison::Disabled && pass.state.depthTest != Comparison::Always) ||
+                   std::ranges::any_of(pass.stateBindings, chosen);
+        });
         return std::move(m_Source);
     }
 

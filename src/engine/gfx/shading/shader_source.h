@@ -61,6 +61,8 @@ struct ShaderSource {
     /// The names that its conditions test, which are the keywords that it heeds; at most 64.
     std::vector<PropertyId> keywords;
     std::vector<ShaderPass> passes;
+    /// Whether any pass tests depth: one that tests none draws over everything, and nothing can hide it.
+    bool testsDepth = true;
 };
 
 }  // namespace noxa
