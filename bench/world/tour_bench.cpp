@@ -64,6 +64,8 @@ public:
     /// machine nor the driver's waits for its threads count. The driver's threads rasterise meanwhile, and are kept
     /// off the main thread's processor, so that they do not evict its caches either.
     std::vector<double> FrameTimes(int frames) {
+        // The frames of `Populate` have started the pool's threads, which the figures' poses are worked out on, so
+        // that they are placed off the main thread's processor with the driver's.
         const bench::ProcessorOfItsOwn alone;
         DrawStats::timeDriver = true;
         std::vector<double> times;

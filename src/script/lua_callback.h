@@ -23,9 +23,9 @@ public:
     template <std::floating_point... Numbers>
     void operator()(Numbers... numbers) const {
         if (!m_Interpreter) return;
-        const std::array<double, sizeof...(Numbers)> arguments{static_cast<double>(numbers)...};
+        const std::array<Value, sizeof...(Numbers)> arguments{Value(static_cast<double>(numbers))...};
         // No copy of the handle is needed: the interpreter outlives the call, even if the function lets go of it.
-        m_Interpreter->RunWithNumbers(m_Kept, std::span<const double, sizeof...(Numbers)>(arguments));
+        m_Interpreter->Call(m_Kept, arguments, nullptr);
     }
 
     explicit operator bool() const { return static_cast<bool>(m_Function); }

@@ -4,6 +4,7 @@
 #include "engine/core/pool.h"
 #include "engine/core/scope_exit.h"
 #include "engine/core/service.h"
+#include "engine/core/threads.h"
 #include "engine/core/time.h"
 #include "engine/gfx/renderers/renderer.h"
 #include "engine/scene/application.h"
@@ -118,7 +119,11 @@ struct Animator::Frame {
             Guarded(*animator, [&] { began = animator->BeginAdvance(seconds); });
             if (began) stepping.push_back(animator);
         }
-        for (Animator* animator : stepping) Guarded(*animator, [&] { animator->SamplePose(); });
+        // Each samples into its own mixer alone, on the pool, and they are all done before any pose is written.
+        ParallelFor(stepping.size(), [this](size_t index) {
+            Animator& animator = *stepping[index];
+            Guarded(animator, [&] { animator.SamplePose(); });
+        });
         // One that a script disabled since would not have moved on at all: it writes and sends nothing.
         for (Animator* animator : stepping) {
             Guarded(*animator, [&] { animator->FinishAdvance(animator->IsAlive() && animator->m_Enabled); });
@@ -204,11 +209,13 @@ void Animator::FinishAdvance(bool stillWanted) {
 }
 
 void Animator::OnEnable() {
+    ++s_EnabledRevision;
     m_Enabled = true;
     Service<Frame>().enabled.push_back(this);
 }
 
 void Animator::OnDisable() {
+    ++s_EnabledRevision;
     m_Enabled = false;
     std::erase(Service<Frame>().enabled, this);
     if (!Owner().ActiveInHierarchy()) Restart();

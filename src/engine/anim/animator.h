@@ -69,6 +69,9 @@ public:
     /// pose and sends its events.
     void Advance(float seconds);
 
+    /// Changes whenever an animator is enabled or disabled anywhere.
+    static uint32_t EnabledRevision() { return s_EnabledRevision; }
+
     float speed = 1;
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
 
@@ -114,6 +117,8 @@ private:
     bool TakeFirstAllowed(std::span<const AnimatorController::Transition> transitions, bool mayRepeatState);
     void MoveClocks(float seconds);
     bool IsSeen();
+
+    static inline uint32_t s_EnabledRevision = 1;
 
     Ref<AnimatorController> m_Controller;
     std::vector<ParameterValue> m_Parameters;

@@ -1,7 +1,9 @@
 #include "engine/anim/skinned_mesh_renderer.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/pool.h"
 #include "engine/core/service.h"
+#include "engine/core/threads.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 
@@ -52,10 +54,12 @@ void Skin(const MeshData& rest, std::span<const Matrix4> palette, MeshData& pose
 /// The enabled skins, and the frame's step that prepares their poses.
 struct SkinnedMeshRenderer::Skins {
     Skins() {
-        Application::On(Phase::Canvases).Connect([] { PrepareSeenPoses(); });
+        Application::On(Phase::Canvases).Connect([] { PrepareFigures(); });
     }
 
     std::vector<SkinnedMeshRenderer*> enabled;
+    std::vector<std::pair<Animator*, SkinnedMeshRenderer*>> waiting;  // By figure.
+    std::vector<size_t> figures;                                       // Where each figure begins in `waiting`.
 };
 
 void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& type) {
@@ -121,13 +125,63 @@ void SkinnedMeshRenderer::CountMoves() {
     ++m_Moves->moves;
 }
 
-void SkinnedMeshRenderer::PrepareSeenPoses() {
-    for (SkinnedMeshRenderer* skin : Service<Skins>().enabled) {
-        if (skin->IsVisible() && skin->HasSkin() && !skin->StillHolds(skin->m_PaletteSources) &&
-            !skin->StillHolds(skin->m_PreparedSources)) {
-            skin->MakePalette(skin->m_Prepared, skin->m_PreparedSources);
+void SkinnedMeshRenderer::PrepareFigures() {
+    Skins& skins = Service<Skins>();
+    skins.waiting.clear();
+    for (SkinnedMeshRenderer* skin : skins.enabled) {
+        if (!skin->IsVisible() || !skin->HasSkin() || skin->StillHolds(skin->m_PaletteSources) ||
+            skin->StillHolds(skin->m_PreparedSources)) {
+            continue;
         }
+        Animator* figure = skin->Figure();
+        if (!figure) continue;
+        // What the jobs share, or what would tell other skins of a move, is done here: the skin's own placement and
+        // those above the figure are worked out, and the bones are counted.
+        skin->CountMoves();
+        skin->ToLocal();
+        figure->GetTransform().LocalToWorld();
+        skins.waiting.emplace_back(figure, skin);
     }
+    // Which figure comes first matters to nobody: each palette is the same whichever thread makes it.
+    std::ranges::sort(skins.waiting, std::less<>(), [](const auto& each) { return each.first; });
+    skins.figures.clear();
+    for (size_t i = 0; i < skins.waiting.size(); ++i) {
+        if (i == 0 || skins.waiting[i].first != skins.waiting[i - 1].first) skins.figures.push_back(i);
+    }
+    ParallelFor(skins.figures.size(), [&skins](size_t figure) {
+        const size_t end = figure + 1 < skins.figures.size() ? skins.figures[figure + 1] : skins.waiting.size();
+        for (size_t i = skins.figures[figure]; i < end; ++i) {
+            SkinnedMeshRenderer& skin = *skins.waiting[i].second;
+            skin.MakePalette(skin.m_Prepared, skin.m_PreparedSources);
+        }
+    });
+}
+
+Animator* SkinnedMeshRenderer::Figure() {
+    if (m_Figure.lineage == Transform::LineageRevision() && m_Figure.animators == Animator::EnabledRevision() &&
+        m_Figure.bones == bones) {
+        return m_Figure.figure;
+    }
+    const auto animatorOf = [](const Transform& transform) {
+        Animator* animator = transform.Owner().GetComponent<Animator>();
+        return animator && animator->IsActiveAndEnabled() ? animator : nullptr;
+    };
+    Animator* figure = nullptr;
+    for (const Transform* above = &GetTransform(); above && !figure; above = above->Parent()) figure = animatorOf(*above);
+    // Every bone, and every transform between it and the figure, belongs to this figure and no other.
+    const Transform* root = figure ? &figure->GetTransform() : nullptr;
+    for (const Ref<Transform>& bone : bones) {
+        // A missing bone leaves its vertices with this object, which is placed beforehand.
+        const Transform* step = bone.Get();
+        if (!step) continue;
+        while (root && step && step != root) {
+            if (animatorOf(*step)) root = nullptr;
+            else step = step->Parent();
+        }
+        if (!step) root = nullptr;
+    }
+    m_Figure = {Transform::LineageRevision(), Animator::EnabledRevision(), bones, root ? figure : nullptr};
+    return m_Figure.figure;
 }
 
 Mesh* SkinnedMeshRenderer::Bent() {

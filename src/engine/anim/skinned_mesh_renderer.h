@@ -6,6 +6,8 @@
 
 namespace noxa {
 
+class Animator;
+
 /// Draws a mesh bent by bones. The device bends it where the shader can (the engine's shaders all can) and the bones
 /// are few enough; otherwise it is skinned on the processor, only in a new pose. Vertices of a bone that is missing
 /// stay where the mesh has them, relative to this object.
@@ -13,6 +15,12 @@ namespace noxa {
 /// By default a skin is posed only when a camera sees it, and its bounds are the mesh's at rest, carried along by
 /// `rootBone` (by this object when there is none), so culling it costs nothing per bone. `updateWhenOffscreen` poses
 /// it every frame after the late updates, seen or not, and lets its bounds follow every bone.
+///
+/// After the late updates, the skins that cameras saw lately and whose pose has changed have their bones' matrices
+/// worked out ahead on the pool, a job for each figure: the skins below one animator whose bones all lie below it
+/// with no other animator between, so that no two jobs place the same transform. A camera that sees such a skin in
+/// the same pose later in the frame finds it ready; whatever moves a bone after that only makes the skin pose itself
+/// as it would have done.
 class SkinnedMeshRenderer final : public Renderer {
 public:
     static void Describe(TypeBuilder<SkinnedMeshRenderer>& type);
@@ -38,11 +46,6 @@ public:
     /// How many new poses it has taken.
     int PoseCount() const { return m_PoseCount; }
 
-    /// Works out the bones' matrices of the skins that cameras saw lately, so that a camera that sees one of them in
-    /// the same pose later in the frame finds them ready. Runs before the cameras; whatever moves a bone after it
-    /// only makes that skin pose itself as it would have done.
-    static void PrepareSeenPoses();
-
 private:
     /// Tells one state of a mesh from every other.
     using MeshStamp = std::pair<int32_t, uint32_t>;
@@ -56,6 +59,11 @@ private:
         std::vector<Ref<Transform>> bones;
         std::optional<uint64_t> moves;
     };
+
+    /// Makes ready the palettes of the skins that were seen and have moved, before the cameras cull.
+    static void PrepareFigures();
+    /// The animator whose job makes this skin's palette ahead, or null if it is made when a camera asks.
+    Animator* Figure();
 
     void OnTransformChanged() override { m_ToLocalOf = nullptr; }
     void OnEnable() override;
@@ -89,11 +97,19 @@ private:
     std::vector<Matrix4> m_Palette;
     MeshStamp m_PaletteFrom;
     PoseSources m_PaletteSources;
-    // Made ahead by `PrepareSeenPoses`, and taken if it still holds when a camera asks.
+    // Made ahead on the pool, and taken if it still holds when a camera asks.
     std::vector<Matrix4> m_Prepared;
     PoseSources m_PreparedSources;
     std::shared_ptr<Transform::MoveCount> m_Moves = std::make_shared<Transform::MoveCount>();
     std::vector<Ref<Transform>> m_Counted;  // This object's transform, then the bones, as they were counted.
+    /// What `Figure` found, and the shape of the hierarchy and the bones that it found it for.
+    struct FigureFrom {
+        uint32_t lineage = 0;
+        uint32_t animators = 0;
+        std::vector<Ref<Transform>> bones;
+        Animator* figure = nullptr;
+    };
+    FigureFrom m_Figure;
     int m_SkinSlot = -1;
     int m_PoseCount = 0;
     Matrix4 m_ToLocal;

@@ -14,11 +14,15 @@ class GrowingPool final : public Scheduler {
 public:
     ~GrowingPool() override { Stop(); }
 
-    void Post(Job job) override {
+    void Post(Job job) override { Add(std::move(job), true); }
+    /// A job that whoever posts it waits for before going on, which is then no work handed on to a later frame.
+    void PostAwaited(Job job) { Add(std::move(job), false); }
+
+    void Add(Job job, bool handedOn) {
         const std::scoped_lock lock(m_Mutex);
         if (m_Stopped) return;
         m_Jobs.push_back(std::move(job));
-        ++m_PostedSinceAsked;
+        if (handedOn) ++m_PostedSinceAsked;
         if (m_Jobs.size() > m_Idle && m_Workers.size() < kMaxWorkers) {
             ++m_Idle;
             m_Workers.emplace_back([this] { Work(); });
@@ -160,7 +164,8 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& body, int para
     };
 
     const size_t threads = parallelism > 0 ? parallelism : std::thread::hardware_concurrency();
-    for (size_t helper = 1; helper < std::min(threads, count); ++helper) ThreadPool().Post(work);
+    // The loop is over when this returns, so the helpers hand nothing on to whoever waits for the pool to rest.
+    for (size_t helper = 1; helper < std::min(threads, count); ++helper) State().pool.PostAwaited(work);
     work();
     std::unique_lock lock(loop->mutex);
     loop->finished.wait(lock, [&] { return loop->done == count; });

@@ -21,15 +21,7 @@ public:
     /// Returns the first result.
     template <class... Args>
     Value operator()(Args&&... args) const {
-        if constexpr (sizeof...(Args) == 1 && (std::floating_point<std::remove_cvref_t<Args>> && ...)) {
-            return m_Function ? m_Function->CallWithNumber(static_cast<double>(args)...) : Value();
-        } else if constexpr ((std::floating_point<std::remove_cvref_t<Args>> && ...)) {
-            // A script sees the same numbers either way; this way costs the host less.
-            const std::array<double, sizeof...(Args)> numbers{static_cast<double>(args)...};
-            return m_Function ? m_Function->CallWithNumbers(numbers) : Value();
-        } else {
-            return Call(std::array<Value, sizeof...(Args)>{ToValue(std::forward<Args>(args))...});
-        }
+        return Call(std::array<Value, sizeof...(Args)>{ToValue(std::forward<Args>(args))...});
     }
     Value Call(Varargs args, std::vector<Value>* results = nullptr) const {
         // No copy of the handle is needed: the script object expects to be let go of while it runs.

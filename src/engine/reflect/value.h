@@ -150,11 +150,6 @@ public:
     /// The script may let go of the last handle of this very object while it runs, so an implementation touches
     /// nothing of its own once the script has started.
     virtual Value Call(Varargs args, std::vector<Value>* results) = 0;
-    /// `Call` with arguments that are all numbers, the usual case for a call from the host, without making values of
-    /// them; only the first result comes back.
-    virtual Value CallWithNumbers(std::span<const double> args) = 0;
-    /// The same for one number, which most callbacks take; it travels in a register all the way.
-    virtual Value CallWithNumber(double arg) = 0;
 
     virtual bool IsTable() const = 0;
     virtual Value Get(const Value& key) const = 0;

@@ -193,6 +193,7 @@ bool SceneObject::SendMessage(std::string_view method, Varargs args) {
 
 void SceneObject::Link(Transform* parent, Scene* scene) {
     m_Transform->m_Parent = parent;
+    Transform::CountLineageChange();
     SetSceneRecursively(parent ? parent->Owner().m_Scene : scene);
     if (auto* siblings = m_Transform->Siblings()) siblings->push_back(m_Transform);
 }

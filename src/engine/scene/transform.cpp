@@ -124,12 +124,14 @@ void Transform::Unlink() {
     // From the back, which is where a tree that is being destroyed loses its children.
     if (auto* siblings = Siblings()) siblings->erase(std::find(siblings->rbegin(), siblings->rend(), this).base() - 1);
     m_Parent = nullptr;
+    CountLineageChange();
 }
 
 void Transform::Replace(Transform& old) {
     if (auto* siblings = old.Siblings()) std::ranges::replace(*siblings, &old, this);
     m_Parent = std::exchange(old.m_Parent, nullptr);
     m_Children = std::exchange(old.m_Children, {});
+    CountLineageChange();
     for (Transform* child : m_Children) {
         child->m_Parent = this;
         child->Invalidate();

@@ -108,6 +108,10 @@ public:
     void CountMoves(const std::shared_ptr<MoveCount>& count);
     void StopCounting(const MoveCount& count);
 
+    /// Changes whenever any transform gets another parent or none, for whoever keeps something worked out from the
+    /// shape of the hierarchy.
+    static uint32_t LineageRevision() { return s_LineageRevision; }
+
     /// Set by every change of the world placement, and cleared only by whoever uses it.
     bool HasChanged() const { return m_HasChanged; }
     void SetHasChanged(bool changed);
@@ -128,6 +132,7 @@ private:
     friend class SceneObject;
     friend class Scenes;
 
+    static void CountLineageChange() { ++s_LineageRevision; }
     void Refresh() const;
     void Invalidate();
     void CountMove();
@@ -155,6 +160,7 @@ private:
     // Most often one, of the skin that it bends; many skins may share a skeleton.
     std::vector<std::shared_ptr<MoveCount>> m_MoveCounts;
     mutable Matrix4 m_WorldToLocal;
+    static inline uint32_t s_LineageRevision = 1;
 };
 
 }  // namespace noxa

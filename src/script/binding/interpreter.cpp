@@ -93,14 +93,6 @@ int AddTraceback(lua_State* lua) {
     return 1;
 }
 
-void PushArgument(Interpreter& interpreter, lua_State* lua, const Value& argument) {
-    PushValue(interpreter, lua, argument);
-}
-
-void PushArgument(Interpreter&, lua_State* lua, double argument) {
-    lua_pushnumber(lua, argument);
-}
-
 int RunBody(lua_State* lua) {
     const auto& body = *static_cast<const std::function<void(lua_State*)>*>(lua_touserdata(lua, 1));
     lua_pop(lua, 1);
@@ -211,15 +203,14 @@ void Interpreter::CloseNow() {
     DestroyRetired();
 }
 
-template <class Argument>
-Value Interpreter::CallWithin(int reference, std::span<const Argument> args, std::vector<Value>* results) {
+Value Interpreter::CallWithin(int reference, Varargs args, std::vector<Value>* results) {
     if (!IsOpen()) return {};
     Visit visit(*this);
     if (args.size() > LUA_MINSTACK && !lua_checkstack(m_Lua, static_cast<int>(args.size()))) {
         throw ScriptError("too many arguments for a Lua function");
     }
     visit.PushKept(reference);
-    for (const Argument& argument : args) PushArgument(*this, m_Lua, argument);
+    for (const Value& argument : args) PushValue(*this, m_Lua, argument);
     // All results, as that costs nothing for a function that returns none, which most callbacks are.
     visit.Call(static_cast<int>(args.size()), LUA_MULTRET);
 
@@ -229,13 +220,6 @@ Value Interpreter::CallWithin(int reference, std::span<const Argument> args, std
     if (last >= first) return ValueAt(*this, m_Lua, first);
     visit.NoteTop(last);
     return {};
-}
-
-template Value Interpreter::CallWithin(int, std::span<const Value>, std::vector<Value>*);
-template Value Interpreter::CallWithin(int, std::span<const double>, std::vector<Value>*);
-
-Value Interpreter::CallManyFromOutside(int reference, std::span<const double> args) {
-    return CallFromOutside<kFirstResult>(reference, args);
 }
 
 void* Interpreter::Allocate(void* budget, void* block, size_t oldSize, size_t newSize) {

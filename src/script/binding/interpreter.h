@@ -41,33 +41,12 @@ public:
     ScriptFinder& Finder() { return m_Finder; }
     ClassBinder& Classes() { return m_Classes; }
 
-    /// Calls the function that is kept under `reference`, as `ScriptObject::Call` has it.
+    /// Calls the function that is kept under `reference`, as `ScriptObject::Call` has it. The one way in from the host:
+    /// a call from outside all Lua calls, with few arguments and no list of results wanted, goes the short way, in
+    /// line in the caller's code; the rest go apart.
     Value Call(int reference, Varargs args, std::vector<Value>* results) {
-        return !results && IsPlainCall(args.size()) ? CallFromOutside<kFirstResult>(reference, args)
+        return !results && IsPlainCall(args.size()) ? CallFromOutside(reference, args)
                                                     : CallWithin(reference, args, results);
-    }
-    /// The same with numbers for arguments, and the first result only.
-    Value CallWithNumbers(int reference, std::span<const double> args) {
-        if (!IsPlainCall(args.size())) return CallWithin(reference, args, nullptr);
-        return CallManyFromOutside(reference, args);
-    }
-    /// The same with one number, which most callbacks take: counted in advance, it needs no registers kept for the
-    /// count.
-    Value CallWithNumber(int reference, double arg) {
-        if (!IsPlainCall(1)) [[unlikely]] {
-            return CallWithin(reference, std::span<const double>(&arg, 1), nullptr);
-        }
-        return CallFromOutside<kFirstResult>(reference, std::span<const double, 1>(&arg, 1));
-    }
-    /// The same with numbers for arguments, for a caller that takes no result: Lua drops them all, so that nothing of
-    /// them is looked at.
-    template <size_t Count>
-    void RunWithNumbers(int reference, std::span<const double, Count> args) {
-        if (!IsPlainCall(args.size())) [[unlikely]] {
-            CallWithin(reference, std::span<const double>(args), nullptr);
-            return;
-        }
-        CallFromOutside<kNoResult>(reference, args);
     }
     /// Runs `body` on an empty stack. Its Lua error or its exception is thrown as a `ScriptError`.
     void Protect(const std::function<void(lua_State*)>& body);
@@ -151,13 +130,9 @@ private:
         return (m_Detours.load(std::memory_order_relaxed) | m_Depth) == 0 && arguments <= LUA_MINSTACK;
     }
 
-    /// What an outside call asks Lua for: all results, of which the first is taken, or none at all.
-    static constexpr int kFirstResult = LUA_MULTRET, kNoResult = 0;
-
     /// `Call` from host code that no Lua call is under, while nothing waits to be released. Inline, as nearly every
     /// call from the host goes this way; what is rare goes apart, so that the common way keeps to registers.
-    template <int Wanted, class Argument, size_t Count>
-    Value CallFromOutside(int reference, std::span<const Argument, Count> args) {
+    Value CallFromOutside(int reference, Varargs args) {
         // Nobody else is in Lua, so there is no turn to take, and the handler and the kept values lie at the bottom.
         lua_State* const lua = m_Lua;
         m_Depth = 1;
@@ -166,20 +141,16 @@ private:
         // Lua finds the handler a little quicker when it is counted from the top.
         const int arguments = static_cast<int>(args.size());
         const int top = kResidentKept + 1 + arguments;
-        const bool failed = lua_pcall(lua, arguments, Wanted, kResidentHandler - top - 1) != 0;
+        // All results, as that costs nothing for a function that returns none, which most callbacks are.
+        const bool failed = lua_pcall(lua, arguments, LUA_MULTRET, kResidentHandler - top - 1) != 0;
         if (failed) [[unlikely]] {
             FailFromOutside();
         }
-        if constexpr (Wanted == kFirstResult) {
-            if (lua_gettop(lua) != kResidentKept) [[unlikely]] {
-                return FirstResultFromOutside();
-            }
+        if (lua_gettop(lua) != kResidentKept) [[unlikely]] {
+            return FirstResultFromOutside();
         }
         LeaveFromOutside();
         return {};
-    }
-    static void PushFromOutside(lua_State* lua, std::span<const double> args) {
-        for (const double argument : args) lua_pushnumber(lua, argument);
     }
     void PushFromOutside(lua_State* lua, Varargs args) {
         try {
@@ -198,13 +169,11 @@ private:
         }
         m_Depth = 0;
     }
-    [[gnu::noinline]] Value CallManyFromOutside(int reference, std::span<const double> args);
     [[gnu::noinline]] void LeaveOutermostDetoured();
     [[noreturn, gnu::noinline]] void FailFromOutside();
     [[gnu::noinline]] Value FirstResultFromOutside();
 
-    template <class Argument>
-    Value CallWithin(int reference, std::span<const Argument> args, std::vector<Value>* results);
+    Value CallWithin(int reference, Varargs args, std::vector<Value>* results);
 
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_Owner; }
     void Unkeep(int reference);

@@ -36,14 +36,6 @@ Value LuaReference::Call(Varargs args, std::vector<Value>* results) {
     return m_Interpreter->Call(m_Reference, args, results);
 }
 
-Value LuaReference::CallWithNumbers(std::span<const double> args) {
-    return m_Interpreter->CallWithNumbers(m_Reference, args);
-}
-
-Value LuaReference::CallWithNumber(double arg) {
-    return m_Interpreter->CallWithNumber(m_Reference, arg);
-}
-
 template <class Body>
 void LuaReference::WithTable(Body body) const {
     if (!IsTable()) return;

@@ -28,8 +28,6 @@ public:
     const void* Identity() const override { return m_Identity; }
     bool IsFunction() const override;
     Value Call(Varargs args, std::vector<Value>* results) override;
-    Value CallWithNumbers(std::span<const double> args) override;
-    Value CallWithNumber(double arg) override;
     bool IsTable() const override;
     Value Get(const Value& key) const override;
     void Set(const Value& key, const Value& value) override;

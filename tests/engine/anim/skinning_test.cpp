@@ -1,5 +1,6 @@
 #include <ranges>
 
+#include "engine/anim/animator.h"
 #include "engine/anim/skinned_mesh_renderer.h"
 #include "engine/gfx/device/screen.h"
 #include "engine/gfx/stage.h"
@@ -360,6 +361,10 @@ TEST_F(SkinInstancingTest, SkinsOfOneMeshShareADrawWithTheirOwnPosesAndValuesAnd
 }
 
 TEST_F(SkinInstancingTest, PosesWorkedOutAheadOfTheCamerasGiveWayToBonesMovedAfterThem) {
+    // Each arm is a figure, whose pose is worked out on the pool; the last one's bones lie below an animator of their
+    // own as well, which leaves it to be posed when the camera asks.
+    for (SkinnedMeshRenderer* skin : skins) skin->Owner().AddComponent<Animator>();
+    skins[2]->bones[0]->Owner().AddComponent<Animator>();
     Step();
     // The first elbow bends before the frame; the second only once the frame's poses have been worked out, and the
     // third bends before and straightens again after.

@@ -128,6 +128,10 @@ TEST_F(Coroutines, ThePoolIsAwaitedOnlyForWorkGivenSinceTheLastAsking) {
     const Task<> quick = RunOnPool([] {});
     EXPECT_TRUE(detail::AwaitPoolRestUntil(far));
     EXPECT_FALSE(detail::AwaitPoolRestUntil(far));
+
+    // The helpers of a loop that has ended before the frame does are no work of the frame's to wait for.
+    ParallelFor(8, [](size_t) {}, 4);
+    EXPECT_FALSE(detail::AwaitPoolRestUntil(far));
 }
 
 TEST_F(Coroutines, CancellationAndFailuresReachWhoeverWaits) {
