@@ -22,7 +22,9 @@ local function OnBought(body)
     if body.coins then coins = body.coins end
     print(("Shop: %s %s, %s coins left"):format(body.refused and "refused" or "sold", body.item, tostring(coins)))
     if not (shown and shown.panel) then return end
-    local note = body.refused and Strings.Get("Shop_Refused"):format(body.refused) or Strings.Get("Shop_Bought"):format(body.item)
+    -- The server names goods by their ids; the player reads them in the panel's language.
+    local note = body.refused and Strings.Get("Shop_Refused"):format(body.refused)
+        or Strings.Get("Shop_Bought"):format(Strings.Get("Item_" .. body.item))
     ShowCoins(shown.panel.transform:Find("Window"), note)
 end
 

@@ -4,8 +4,14 @@
 local Strings = {}
 
 local WORDS = {
-    eng = {Main_Leave = "Leave", Shop_Coins = "Coins", Shop_Bought = "Bought: %s", Shop_Refused = "Not bought: %s"},
-    chs = {Main_Leave = "离开", Shop_Coins = "金币", Shop_Bought = "买到了：%s", Shop_Refused = "没买成：%s"},
+    eng = {
+        Main_Leave = "Leave", Shop_Coins = "Coins", Shop_Bought = "Bought: %s", Shop_Refused = "Not bought: %s",
+        Item_Herb = "Herb", Item_Bread = "Bread", Item_Potion = "Potion",
+    },
+    chs = {
+        Main_Leave = "离开", Shop_Coins = "金币", Shop_Bought = "买到了：%s", Shop_Refused = "没买成：%s",
+        Item_Herb = "草药", Item_Bread = "面包", Item_Potion = "药水",
+    },
 }
 
 --- The words of `key` in the language that the launcher chose, as ".eng" or ".chs" names it; English where it has none.
