@@ -10,6 +10,30 @@ namespace {
 
 using Job = std::function<void()>;
 
+/// What the main thread sleeps on between frames.
+class Wakeup {
+public:
+    void Ring() {
+        const std::scoped_lock lock(m_Mutex);
+        m_Rung = true;
+        m_Rang.notify_one();
+    }
+
+    bool AwaitUntil(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(m_Mutex);
+        const bool rung = m_Rang.wait_until(lock, deadline, [this] { return m_Rung; });
+        m_Rung = false;
+        return rung;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Rang;
+    bool m_Rung = false;
+};
+
+Wakeup& MainWakeup();
+
 class GrowingPool final : public Scheduler {
 public:
     ~GrowingPool() override { Stop(); }
@@ -21,7 +45,7 @@ public:
     void Add(Job job, bool handedOn) {
         const std::scoped_lock lock(m_Mutex);
         if (m_Stopped) return;
-        m_Jobs.push_back(std::move(job));
+        m_Jobs.push_back({std::move(job), handedOn});
         if (handedOn) ++m_PostedSinceAsked;
         if (m_Jobs.size() > m_Idle && m_Workers.size() < kMaxWorkers) {
             ++m_Idle;
@@ -47,7 +71,7 @@ public:
     }
 
     void Stop() {
-        std::deque<Job> dropped;
+        std::deque<Queued> dropped;
         std::vector<std::jthread> workers;
         const std::scoped_lock lock(m_Mutex);
         m_Stopped = true;
@@ -59,6 +83,11 @@ public:
 private:
     static constexpr size_t kMaxWorkers = 64;
 
+    struct Queued {
+        Job job;
+        bool handedOn;
+    };
+
     bool IsAtRest() const { return m_Stopped || (m_Jobs.empty() && m_Idle == m_Workers.size()); }
 
     void Work() {
@@ -69,11 +98,13 @@ private:
             m_Wake.wait(lock, [this] { return m_Stopped || !m_Jobs.empty(); });
             --m_Idle;
             if (m_Stopped) return;
-            Job job = std::move(m_Jobs.front());
+            Queued queued = std::move(m_Jobs.front());
             m_Jobs.pop_front();
             lock.unlock();
-            RunLogged(job, "Thread pool");
-            job = nullptr;
+            RunLogged(queued.job, "Thread pool");
+            queued.job = nullptr;
+            // What it handed on may be what the main thread waits for; an awaited job's caller is awake.
+            if (queued.handedOn) MainWakeup().Ring();
             lock.lock();
             ++m_Idle;
             if (m_Jobs.empty() && m_Idle == m_Workers.size()) m_Settled.notify_all();
@@ -83,7 +114,7 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::condition_variable m_Settled;
-    std::deque<Job> m_Jobs;
+    std::deque<Queued> m_Jobs;
     std::vector<std::jthread> m_Workers;
     size_t m_Idle = 0;
     size_t m_PostedSinceAsked = 0;  // Jobs given since `AwaitRestUntil` last asked.
@@ -95,12 +126,17 @@ struct Threads {
     std::vector<Job> mainJobs;
     bool acceptsMainJobs = true;
     CancelSource shutdown;
+    Wakeup mainWakeup;  // Before the pool, whose threads ring it until they are joined.
     GrowingPool pool;
 };
 
 Threads& State() {
     static Threads threads;
     return threads;
+}
+
+Wakeup& MainWakeup() {
+    return State().mainWakeup;
 }
 
 std::thread::id mainThread = std::this_thread::get_id();
@@ -128,8 +164,16 @@ bool MainThread::IsCurrent() {
 }
 
 void MainThread::Post(Job job) {
-    const std::scoped_lock lock(State().mutex);
-    if (State().acceptsMainJobs) State().mainJobs.push_back(std::move(job));
+    {
+        const std::scoped_lock lock(State().mutex);
+        if (!State().acceptsMainJobs) return;
+        State().mainJobs.push_back(std::move(job));
+    }
+    Wake();
+}
+
+void MainThread::Wake() {
+    MainWakeup().Ring();
 }
 
 Scheduler& ThreadPool() {
@@ -198,6 +242,10 @@ void detail::AwaitIdlePool(std::chrono::milliseconds longest) {
 
 bool detail::AwaitPoolRestUntil(std::chrono::steady_clock::time_point deadline) {
     return State().pool.AwaitRestUntil(deadline);
+}
+
+bool detail::AwaitWakeUntil(std::chrono::steady_clock::time_point deadline) {
+    return MainWakeup().AwaitUntil(deadline);
 }
 
 void detail::StopThreads() {

@@ -28,8 +28,12 @@ class MainThread {
 public:
     static bool IsCurrent();
     /// Runs `job` at the start of the next frame, or in this frame's "routines and tasks" phase if that is still to
-    /// come. Any thread may call it.
+    /// come, or, while the loop waits for the next frame, as soon as it wakes. Any thread may call it.
     static void Post(std::function<void()> job);
+    /// Says that something the main thread waits for may have come: a job posted to it, or a job of the pool ended.
+    /// The frame loop, waiting for the next frame, wakes and lets what waits go on (`Application::Woken`). Any
+    /// thread may call it.
+    static void Wake();
 };
 
 /// Somewhere to run jobs.
@@ -58,6 +62,8 @@ void AwaitIdlePool(std::chrono::milliseconds longest);
 /// When jobs were given to the pool since the last call, waits until it has none queued or running, but not past
 /// `deadline`, and says whether it came to rest in time. False at once when it was given none.
 bool AwaitPoolRestUntil(std::chrono::steady_clock::time_point deadline);
+/// Waits until `MainThread::Wake` is called, or was since the last return, but not past `deadline`; says which.
+bool AwaitWakeUntil(std::chrono::steady_clock::time_point deadline);
 }  // namespace detail
 
 }  // namespace noxa

@@ -18,6 +18,7 @@ struct Signals {
     std::array<Signal<>, static_cast<size_t>(Phase::Present) + 1> phases;
     Signal<> lowMemory;
     Signal<> quitting;
+    Signal<> woken;
 };
 
 std::atomic<bool> playing;
@@ -93,11 +94,19 @@ void Application::Run(std::optional<int> frameLimit) {
         }
         const Clock::time_point due = previous + frameTime();
         const bool hurried = std::exchange(nextFrameHurried, false);
-        if (drewSomething || !(hurried || detail::AwaitPoolRestUntil(due))) std::this_thread::sleep_until(due);
+        if (drewSomething || !(hurried || detail::AwaitPoolRestUntil(due))) AwaitFrame(due);
         const Clock::time_point now = Clock::now();
         Step(std::chrono::duration<double>(now - std::exchange(previous, now)).count());
         drewSomething = !m_DrewSomething || m_DrewSomething();
     }
+}
+
+void Application::AwaitFrame(std::chrono::steady_clock::time_point due) {
+    while (!QuitRequested() && detail::AwaitWakeUntil(due)) {
+        detail::RunMainThreadJobs();
+        Woken().Fire();
+    }
+    std::this_thread::sleep_until(due);
 }
 
 void Application::Step(double seconds) {
@@ -183,6 +192,10 @@ Signal<>& Application::LowMemory() {
 
 Signal<>& Application::Quitting() {
     return Service<Signals>().quitting;
+}
+
+Signal<>& Application::Woken() {
+    return Service<Signals>().woken;
 }
 
 void Application::Broadcast(const std::function<void(Component&)>& notify) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -40,7 +41,8 @@ public:
         /// that drew nothing has no picture to hold for a frame's time, so the next one does not wait for the target
         /// rate while the pool is still busy with what it was given, or when `HurryNextFrame` was called: it begins
         /// as soon as the pool is done, at the latest when the rate says. Otherwise, and without this, every frame
-        /// keeps the rate, so that a blank screen that waits for the network or a timer does not spin.
+        /// keeps the rate, so that a blank screen that waits for the network or a timer does not spin; what arrives
+        /// for the main thread meanwhile goes on at once all the same (`Woken`).
         std::function<bool()> drewSomething;
     };
 
@@ -85,8 +87,15 @@ public:
     static Signal<>& LowMemory();
     /// Fires as the shut-down begins, after `OnApplicationQuit` and before anything is destroyed.
     static Signal<>& Quitting();
+    /// Fires while the loop waits for the next frame, each time `MainThread::Wake` woke it, after the jobs posted to
+    /// the main thread have run: whatever polls a result once a frame polls it here too, so that a load that hops
+    /// between the main thread and other threads does not wait a frame at each hop while frames keep their rate.
+    /// Never in a run at a fixed step, whose frames do not wait.
+    static Signal<>& Woken();
 
 private:
+    /// Sleeps until `due`, letting what arrives for the main thread meanwhile go on.
+    static void AwaitFrame(std::chrono::steady_clock::time_point due);
     static void Broadcast(const std::function<void(Component&)>& notify);
 
     bool m_FixedStep;

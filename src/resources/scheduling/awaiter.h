@@ -9,7 +9,8 @@
 
 namespace noxa {
 
-/// Something that the main-thread pump (`TaskEx`) polls once a frame on behalf of those who wait for it.
+/// Something that the main-thread pump (`TaskEx`) polls once a frame, and between frames when the loop is woken, on
+/// behalf of those who wait for it.
 ///
 /// It is always held by a `std::shared_ptr`, which a `Task` or a `Routine` on the main thread can `co_await`; the
 /// result is that pointer. One that is complete already goes straight on.
@@ -22,7 +23,7 @@ public:
     /// Runs the stored continuations, each once. One that waits for this object again is kept for the next time.
     virtual void Continue();
 
-    /// Runs `continuation` now if this is complete, and else in the frame in which the pump finds it so.
+    /// Runs `continuation` now if this is complete, and else when the pump finds it so.
     void OnCompleted(std::function<void()> continuation);
     void UnsafeOnCompleted(std::function<void()> continuation) { OnCompleted(std::move(continuation)); }
     /// Throws unless this is complete.

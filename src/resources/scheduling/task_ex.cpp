@@ -13,6 +13,7 @@ struct Pump {
     Ref<MonoHandle> instance;
     Ref<MonoHandle> driver;  // The handle that calls the pump; a new instance has to be asked again.
     std::vector<std::shared_ptr<IAwaiter>> awaiters;
+    bool pollsWhenWoken = false;
 };
 
 }  // namespace
@@ -33,6 +34,9 @@ void TaskEx::Add(std::shared_ptr<IAwaiter> awaiter) {
     if (pump.driver || !Application::IsPlaying()) return;
     pump.driver = MonoHandle::Instance();
     pump.driver->UpdateActions.Connect(&TaskEx::Update);
+    // Between frames too, so that what completes while the loop waits goes on before the next frame.
+    if (!pump.pollsWhenWoken) Application::Woken().Connect(&TaskEx::Update);
+    pump.pollsWhenWoken = true;
 }
 
 void TaskEx::Update() {

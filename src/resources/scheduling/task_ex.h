@@ -21,10 +21,11 @@ private:
     void Update() override { UpdateActions.Fire(); }
 };
 
-/// The pump that polls pending awaiters once a frame. Main thread only.
+/// The pump that polls pending awaiters once a frame, and again whenever the loop is woken between frames
+/// (`Application::Woken`). Main thread only.
 class TaskEx {
 public:
-    /// Keeps the awaiter until it has been continued. Added from a continuation, it is first polled in the next frame.
+    /// Keeps the awaiter until it has been continued. Added from a continuation, it is first polled the next time the pump runs.
     static void Add(std::shared_ptr<IAwaiter> awaiter);
     /// Continues every awaiter that is complete, in no particular order.
     static void Update();
