@@ -32,13 +32,16 @@ def sign(content, key):
 
 class ContentHandler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # The head and the body go out in two writes: with Nagle's rule the body would wait for the client's delayed
+    # acknowledgement of the head, some 40 ms a request.
+    disable_nagle_algorithm = True
 
     def do_GET(self):
         if self.path not in ("/version.json", "/version.json.sig"):
             return super().do_GET()
         body = Path(self.directory, "version.json").read_text().replace("{origin}", self.server.origin).encode()
         if self.path.endswith(".sig"):
-            body = sign(body, self.server.key)
+            body = self.server.signature_of(body)
         self.send_response(200)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
@@ -82,6 +85,8 @@ def main():
     server.origin = f"http://127.0.0.1:{server.server_port}"
     server.rate = options.rate
     server.key = options.key
+    # Once for each text served, as a publisher signs a release once: a tree may change between requests.
+    server.signature_of = functools.lru_cache(maxsize=16)(lambda body: sign(body, options.key))
     print(server.origin, flush=True)
     server.serve_forever()
 
