@@ -7,7 +7,9 @@
 
 namespace noxa::test {
 
-TestEngine::TestEngine() : m_Application(std::in_place, Application::Options{.fixedStep = true}) {
+TestEngine::TestEngine() : TestEngine(Application::Options{.fixedStep = true}) {}
+
+TestEngine::TestEngine(const Application::Options& options) : m_Application(std::in_place, options) {
     Environment::Get().packageFolder = package.Path();
     Environment::Get().homeFolder = home.Path();
     RegisterEngineTypes(TypeRegistry::Get());

@@ -18,8 +18,12 @@ public:
     static constexpr double kFrameSeconds = 1.0 / 30;
 
     TestEngine();
+    /// An application on other terms: one whose loop keeps the rate, for instance.
+    explicit TestEngine(const Application::Options& options);
 
     void Step(int frames = 1, double secondsEach = kFrameSeconds);
+    /// Runs so many frames through the application's own loop.
+    void RunFrames(int frames) { m_Application->Run(frames); }
     /// Steps frames, yielding to other threads between them, until the condition holds. Throws if a minute of wall
     /// time (times the slowdown, see kSlowdown) passes first.
     void StepUntil(const std::function<bool()>& condition);

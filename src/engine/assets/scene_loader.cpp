@@ -5,6 +5,7 @@
 #include "engine/core/text.h"
 #include "engine/core/time.h"
 #include "engine/os/settings.h"
+#include "engine/scene/application.h"
 
 namespace noxa {
 namespace {
@@ -35,10 +36,16 @@ int BuildIndexOf(std::string_view name) {
 
 Task<> LoadLater(Operation operation, std::string name, LoadSceneMode mode, Task<> preparing) {
     const int begun = Time::FrameCount();
+    const bool askedBetweenFrames = Application::IsBetweenFrames();
     co_await preparing;
     operation->progress = 0.5f;
-    // As with assets: a later frame takes the decoded scene in before its updates.
-    if (Time::FrameCount() == begun) co_await NextFrame();
+    // As with assets: a later frame takes the decoded scene in before its updates. Asked while the loop waits between
+    // frames, it is built before the next frame begins, though never inside the call that asked.
+    if (Time::FrameCount() == begun && askedBetweenFrames && Application::IsBetweenFrames()) {
+        co_await AfterMainThreadJobs();
+    } else if (Time::FrameCount() == begun) {
+        co_await NextFrame();
+    }
     operation->scene = SceneLoader::LoadNow(name, mode);
     operation->progress = 1;
     operation->isDone = true;

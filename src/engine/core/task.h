@@ -219,6 +219,15 @@ struct ToMainThread : std::suspend_always {
     }
 };
 
+/// `co_await AfterMainThreadJobs()` goes on with the rest of a task on the main thread once it has nothing else to
+/// do: after the jobs posted before it, at the latest at the start of the next frame (see `MainThread::Post`).
+struct AfterMainThreadJobs : std::suspend_always {
+    template <class Promise>
+    void await_suspend(std::coroutine_handle<Promise> handle) const {
+        MainThread::Post([task = handle.promise().Self()] { task->Resume(); });
+    }
+};
+
 /// Ends after so much wall time, or as `Cancelled`. Any thread may await it.
 Task<> Delay(std::chrono::milliseconds duration, CancelToken cancel = {});
 

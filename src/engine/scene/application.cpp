@@ -3,6 +3,7 @@
 #include <csignal>
 #include <random>
 
+#include "engine/core/scope_exit.h"
 #include "engine/core/service.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
@@ -27,6 +28,7 @@ std::atomic<int> exitStatus;
 int targetFrameRate = -1;
 bool nextFrameHurried = false;
 bool focused = true;
+bool betweenFrames = false;
 
 double FrameSeconds() {
     return 1.0 / (targetFrameRate > 0 ? targetFrameRate : 60);
@@ -103,6 +105,8 @@ void Application::Run(std::optional<int> frameLimit) {
 
 void Application::AwaitFrame(std::chrono::steady_clock::time_point due) {
     while (!QuitRequested() && detail::AwaitWakeUntil(due)) {
+        betweenFrames = true;
+        const ScopeExit waiting([] { betweenFrames = false; });
         detail::RunMainThreadJobs();
         Woken().Fire();
     }
@@ -159,6 +163,10 @@ void Application::ExitImmediately(int status) {
 
 bool Application::IsPlaying() {
     return playing;
+}
+
+bool Application::IsBetweenFrames() {
+    return betweenFrames;
 }
 
 int Application::TargetFrameRate() {

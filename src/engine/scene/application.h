@@ -70,6 +70,9 @@ public:
 
     /// True from construction until the shut-down begins.
     static bool IsPlaying();
+    /// True while the loop, waiting for the next frame, lets what has arrived meanwhile go on (see `Woken`): no frame
+    /// runs, and the next one has not begun.
+    static bool IsBetweenFrames();
 
     /// Says that work is ready which only the next frame moves on and which waits for nothing else, so that the next
     /// frame need not wait for the target rate if this one draws nothing (see `Options::drewSomething`).

@@ -1,6 +1,7 @@
 #include "engine/assets/importer.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/core/hash.h"
+#include "engine/core/time.h"
 #include "engine/os/settings.h"
 #include "engine/reflect/registry.h"
 #include "support/content.h"
@@ -89,6 +90,40 @@ TEST_F(Bundles, AnAsynchronousLoadEndsInTheFrameAfterThePoolHasDecodedItAllHowev
     const auto town = SceneLoader::LoadAsync("town", LoadSceneMode::Additive);
     EXPECT_EQ(framesUntil([&] { return town->isDone; }), 1);
     EXPECT_TRUE(SceneObject::Find("B")->GetComponentInChildren<Sign>(Inactive::Include)->words);
+}
+
+// A loop that keeps the rate, as the client's does, at a frame a second: the load is asked for while the loop waits
+// after the first frame, as the launch asks for its first scene once the server has answered.
+struct BundlesInALoopThatKeepsTheRate : testing::Test, TestEngine {
+    BundlesInALoopThatKeepsTheRate() : TestEngine(Application::Options{}) { TypeRegistry::Get().Add<Sign>(); }
+    ~BundlesInALoopThatKeepsTheRate() override { ShutDown(); }
+};
+
+TEST_F(BundlesInALoopThatKeepsTheRate, ASceneAskedForBetweenFramesIsBuiltBeforeTheNextFrameBegins) {
+    OpenBundle("texts", {{"Signs/Hello.txt", "hello"}});
+    OpenBundle("props", {{"Post.template", R"({"components": [{"type": "Sign", "words": "hello@texts"}]})"}});
+    OpenBundle("scene/town", {{"Town.scene", R"({"objects": [{"name": "B", "template": "post@props"}]})"}});
+    Application::SetTargetFrameRate(1);
+    std::shared_ptr<SceneOperation> town;
+    std::optional<bool> doneInTheCall;
+    int builtBy = 0;
+    Application::On(Phase::Present).Connect([&] {
+        if (Time::FrameCount() != 1) return;
+        ThreadPool().Post([&] {
+            MainThread::Post([&] {
+                town = SceneLoader::LoadAsync("town", LoadSceneMode::Additive);
+                doneInTheCall = town->isDone;
+            });
+        });
+    });
+    Application::Woken().Connect([&] {
+        if (town && town->isDone && !builtBy) builtBy = Time::FrameCount();
+    });
+
+    RunFrames(2);
+    EXPECT_EQ(doneInTheCall, false);
+    EXPECT_EQ(builtBy, 1);
+    EXPECT_TRUE(SceneObject::Find("B"));
 }
 
 TEST_F(Bundles, ABundleIsAPlainZipAndNoDamageGetsPastIt) {
