@@ -71,7 +71,8 @@ void PoseMixer::Sample(const AnimationClip& clip, float time, float weight) {
     }
 }
 
-void PoseMixer::Apply() {
+void PoseMixer::Mix() {
+    m_Mixed = true;
     for (Channel& channel : m_Channels) {
         const bool wasDriven = std::exchange(channel.driven, channel.weight > 0);
         channel.pending = channel.driven || wasDriven;
@@ -79,6 +80,11 @@ void PoseMixer::Apply() {
         if (channel.weight < 1) channel.Add(channel.rest, 1 - channel.weight);
         channel.value = std::exchange(channel.sum, {}) / std::exchange(channel.weight, 0);
     }
+}
+
+void PoseMixer::Apply() {
+    if (!std::exchange(m_Mixed, false)) Mix();
+    m_Mixed = false;  // Mix sets it again.
     // By index, and each value taken before it is written: a setter may do anything, also use this mixer.
     for (size_t i = 0; i < m_Placements.size(); ++i) {
         const Placement placement = m_Placements[i];

@@ -30,6 +30,9 @@ public:
     /// only samples the clip, and touches nothing but this mixer, so mixers may sample on several threads at once.
     void Bind(Transform& root, const AnimationClip& clip);
     void Sample(const AnimationClip& clip, float time, float weight);
+    /// Blends what has been sampled since the last call into the values to write; `Apply` does it if it has not been
+    /// done. It touches nothing but this mixer, as `Sample` does.
+    void Mix();
     /// Writes what has been added since the last call. A field's setter may do anything, also use this mixer.
     void Apply();
     /// Makes clips look their paths up again.
@@ -82,6 +85,7 @@ private:
     std::vector<Placement> m_Placements;
     std::vector<PosedPlacement> m_Poses;  // Of each placement, for its transform to take.
     std::vector<ClipBinding> m_Bindings;  // Few: the clips of one controller.
+    bool m_Mixed = false;                  // Since the last `Apply`.
 };
 
 }  // namespace noxa
