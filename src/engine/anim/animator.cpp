@@ -187,11 +187,9 @@ bool Animator::BeginAdvance(float seconds) {
 }
 
 void Animator::SamplePose() {
-    if (m_Samples.empty()) return;
     for (const Sample& sample : m_Samples) {
         if (const AnimationClip* clip = sample.clip.Get()) m_Mixer.Sample(*clip, sample.time, sample.weight);
     }
-    m_Mixer.Mix();
 }
 
 void Animator::FinishAdvance(bool stillWanted) {

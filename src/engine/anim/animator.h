@@ -2,7 +2,6 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/pose_mixer.h"
-#include "engine/anim/skeleton_pose.h"
 #include "engine/core/hash.h"
 
 namespace noxa {
@@ -73,9 +72,6 @@ public:
     /// Changes whenever an animator is enabled or disabled anywhere.
     static uint32_t EnabledRevision() { return s_EnabledRevision; }
 
-    /// The matrices of the bones of the skins that it poses alone, which those skins make their palettes from.
-    SkeletonPose& Skeleton() { return m_Skeleton; }
-
     float speed = 1;
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
 
@@ -128,7 +124,6 @@ private:
     std::vector<ParameterValue> m_Parameters;
     std::vector<Playback> m_Playing;  // Oldest first; the last is current.
     PoseMixer m_Mixer;
-    SkeletonPose m_Skeleton;
     bool m_Advancing = false;
     bool m_Enabled = false;  // It is among the animators that the frame moves on.
     bool m_Poses = false;

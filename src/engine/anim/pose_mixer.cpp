@@ -71,8 +71,12 @@ void PoseMixer::Sample(const AnimationClip& clip, float time, float weight) {
     }
 }
 
-void PoseMixer::Mix() {
-    m_Mixed = true;
+void PoseMixer::Apply() {
+    // The transforms are asked for all at once, rather than waited for one after another.
+    for (const Channel& channel : m_Channels) {
+        if (channel.field || !(channel.driven || channel.weight > 0)) continue;
+        if (const Object* target = channel.target.Get()) static_cast<const Transform*>(target)->Prefetch();
+    }
     for (Channel& channel : m_Channels) {
         const bool wasDriven = std::exchange(channel.driven, channel.weight > 0);
         channel.pending = channel.driven || wasDriven;
@@ -80,11 +84,6 @@ void PoseMixer::Mix() {
         if (channel.weight < 1) channel.Add(channel.rest, 1 - channel.weight);
         channel.value = std::exchange(channel.sum, {}) / std::exchange(channel.weight, 0);
     }
-}
-
-void PoseMixer::Apply() {
-    if (!std::exchange(m_Mixed, false)) Mix();
-    m_Mixed = false;  // Mix sets it again.
     // By index, and each value taken before it is written: a setter may do anything, also use this mixer.
     for (size_t i = 0; i < m_Placements.size(); ++i) {
         const Placement placement = m_Placements[i];
@@ -98,8 +97,8 @@ void PoseMixer::Apply() {
         const std::optional<Vector4> scale = TakePending(placement.scale);
         if (!target || !(position || rotation || scale)) continue;
         RunLogged([&] {
-            target->Pose(
-                m_Poses[i], position ? std::optional(Vector3(*position)) : std::nullopt,
+            target->SetLocalPlacement(
+                position ? std::optional(Vector3(*position)) : std::nullopt,
                 rotation ? std::optional(glm::normalize(Quaternion(rotation->w, rotation->x, rotation->y, rotation->z)))
                          : std::nullopt,
                 scale ? std::optional(Vector3(*scale)) : std::nullopt);
@@ -118,28 +117,13 @@ std::optional<Vector4> PoseMixer::TakePending(std::optional<size_t> channel) {
     return m_Channels[*channel].value;
 }
 
-void PoseMixer::Settle() {
-    for (size_t i = 0; i < m_Placements.size(); ++i) {
-        const Placement placement = m_Placements[i];
-        const std::optional<size_t> any = placement.position   ? placement.position
-                                          : placement.rotation ? placement.rotation
-                                                               : placement.scale;
-        if (!any || *any >= m_Channels.size()) continue;
-        const auto* target = static_cast<const Transform*>(m_Channels[*any].target.Get());
-        if (target && target->IsPosedBy(m_Poses[i])) target->Settle();
-    }
-}
-
 void PoseMixer::Rebind() {
-    Settle();  // Before the channels that the placements point at move.
     m_Bindings.clear();
     std::erase_if(m_Channels, [](const Channel& channel) { return !channel.target; });
     GroupPlacements();
 }
 
 void PoseMixer::GroupPlacements() {
-    // The poses move, and may go.
-    Settle();
     m_Placements.clear();
     std::vector<const Object*> targets;  // Of each placement.
     for (size_t i = 0; i < m_Channels.size(); ++i) {
@@ -157,7 +141,6 @@ void PoseMixer::GroupPlacements() {
          : channel.property == Rotation ? placement.rotation
                                         : placement.scale) = i;
     }
-    m_Poses.assign(m_Placements.size(), {});
 }
 
 PoseMixer::Binding PoseMixer::BindTracks(Transform& root, const AnimationClip& clip) {

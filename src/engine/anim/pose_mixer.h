@@ -13,32 +13,17 @@ namespace noxa {
 /// A clip's paths are looked up when it is first sampled; what is missing then is left out. Each thing that is
 /// animated remembers the value that it had: that fills up weights that add to less than 1, and comes back when no
 /// clip drives it any more.
-///
-/// The placements of plain transforms are kept here and taken by each transform only when something asks for it
-/// (`Transform::Pose`): the bones of a figure that nobody but its skins reads are never written, as the skins work
-/// their palettes out from `Transform::LocalMatrix`.
 class PoseMixer {
 public:
-    PoseMixer() = default;
-    PoseMixer(const PoseMixer&) = delete;
-    PoseMixer& operator=(const PoseMixer&) = delete;
-    /// The transforms that still wait for a pose of this mixer take it.
-    ~PoseMixer() { Settle(); }
-
     void Add(Transform& root, const AnimationClip& clip, float time, float weight);
     /// `Add` in two steps: the first looks the clip's paths up if they have not been, and may run getters; the second
     /// only samples the clip, and touches nothing but this mixer, so mixers may sample on several threads at once.
     void Bind(Transform& root, const AnimationClip& clip);
     void Sample(const AnimationClip& clip, float time, float weight);
-    /// Blends what has been sampled since the last call into the values to write; `Apply` does it if it has not been
-    /// done. It touches nothing but this mixer, as `Sample` does.
-    void Mix();
     /// Writes what has been added since the last call. A field's setter may do anything, also use this mixer.
     void Apply();
     /// Makes clips look their paths up again.
     void Rebind();
-    /// Has every transform that still waits for a placement of this mixer take it.
-    void Settle();
 
 private:
     struct Channel {
@@ -83,9 +68,7 @@ private:
 
     std::vector<Channel> m_Channels;
     std::vector<Placement> m_Placements;
-    std::vector<PosedPlacement> m_Poses;  // Of each placement, for its transform to take.
     std::vector<ClipBinding> m_Bindings;  // Few: the clips of one controller.
-    bool m_Mixed = false;                  // Since the last `Apply`.
 };
 
 }  // namespace noxa

@@ -109,9 +109,8 @@ bool SkinnedMeshRenderer::StillHolds(const PoseSources& sources) const {
 
 void SkinnedMeshRenderer::CountMoves() {
     Transform& own = GetTransform();
-    if (m_Counted.size() == bones.size() + m_Between.size() + 1 && m_Counted[0] == &own &&
-        std::equal(bones.begin(), bones.end(), m_Counted.begin() + 1) &&
-        std::equal(m_Between.begin(), m_Between.end(), m_Counted.begin() + 1 + bones.size())) {
+    if (m_Counted.size() == bones.size() + 1 && m_Counted[0] == &own &&
+        std::equal(bones.begin(), bones.end(), m_Counted.begin() + 1)) {
         return;
     }
     for (const Ref<Transform>& counted : m_Counted) {
@@ -119,7 +118,6 @@ void SkinnedMeshRenderer::CountMoves() {
     }
     m_Counted.assign(1, Ref<Transform>(own));
     m_Counted.insert(m_Counted.end(), bones.begin(), bones.end());
-    m_Counted.insert(m_Counted.end(), m_Between.begin(), m_Between.end());
     for (const Ref<Transform>& counted : m_Counted) {
         if (Transform* transform = counted.Get()) transform->CountMoves(m_Moves);
     }
@@ -137,9 +135,8 @@ void SkinnedMeshRenderer::PrepareFigures() {
         }
         Animator* figure = skin->Figure();
         if (!figure) continue;
-        // What the jobs share, or what would tell other skins of a move, is done here: the skeleton's nodes are
-        // found, the skin's own placement and those above the figure are worked out, and the bones are counted.
-        skin->FindNodes(*figure);
+        // What the jobs share, or what would tell other skins of a move, is done here: the skin's own placement and
+        // those above the figure are worked out, and the bones are counted.
         skin->CountMoves();
         skin->ToLocal();
         figure->GetTransform().LocalToWorld();
@@ -152,54 +149,12 @@ void SkinnedMeshRenderer::PrepareFigures() {
         if (i == 0 || skins.waiting[i].first != skins.waiting[i - 1].first) skins.figures.push_back(i);
     }
     ParallelFor(skins.figures.size(), [&skins](size_t figure) {
-        const size_t begin = skins.figures[figure];
         const size_t end = figure + 1 < skins.figures.size() ? skins.figures[figure + 1] : skins.waiting.size();
-        Animator& animator = *skins.waiting[begin].first;
-        animator.Skeleton().Compute();
-        const Matrix4& rootToWorld = animator.GetTransform().LocalToWorld();
-        for (size_t i = begin; i < end; ++i) {
+        for (size_t i = skins.figures[figure]; i < end; ++i) {
             SkinnedMeshRenderer& skin = *skins.waiting[i].second;
-            skin.MakePalette(animator.Skeleton(), skin.m_ToLocal * rootToWorld);
+            skin.MakePalette(skin.m_Prepared, skin.m_PreparedSources);
         }
     });
-}
-
-void SkinnedMeshRenderer::FindNodes(Animator& figure) {
-    SkeletonPose& skeleton = figure.Skeleton();
-    const Transform& root = figure.GetTransform();
-    skeleton.NodeOf(root, root);  // Forgets the nodes if they are out of date.
-    if (m_NodesFrom.first == skeleton.Generation() && m_NodesFrom.second == bones) return;
-    m_BoneNodes.clear();
-    for (const Ref<Transform>& bone : bones) {
-        m_BoneNodes.push_back(bone ? skeleton.NodeOf(*bone, root) : SkeletonPose::kNone);
-    }
-    m_Between.clear();
-    for (int node : m_BoneNodes) {
-        if (node == SkeletonPose::kNone) continue;
-        for (node = skeleton.ParentOf(node); node != SkeletonPose::kRoot; node = skeleton.ParentOf(node)) {
-            const Ref<Transform> between(const_cast<Transform&>(skeleton.NodeTransform(node)));
-            if (std::ranges::find(bones, between) == bones.end() && std::ranges::find(m_Between, between) == m_Between.end())
-                m_Between.push_back(between);
-        }
-    }
-    m_NodesFrom = {skeleton.Generation(), bones};
-}
-
-void SkinnedMeshRenderer::MakePalette(const SkeletonPose& skeleton, const Matrix4& rootToLocal) {
-    const std::vector<Matrix4>& bindPoses = sharedMesh->Data().bindPoses;
-    // As `BoneToWorld` has it: the vertices of a missing bone stay with this object.
-    const Matrix4 unmoved = m_ToLocal * GetTransform().LocalToWorld();
-    m_Prepared.clear();
-    for (size_t bone = 0; bone < bindPoses.size(); ++bone) {
-        const int node = bone < m_BoneNodes.size() ? m_BoneNodes[bone] : SkeletonPose::kNone;
-        m_Prepared.push_back(node == SkeletonPose::kNone ? unmoved
-                                                         : rootToLocal * (skeleton.RootFrom(node) * bindPoses[bone]));
-    }
-    m_Prepared.push_back(Matrix4(1));
-    // Every move of this object, a bone or a transform between since the nodes were read is counted.
-    m_PreparedSources.mesh = Stamp();
-    if (m_PreparedSources.bones != bones) m_PreparedSources.bones = bones;
-    m_PreparedSources.moves = m_Moves->moves;
 }
 
 Animator* SkinnedMeshRenderer::Figure() {

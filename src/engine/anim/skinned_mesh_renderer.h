@@ -7,7 +7,6 @@
 namespace noxa {
 
 class Animator;
-class SkeletonPose;
 
 /// Draws a mesh bent by bones. The device bends it where the shader can (the engine's shaders all can) and the bones
 /// are few enough; otherwise it is skinned on the processor, only in a new pose. Vertices of a bone that is missing
@@ -17,12 +16,11 @@ class SkeletonPose;
 /// `rootBone` (by this object when there is none), so culling it costs nothing per bone. `updateWhenOffscreen` poses
 /// it every frame after the late updates, seen or not, and lets its bounds follow every bone.
 ///
-/// After the late updates, the skins that cameras saw lately and whose pose has changed have their palettes worked out
-/// ahead on the pool, a job for each figure: the skins below one animator whose bones all lie below it with no other
-/// animator between. The job works the figure's skeleton out from the bones' local placements (`SkeletonPose`),
-/// without writing a transform, so that a bone that nobody else reads never takes the animator's pose. A camera that
-/// sees such a skin in the same pose later in the frame finds it ready; whatever moves a bone or a transform between
-/// the bones and the figure after that only makes the skin pose itself as it would have done.
+/// After the late updates, the skins that cameras saw lately and whose pose has changed have their bones' matrices
+/// worked out ahead on the pool, a job for each figure: the skins below one animator whose bones all lie below it
+/// with no other animator between, so that no two jobs place the same transform. A camera that sees such a skin in
+/// the same pose later in the frame finds it ready; whatever moves a bone after that only makes the skin pose itself
+/// as it would have done.
 class SkinnedMeshRenderer final : public Renderer {
 public:
     static void Describe(TypeBuilder<SkinnedMeshRenderer>& type);
@@ -77,14 +75,9 @@ private:
     void Pose();
     /// Makes the palette of the present pose, and notes what it was made from.
     void MakePalette(std::vector<Matrix4>& palette, PoseSources& sources);
-    /// The same from the figure's skeleton, which is worked out; `rootToLocal` is from the figure's space to this
-    /// object's.
-    void MakePalette(const SkeletonPose& skeleton, const Matrix4& rootToLocal);
-    /// Finds the bones among the figure's nodes, and counts the moves of those between them and the figure too.
-    void FindNodes(Animator& figure);
     /// Whether the palette made from these would be the same now. Visits no bone.
     bool StillHolds(const PoseSources& sources) const;
-    /// Has the moves of this object, of the present bones and of `m_Between` counted in `m_Moves`.
+    /// Has the moves of this object and of the present bones counted in `m_Moves`.
     void CountMoves();
     /// The mesh skinned on the processor in the present pose, without asking the bones again.
     Mesh* Bent();
@@ -108,12 +101,7 @@ private:
     std::vector<Matrix4> m_Prepared;
     PoseSources m_PreparedSources;
     std::shared_ptr<Transform::MoveCount> m_Moves = std::make_shared<Transform::MoveCount>();
-    std::vector<Ref<Transform>> m_Counted;  // This object's transform, the bones and m_Between, as they were counted.
-    // For the palette made from a figure's skeleton: the node of each bone, what they were found for, and the
-    // transforms between the bones and the figure that are no bones.
-    std::vector<int> m_BoneNodes;
-    std::pair<uint64_t, std::vector<Ref<Transform>>> m_NodesFrom;
-    std::vector<Ref<Transform>> m_Between;
+    std::vector<Ref<Transform>> m_Counted;  // This object's transform, then the bones, as they were counted.
     /// What `Figure` found, and the shape of the hierarchy and the bones that it found it for.
     struct FigureFrom {
         uint32_t lineage = 0;

@@ -1,7 +1,5 @@
 #include "engine/scene/transform.h"
 
-#include <typeinfo>
-
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
@@ -70,7 +68,6 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
     if (parent == m_Parent || Owner().IsBeingDestroyed()) return;
     if (parent && parent->IsChildOf(*this)) throw Error(Format("{0} cannot become its own descendant", Owner().Path()));
     if (parent && parent->Owner().IsBeingDestroyed()) throw Error(Format("The new parent of {0} is destroyed", Name()));
-    Settle();
 
     if (keepWorldPlacement) {
         const Vector3 position = Position();
@@ -131,7 +128,6 @@ void Transform::Unlink() {
 }
 
 void Transform::Replace(Transform& old) {
-    old.Settle();
     if (auto* siblings = old.Siblings()) std::ranges::replace(*siblings, &old, this);
     m_Parent = std::exchange(old.m_Parent, nullptr);
     m_Children = std::exchange(old.m_Children, {});
@@ -152,7 +148,6 @@ void Transform::Replace(Transform& old) {
 }
 
 void Transform::PlaceAt(Vector3 localPosition) {
-    Settle();
     if (std::exchange(m_Position, localPosition) != localPosition) Invalidate();
 }
 
@@ -162,7 +157,6 @@ void Transform::SetLocalPosition(Vector3 position) {
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
-    Settle();
     if (rotation == m_Rotation) return;
     m_Rotation = std::abs(glm::dot(rotation, rotation) - 1) < 1e-6f ? rotation : glm::normalize(rotation);
     Invalidate();
@@ -171,7 +165,6 @@ void Transform::SetLocalRotation(Quaternion rotation) {
 void Transform::SetLocalPlacement(std::optional<Vector3> position, std::optional<Quaternion> rotation,
                                   std::optional<Vector3> scale) {
     // One invalidation for all, which spares a walk of the descendants for each.
-    Settle();
     bool moved = false;
     if (position && *position != m_Position) m_Position = *position, moved = true;
     if (rotation && *rotation != m_Rotation) {
@@ -183,39 +176,7 @@ void Transform::SetLocalPlacement(std::optional<Vector3> position, std::optional
     if (position) OnLocalPositionSet();
 }
 
-void Transform::Pose(PosedPlacement& pose, std::optional<Vector3> position, std::optional<Quaternion> rotation,
-                     std::optional<Vector3> scale) {
-    if (typeid(*this) != typeid(Transform)) return SetLocalPlacement(position, rotation, scale);
-    const PosedPlacement now = m_Posed ? *m_Posed : PosedPlacement{m_Position, m_Rotation, m_Scale};
-    PosedPlacement next = now;
-    // Changes as `SetLocalPlacement` would make them, so that the placement taken later is the same.
-    if (position) next.position = *position;
-    if (rotation && *rotation != now.rotation) {
-        next.rotation = std::abs(glm::dot(*rotation, *rotation) - 1) < 1e-6f ? *rotation : glm::normalize(*rotation);
-    }
-    if (scale) next.scale = *scale;
-    if (next == now) return;
-    pose = next;
-    m_Posed = &pose;
-    Invalidate();
-}
-
-void Transform::TakePose() const {
-    // Out of date since it was posed, as nothing brings it up to date without taking the pose first.
-    auto& self = const_cast<Transform&>(*this);
-    const PosedPlacement pose = *std::exchange(m_Posed, nullptr);
-    self.m_Position = pose.position;
-    self.m_Rotation = pose.rotation;
-    self.m_Scale = pose.scale;
-}
-
-Matrix4 Transform::LocalMatrix() const {
-    if (const PosedPlacement* pose = m_Posed) return Trs(pose->position, pose->rotation, pose->scale);
-    return Trs(m_Position, m_Rotation, m_Scale);
-}
-
 void Transform::SetLocalScale(Vector3 scale) {
-    Settle();
     if (std::exchange(m_Scale, scale) != scale) Invalidate();
 }
 
@@ -225,7 +186,7 @@ Quaternion Transform::Rotation() const {
 }
 
 Vector3 Transform::LossyScale() const {
-    if (!m_Parent) return Settled().m_Scale;
+    if (!m_Parent) return m_Scale;
     const glm::mat3 unrotated = glm::mat3_cast(glm::conjugate(Rotation())) * glm::mat3(LocalToWorld());
     return {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
 }
@@ -240,7 +201,6 @@ void Transform::SetRotation(Quaternion rotation) {
 
 Matrix4 Transform::WorldToLocal() const {
     if (!m_InverseStale) return m_WorldToLocal;
-    Settle();
     const Matrix4 fromParent = Trs({}, {}, DivideOrZero(Vector3(1), m_Scale)) *
                                glm::mat4_cast(glm::conjugate(m_Rotation)) * Trs(-m_Position, {}, Vector3(1));
     m_WorldToLocal = m_Parent ? fromParent * m_Parent->WorldToLocal() : fromParent;
@@ -250,7 +210,6 @@ Matrix4 Transform::WorldToLocal() const {
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
     if (m_Parent) point = m_Parent->InverseTransformPoint(point);
-    Settle();
     return DivideOrZero(glm::conjugate(m_Rotation) * (point - m_Position), m_Scale);
 }
 
@@ -260,7 +219,7 @@ void Transform::Translate(Vector3 offset, Space space) {
 
 void Transform::Rotate(Vector3 degrees, Space space) {
     if (space == Space::Self) {
-        SetLocalRotation(LocalRotation() * FromEuler(degrees));
+        SetLocalRotation(m_Rotation * FromEuler(degrees));
     } else {
         SetRotation(FromEuler(degrees) * Rotation());
     }
@@ -283,7 +242,6 @@ void Transform::SetHasChanged(bool changed) {
 }
 
 void Transform::Refresh() const {
-    Settle();
     m_LocalToWorld = Trs(m_Position, m_Rotation, m_Scale);
     m_WorldRotation = m_Rotation;
     if (m_Parent) {
@@ -295,12 +253,8 @@ void Transform::Refresh() const {
 }
 
 void Transform::Invalidate() {
-    // The inverse may have been asked for since: it is forgotten, and nothing is told twice. Whoever counts its moves
-    // may have worked something out from its placement alone, without bringing it up to date.
-    if (m_Stale) {
-        CountMove();
-        return ForgetInverse();
-    }
+    // The inverse may have been asked for since: it is forgotten, and nothing is told twice.
+    if (m_Stale) return ForgetInverse();
     m_Stale = m_InverseStale = m_HasChanged = true;
     if (m_FirstCount) CountMove();
     for (Transform* child : m_Children) child->Invalidate();
@@ -332,7 +286,6 @@ void Transform::ForgetInverse() {
 }
 
 void Transform::Dispose() {
-    m_Posed = nullptr;
     Owner().DestroyImmediate();
     Component::Dispose();
     // Last, as nothing runs between this and the emptying of the handles.

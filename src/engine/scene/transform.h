@@ -14,15 +14,6 @@ namespace noxa {
 enum class Space { World, Self };
 void Describe(TypeBuilder<Space>& type);
 
-/// A local placement that a pose has given a transform, kept by whoever posed it. See `Transform::Pose`.
-struct PosedPlacement {
-    bool operator==(const PosedPlacement&) const = default;
-
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale{1};
-};
-
 /// An object's placement and its place in the hierarchy. Every scene object has exactly one.
 ///
 /// Adding a class derived from it to an object replaces the plain transform; handles follow, pointers do not.
@@ -51,10 +42,10 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(-1); }
 
-    Vector3 LocalPosition() const { return Settled().m_Position; }
-    Quaternion LocalRotation() const { return Settled().m_Rotation; }
-    Vector3 LocalEulerAngles() const { return ToEuler(Settled().m_Rotation); }
-    Vector3 LocalScale() const { return Settled().m_Scale; }
+    Vector3 LocalPosition() const { return m_Position; }
+    Quaternion LocalRotation() const { return m_Rotation; }
+    Vector3 LocalEulerAngles() const { return ToEuler(m_Rotation); }
+    Vector3 LocalScale() const { return m_Scale; }
     void SetLocalPosition(Vector3 position);
     void SetLocalRotation(Quaternion rotation);
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(FromEuler(degrees)); }
@@ -62,21 +53,6 @@ public:
     /// Sets those that are given at once, as their setters would one after another.
     void SetLocalPlacement(std::optional<Vector3> position, std::optional<Quaternion> rotation,
                            std::optional<Vector3> scale);
-    /// `SetLocalPlacement` for a pose that may well be followed by another before anyone looks: the values go into
-    /// `pose`, which the caller keeps, and the transform takes them from there only when something asks for its
-    /// placement, its descendants' or its inverse, or sets any of it. It is out of date until then, and each change
-    /// is counted as a move. The caller settles it (`Settle`) before `pose` moves or goes, unless another pose has
-    /// taken its place (`IsPosedBy`). A derived transform, which may react to a new position, is placed at once.
-    void Pose(PosedPlacement& pose, std::optional<Vector3> position, std::optional<Quaternion> rotation,
-              std::optional<Vector3> scale);
-    bool IsPosedBy(const PosedPlacement& pose) const { return m_Posed == &pose; }
-    /// Takes the pose that it waits for, if any.
-    void Settle() const {
-        if (m_Posed) TakePose();
-    }
-    /// The placement relative to the parent, a pose that is still to be taken included, as a matrix. It changes
-    /// nothing, so that the job that works out a figure's pose off the main thread may read its skeleton's transforms.
-    Matrix4 LocalMatrix() const;
 
     Vector3 Position() const { return Vector3(LocalToWorld()[3]); }
     Quaternion Rotation() const;
@@ -123,7 +99,7 @@ public:
     uint32_t PlacementRevision() const { return m_Stale ? 0 : m_Revision; }
 
     /// Counts the moves of the transforms that it is given to: each time one that was up to date goes out of date,
-    /// each time the placement of one that is out of date changes, and when one is destroyed. Whoever found them all up to date may take what it worked out from them as good
+    /// and when one is destroyed. Whoever found them all up to date may take what it worked out from them as good
     /// while the count stays the same.
     struct MoveCount {
         uint64_t moves = 0;
@@ -157,11 +133,6 @@ private:
     friend class Scenes;
 
     static void CountLineageChange() { ++s_LineageRevision; }
-    const Transform& Settled() const {
-        Settle();
-        return *this;
-    }
-    void TakePose() const;
     void Refresh() const;
     void Invalidate();
     void CountMove();
@@ -188,8 +159,6 @@ private:
     std::vector<Transform*> m_Children;
     // Most often one, of the skin that it bends; many skins may share a skeleton.
     std::vector<std::shared_ptr<MoveCount>> m_MoveCounts;
-    // The pose that it is still to take; while there is one, it is out of date, and so are its descendants.
-    mutable const PosedPlacement* m_Posed = nullptr;
     mutable Matrix4 m_WorldToLocal;
     static inline uint32_t s_LineageRevision = 1;
 };
