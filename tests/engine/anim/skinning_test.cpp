@@ -6,6 +6,7 @@
 #include "engine/gfx/stage.h"
 #include "engine/scene/scene_object.h"
 #include "support/engine_test.h"
+#include "support/imported.h"
 #include "support/near.h"
 
 namespace noxa {
@@ -380,6 +381,44 @@ TEST_F(SkinInstancingTest, PosesWorkedOutAheadOfTheCamerasGiveWayToBonesMovedAft
     Step();
     ExpectArms();
     EXPECT_EQ(skins[0]->PoseCount(), poses + 1);
+}
+
+TEST_F(SkinInstancingTest, AnAnimatedFigureBendsItsSkinAndWhatHangsFromItsBonesAndShowsScriptsTheFramesPose) {
+    test::Imported content{{
+        {"bend.asset", R"({"type": "AnimationClip", "loop": true, "length": 1,
+            "tracks": [{"path": "shoulder/elbow", "property": "Rotation", "times": [0], "values": [0, 0, 90]}]})"},
+        {"arm.asset", R"({"type": "AnimatorController", "states": [{"name": "bend", "clip": "bend"}]})"},
+    }};
+    for (size_t index = 0; index < 2; ++index) {
+        skins[index]->Owner().AddComponent<Animator>().SetController(content.Get<AnimatorController>("arm"));
+    }
+    // The second arm holds something in its hand; the first has a script that looks at its elbow after the pose.
+    Transform& held = SceneObject::Create("held", elbows[1]).GetTransform();
+    held.SetLocalPosition({0.5f, 0, 0});
+    Vector3 seenByScript;
+    const auto looks =
+        Application::On(Phase::Simulation).Connect([&] { seenByScript = elbows[0]->LocalEulerAngles(); });
+    Step();
+    ExpectArms();
+    EXPECT_THAT(seenByScript, IsAt({0, 0, 90}));
+    EXPECT_THAT(held.Position(), IsAt({0, 0.15f, 0}));
+    EXPECT_THAT(elbows[1]->LocalEulerAngles(), IsAt({0, 0, 90}));
+
+    // A script that straightens an elbow after the pose has its way until the next frame's pose.
+    const auto straightens = Application::On(Phase::Simulation).Connect([&] { elbows[0]->SetLocalRotation({}); });
+    Step();
+    const float x = skins[0]->GetTransform().Position().x;
+    EXPECT_EQ(Seen({x, 0.18f}), Color32(0, 0, 0, 255));
+    EXPECT_EQ(Seen({x + 0.18f, 0}), Color32(255, 0, 0, 255));
+
+    // Without its animator a figure keeps the last pose that it was given.
+    Application::On(Phase::Simulation).Disconnect(looks);
+    Application::On(Phase::Simulation).Disconnect(straightens);
+    Step();
+    skins[1]->Owner().GetComponent<Animator>()->Destroy();
+    Step();
+    EXPECT_THAT(elbows[1]->LocalEulerAngles(), IsAt({0, 0, 90}));
+    ExpectArms();
 }
 
 }  // namespace
