@@ -4,8 +4,11 @@
 
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST, _Color, _EmissionColor, _RimColor, _extraParams;
-uniform vec4 g_actorAmbient, g_actorDirColor, g_actorSecondLightColor, g_uiCameraPos;
-uniform float g_actorDirIntensity, _Cutoff;
+layout(std140) uniform ActorGlobals {
+    vec4 g_actorAmbient, g_actorDirColor, g_actorSecondLightColor, g_uiCameraPos;
+    float g_actorDirIntensity;
+};
+uniform float _Cutoff;
 varying vec4 vColor, vFog;
 varying vec3 vWorld, vNormal, vLight;
 varying vec2 vUv;

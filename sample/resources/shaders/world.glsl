@@ -1,18 +1,21 @@
 // The global values of the world, as ShaderVariableManager sends them, and what the sample makes of them.
 #include "noxa/lighting.glsl"
 
-uniform float g_time, g_useFog, g_fogCoef;
-uniform vec4 g_fogColor, g_fogColor2, g_fogColor3;  // Low, high, and towards the sun.
-uniform vec4 g_fogInfo;                             // The distances and the heights over which the fog changes.
-uniform vec4 g_fogDir;                              // The bias and the tightness of the glow towards the sun.
-uniform vec4 g_envInfo;                             // Scales of light, reflection and emission; 1 for distortion.
-uniform vec4 g_weatherInfo;                         // Rain, snow, and the tiling and speed of the rain's ripples.
+// One block, so that the device keeps them in one buffer for every shader of the world.
+layout(std140) uniform WorldGlobals {
+    float g_time, g_useFog, g_fogCoef;
+    vec4 g_fogColor, g_fogColor2, g_fogColor3;  // Low, high, and towards the sun.
+    vec4 g_fogInfo;                             // The distances and the heights over which the fog changes.
+    vec4 g_fogDir;                              // The bias and the tightness of the glow towards the sun.
+    vec4 g_envInfo;                             // Scales of light, reflection and emission; 1 for distortion.
+    vec4 g_weatherInfo;                         // Rain, snow, and the tiling and speed of the rain's ripples.
+    // A skill light's parameters are its range and its intensity.
+    vec4 g_skillLightColor0, g_skillLightpos0, g_skillLightParam0;
+    vec4 g_skillLightColor1, g_skillLightpos1, g_skillLightParam1;
+    vec4 g_skillLightColor2, g_skillLightpos2, g_skillLightParam2;
+    vec4 g_skillLightColor3, g_skillLightpos3, g_skillLightParam3;
+};
 uniform sampler2D g_weatherCtrlTex;
-// A skill light's parameters are its range and its intensity.
-uniform vec4 g_skillLightColor0, g_skillLightpos0, g_skillLightParam0;
-uniform vec4 g_skillLightColor1, g_skillLightpos1, g_skillLightParam1;
-uniform vec4 g_skillLightColor2, g_skillLightpos2, g_skillLightParam2;
-uniform vec4 g_skillLightColor3, g_skillLightpos3, g_skillLightParam3;
 
 // In a scene without a manager the globals are all zero.
 vec4 OrWhite(vec4 global) { return global == vec4(0.0) ? vec4(1.0) : global; }

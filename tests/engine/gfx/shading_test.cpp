@@ -1,6 +1,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/gfx/lighting/scene_lighting.h"
 #include "stage.h"
 
 namespace noxa::test {
@@ -221,6 +222,49 @@ TEST_F(Shading, DrawsOfOneShaderTakeTheStateOfTheirOwnValues) {
     EXPECT_THAT(Draw({-0.5f, 0}), IsColor(128, 0, 128));
     EXPECT_THAT(Seen({0.5f, 0}), IsColor(128, 0, 255));
     EXPECT_THAT(Seen({0, 0.5f}), IsColor(128, 0, 255));
+}
+
+// The engine's values for a view lie in one buffer for all programs; a draw whose own block, material or extras give
+// one of them sees its own, and the draws after it the shared one again.
+TEST_F(Shading, TheEnginesValuesComeFromTheirBufferUnlessADrawGivesItsOwn) {
+    SceneLighting::Current().fogColor = kBlue;
+    Material& shared = MaterialWith("", "noxa_FogColor");
+    Material& ownMaterial = Create<Material>(shared.GetShader());
+    ownMaterial.SetColor("noxa_FogColor", kRed);
+    AddQuad(shared, {-0.5f, 0, 0}, 0.25f);
+    AddQuad(ownMaterial, {0, 0, 0}, 0.25f);
+    PropertyBlock green;
+    green.SetColor("noxa_FogColor", kGreen);
+    AddQuad(shared, {0.5f, 0, 0}, 0.25f).SetPropertyBlock(green);
+    AddQuad(shared, {0, 0.5f, 0}, 0.25f);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_THAT(Draw({-0.5f, 0}), IsColor(0, 0, 255)) << frame;
+        EXPECT_THAT(Seen({0, 0}), IsColor(255, 0, 0)) << frame;
+        EXPECT_THAT(Seen({0.5f, 0}), IsColor(0, 255, 0)) << frame;
+        EXPECT_THAT(Seen({0, 0.5f}), IsColor(0, 0, 255)) << frame;
+    }
+    SceneLighting::Current().fogColor = Color(1, 1, 0);
+    EXPECT_THAT(Draw({-0.5f, 0}), IsColor(255, 255, 0));
+    EXPECT_THAT(Seen({0, 0}), IsColor(255, 0, 0));
+}
+
+// A shader's own block is filled from the globals like the engine's; one name laid out two ways is refused.
+TEST_F(Shading, AShadersOwnUniformBlockTakesTheGlobalsAndOneNameHasOneLayout) {
+    Material& material = MaterialWith("layout(std140) uniform Tints { float _Unread; vec4 _Tint; };", "_Tint");
+    Material& red = Create<Material>(material.GetShader());
+    red.SetColor("_Tint", kRed);
+    AddQuad(material, {-0.5f, 0, 0}, 0.25f);
+    AddQuad(red, {0.5f, 0, 0}, 0.25f);
+    Shader::Globals().SetColor("_Tint", kBlue);
+    EXPECT_THAT(Draw({-0.5f, 0}), IsColor(0, 0, 255));
+    EXPECT_THAT(Seen({0.5f, 0}), IsColor(255, 0, 0));
+    Shader::Globals().SetColor("_Tint", kGreen);
+    EXPECT_THAT(Draw({-0.5f, 0}), IsColor(0, 255, 0));
+
+    AddQuad(MaterialWith("layout(std140) uniform Tints { vec4 _Tint; };", "_Tint"), {0, 0.5f, 0}, 0.25f);
+    EXPECT_THAT(Draw({0, 0.5f}), IsColor(255, 0, 255));
+    EXPECT_THAT(log.TakeErrors(), testing::ElementsAre(HasSubstr("Tints")));
+    EXPECT_THAT(Seen({-0.5f, 0}), IsColor(0, 255, 0));
 }
 
 TEST_F(Shading, ABrokenShaderLogsOnceAndDrawsInMagenta) {

@@ -137,7 +137,7 @@ void Device::SendState() {
 void Device::SendStateAndProgram() {
     SendState();
     if (std::exchange(m_UsePending, false)) m_Program->Use();
-    m_Program->Send();
+    m_Program->Send(m_Blocks);
 }
 
 void Device::Apply(const RenderState& state, const RenderState* previous) {
@@ -186,7 +186,7 @@ void Device::SetProgram(GpuProgram& program, const ValueSources& values) {
     if (m_Program == &program && m_Revisions == revisions) return;
     if (std::exchange(m_Program, &program) != &program) m_UsePending = true;
     m_Revisions = revisions;
-    program.SetValues(values);
+    program.SetValues(values, m_Blocks);
 }
 
 void Device::Draw(const GpuMesh& mesh, SubMesh part, const Matrix4& toWorld, std::span<const Matrix4> bones) {

@@ -49,6 +49,8 @@ public:
 
     /// Opens a group that graphics debuggers show; the empty name closes the latest.
     void Mark(const std::string& name);
+    /// The buffers of the uniform blocks that programs declare.
+    UniformBlocks& Blocks() { return m_Blocks; }
     /// Hands the frame's work over.
     void Flush();
 
@@ -64,6 +66,7 @@ private:
     void SendStateAndProgram();
 
     std::string m_Extensions;
+    UniformBlocks m_Blocks;
     RenderState m_State;  // What the context has.
     bool m_Mirrored = false;
     RenderState m_Wanted;  // What the next draw needs, where `m_StateDiffers`.

@@ -7,6 +7,7 @@
 #include "engine/core/pool.h"
 #include "engine/core/scope_exit.h"
 #include "engine/core/text.h"
+#include "engine/gfx/device/device.h"
 #include "engine/gfx/device/gpu_texture.h"
 #include "engine/gfx/device/graphics_info.h"
 
@@ -121,10 +122,18 @@ GpuProgram::GpuProgram(const ShaderSource& shader, int pass, uint64_t variant) :
     }
     GLint inUse = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
-    Use();
-    ListUniforms(shader);
     // One that was deleted while in use has gone for good by now.
-    if (glIsProgram(inUse)) glUseProgram(inUse);
+    const ScopeExit restore([&] {
+        if (glIsProgram(inUse)) glUseProgram(inUse);
+    });
+    Use();
+    try {
+        if (!Device::Current()) throw Error("A program needs a device");
+        ListUniforms(shader, Device::Current()->Blocks());
+    } catch (const Error&) {
+        glDeleteProgram(m_Program);
+        throw;
+    }
     ++DeviceResources::programs;
 }
 
@@ -133,7 +142,52 @@ GpuProgram::~GpuProgram() {
     glDeleteProgram(m_Program);
 }
 
-void GpuProgram::ListUniforms(const ShaderSource& shader) {
+void GpuProgram::ListBlocks(UniformBlocks& blocks) {
+    GLint count = 0;
+    glGetProgramiv(m_Program, GL_ACTIVE_UNIFORM_BLOCKS, &count);
+    for (GLuint index = 0; index < GLuint(count); ++index) {
+        std::array<char, 256> name{};
+        GLint size = 0, members = 0;
+        glGetActiveUniformBlockName(m_Program, index, name.size(), nullptr, name.data());
+        glGetActiveUniformBlockiv(m_Program, index, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+        glGetActiveUniformBlockiv(m_Program, index, GL_UNIFORM_BLOCK_ACTIVE_UNIFORMS, &members);
+        std::vector<GLint> indices(members);
+        glGetActiveUniformBlockiv(m_Program, index, GL_UNIFORM_BLOCK_ACTIVE_UNIFORM_INDICES, indices.data());
+        const auto program = int(m_Blocks.size());
+        std::vector<BlockMember> laidOut;
+        for (const GLint member : indices) {
+            const auto uniform =
+                std::ranges::find_if(m_Uniforms, [&](const Uniform& u) { return u.location == -2 - member; });
+            constexpr GLenum kTypes[] = {GL_FLOAT,      GL_FLOAT_VEC2, GL_FLOAT_VEC3, GL_FLOAT_VEC4,
+                                         GL_FLOAT_MAT4, GL_INT,        GL_BOOL};
+            if (uniform == m_Uniforms.end() || std::ranges::find(kTypes, uniform->type) == std::end(kTypes))
+                throw Error(std::string("The uniform block ") + name.data() +
+                            " holds a value that is set for each draw, or of a type that values do not give");
+            const auto query = [&](GLenum what) {
+                GLint value = 0;
+                const auto at = GLuint(member);
+                glGetActiveUniformsiv(m_Program, 1, &at, what, &value);
+                return uint32_t(value);
+            };
+            uniform->block = program;
+            uniform->member = {uniform->id,
+                               uniform->type,
+                               query(GL_UNIFORM_OFFSET),
+                               query(GL_UNIFORM_ARRAY_STRIDE),
+                               query(GL_UNIFORM_MATRIX_STRIDE),
+                               uniform->type == GL_FLOAT_MAT4 ? uniform->count / 4 : uniform->count};
+            laidOut.push_back(uniform->member);
+        }
+        const unsigned binding = blocks.Declare(name.data(), uint32_t(size), laidOut);
+        glUniformBlockBinding(m_Program, index, binding);
+        m_Blocks.push_back({binding, {}});
+    }
+    for (Uniform& uniform : m_Uniforms) {
+        if (uniform.location < -1) uniform.location = -1;
+    }
+}
+
+void GpuProgram::ListUniforms(const ShaderSource& shader, UniformBlocks& blocks) {
     GLint count = 0;
     glGetProgramiv(m_Program, GL_ACTIVE_UNIFORMS, &count);
     for (GLint index = 0; index < count; ++index) {
@@ -163,12 +217,22 @@ void GpuProgram::ListUniforms(const ShaderSource& shader) {
             constexpr std::string_view kTexelSize = "_TexelSize";
             const bool isTiling = name.ends_with("_ST") || name == shader_ids::kLightmapScaleOffset.Name();
             const auto count = uint32_t(size * (type == GL_FLOAT_MAT4 ? 4 : 1));
-            m_Uniforms.push_back({name, location, type, isTiling ? Vector4(1, 1, 0, 0) : Vector4(),
+            // Until the blocks are listed, a member of one is known by its index in place of the location it lacks.
+            m_Uniforms.push_back({name,
+                                  location >= 0 ? location : -2 - index,
+                                  type,
+                                  isTiling ? Vector4(1, 1, 0, 0) : Vector4(),
                                   name.ends_with(kTexelSize) ? name.substr(0, name.size() - kTexelSize.size()) : "",
-                                  uint32_t(m_Held.size()), count});
+                                  uint32_t(m_Held.size()),
+                                  count,
+                                  -1,
+                                  {}});
             m_Held.resize(m_Held.size() + count);
         }
     }
+    ListBlocks(blocks);
+    m_PlainCount = std::ranges::stable_partition(m_Uniforms, [](const Uniform& u) { return u.block < 0; }).begin() -
+                   m_Uniforms.begin();
     for (int index = 0; index < std::ssize(m_Uniforms); ++index) m_Readers.push_back({m_Uniforms[index].id, index});
     for (int unit = 0; unit < std::ssize(m_Samplers); ++unit) m_Readers.push_back({m_Samplers[unit].id, ~unit});
     std::ranges::sort(m_Readers, {}, &Reader::id);
@@ -221,12 +285,23 @@ Vector4 GpuProgram::TexelSizeOf(PropertyId id, const ValueSources& sources) cons
     return texture ? Vector4(texture->TexelSize(), texture->Size()) : Vector4(1);
 }
 
-void GpuProgram::SetValues(const ValueSources& sources) {
+void GpuProgram::SetValues(const ValueSources& sources, UniformBlocks& blocks) {
     const Fed& material = MaterialFed(sources);
     const Fed& globals = GlobalsFed(sources);
     FindOverrides(sources);
     BindTextures(material, globals);
-    for (int index = 0; index < std::ssize(m_Uniforms); ++index) {
+    if (const PropertyBlock* globalBlock = sources.Block(ValueSources::kCount - 1)) {
+        for (Block& block : m_Blocks) blocks.Refresh(block.binding, *globalBlock);
+    }
+    for (Block& block : m_Blocks) block.own.clear();
+    for (size_t index = m_PlainCount; index < m_Uniforms.size(); ++index) {
+        const Uniform& uniform = m_Uniforms[index];
+        if (!m_Overrides[index].empty())
+            Deviate(uniform, m_Overrides[index], blocks);
+        else if (material.given[index])
+            Deviate(uniform, std::span(material.values).subspan(uniform.first, uniform.count), blocks);
+    }
+    for (int index = 0; index < int(m_PlainCount); ++index) {
         const Uniform& uniform = m_Uniforms[index];
         const std::span<const Vector4> own = m_Overrides[index];
         if (!own.empty()) {
@@ -249,7 +324,17 @@ void GpuProgram::SetValues(const ValueSources& sources) {
     m_Overridden.clear();
 }
 
-void GpuProgram::Send() {
+void GpuProgram::Deviate(const Uniform& uniform, std::span<const Vector4> given, const UniformBlocks& blocks) {
+    Block& block = m_Blocks[uniform.block];
+    if (block.own.empty()) {
+        const std::span<const std::byte> shared = blocks.Values(block.binding);
+        block.own.assign(shared.begin(), shared.end());
+    }
+    uniform.member.Write(given, uniform.fallback, block.own);
+}
+
+void GpuProgram::Send(UniformBlocks& blocks) {
+    for (const Block& block : m_Blocks) blocks.Send(block.binding, block.own);
     for (const int unit : m_ToBind) m_BoundOnDevice[unit]->BindNow(unit);
     m_ToBind.clear();
     for (const int index : m_ToUpload) Upload(m_Uniforms[index]);
@@ -308,7 +393,8 @@ void GpuProgram::Feed(Fed& fed, std::span<const PropertyBlock* const> blocks, bo
             if (reader.index >= 0) {
                 const auto index = static_cast<size_t>(reader.index);
                 const std::span<const Vector4> given = block->VectorsOf(*entry);
-                if (fed.given[index] || given.empty()) continue;
+                // The device's buffers bring the globals' values of the uniform blocks.
+                if (fed.given[index] || given.empty() || (!ofMaterial && m_Uniforms[index].block >= 0)) continue;
                 fed.given[index] = 1;
                 const Uniform& uniform = m_Uniforms[index];
                 for (uint32_t element = 0; element < uniform.count; ++element)

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/gfx/device/uniform_blocks.h"
 #include "engine/gfx/shading/shader_source.h"
 
 namespace noxa {
@@ -40,11 +41,12 @@ public:
     /// Works out what the device must be told for a draw with these values, and tells it nothing yet: `Send` does,
     /// before the draw. Only the values and textures that differ from the last ones reach the device. What a material
     /// and its shader's defaults give is looked up again only when one of their revisions changes, what the globals
-    /// give when theirs does; the draw's own blocks are looked through each time.
-    void SetValues(const ValueSources& sources);
+    /// give when theirs does; the draw's own blocks are looked through each time. The members of uniform blocks come
+    /// from the globals through `blocks`, unless the draw's blocks or the material give them.
+    void SetValues(const ValueSources& sources, UniformBlocks& blocks);
     /// What the latest `SetValues` left to tell the device, all of it calls into the driver: to be made inside a
     /// `DriverTime`, with the program in use, before anything else binds a texture.
-    void Send();
+    void Send(UniformBlocks& blocks);
     /// These need the program in use.
     void SetObjectToWorld(const Matrix4& matrix) const;
     /// At most `shader_ids::kMostBones`. Whether they differ from the last ones, which `UploadBones` then sends.
@@ -76,6 +78,12 @@ private:
         PropertyId sizeOf;  // For "<texture>_TexelSize": the texture.
         uint32_t first;     // Among the held values.
         uint32_t count;
+        int block;  // Among the program's blocks, for a member of one; else -1.
+        BlockMember member;
+    };
+    struct Block {
+        unsigned binding;
+        std::vector<std::byte> own;  // Empty unless this draw gives some of its members.
     };
     struct Sampler {
         PropertyId id;
@@ -98,7 +106,11 @@ private:
         std::vector<Ref<Texture>> textures;  // By unit.
     };
 
-    void ListUniforms(const ShaderSource& shader);
+    void ListUniforms(const ShaderSource& shader, UniformBlocks& blocks);
+    /// Declares the program's uniform blocks to the device, and lays their members out as it finds them.
+    void ListBlocks(UniformBlocks& blocks);
+    /// A member of a uniform block that the draw's blocks or the material give for this draw alone.
+    void Deviate(const Uniform& uniform, std::span<const Vector4> given, const UniformBlocks& blocks);
     Texture& TextureOf(const Sampler& sampler, Texture* given) const;
     Vector4 TexelSizeOf(PropertyId texture, const ValueSources& sources) const;
     /// What the material and the shader's defaults give, one record for each pair that draws.
@@ -140,6 +152,8 @@ private:
     std::vector<int> m_ToBind;                          // The units that `Send` binds `m_BoundOnDevice` to.
     uint64_t m_BoundRun = 0;                            // The run of draws of the last draw.
     std::vector<int> m_ToUpload;                        // The uniforms whose held values the device does not have yet.
+    std::vector<Block> m_Blocks;
+    size_t m_PlainCount = 0;  // The uniforms that are no members of blocks, which come first.
 };
 
 }  // namespace noxa

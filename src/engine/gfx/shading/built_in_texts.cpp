@@ -42,15 +42,23 @@ mat4 noxa_BentToWorld() {
 // Every use below, the shader's own included, bends the vertex.
 #define noxa_ObjectToWorld noxa_BentToWorld()
 #endif
-uniform mat4 noxa_View;
-uniform mat4 noxa_Projection;
-uniform mat4 noxa_ViewProjection;
-uniform vec3 noxa_CameraPosition;
-uniform vec4 noxa_ClipPlanes;  // Near, far, 1 if orthographic.
-uniform vec4 noxa_ScreenSize;  // Of the camera's target: width, height and their inverses.
-uniform vec4 noxa_Time;        // Seconds since the level was loaded, and those of this frame.
-uniform vec4 noxa_FogColor;
-uniform vec4 noxa_FogParams;   // The exponential and squared densities; the linear slope and intercept.
+// What the engine sets for a whole view: as for any uniform block, the device keeps its members in one buffer for all
+// programs, written when the globals change.
+layout(std140) uniform noxa_Engine {
+    mat4 noxa_View;
+    mat4 noxa_Projection;
+    mat4 noxa_ViewProjection;
+    vec3 noxa_CameraPosition;
+    vec4 noxa_ClipPlanes;  // Near, far, 1 if orthographic.
+    vec4 noxa_ScreenSize;  // Of the camera's target: width, height and their inverses.
+    vec4 noxa_Time;        // Seconds since the level was loaded, and those of this frame.
+    vec4 noxa_FogColor;
+    vec4 noxa_FogParams;   // The exponential and squared densities; the linear slope and intercept.
+    mat4 noxa_WorldToShadow[4];
+    vec4 noxa_ShadowSpheres[4];  // What each cascade covers.
+    vec4 noxa_ShadowParams;      // Strength, distance, and the depth and normal biases per unit of radius.
+    vec2 noxa_ShadowSoftness;
+};
 
 vec3 ObjectToWorld(vec3 position) { return (noxa_ObjectToWorld * vec4(position, 1.0)).xyz; }
 vec4 WorldToClip(vec3 position) { return noxa_ViewProjection * vec4(position, 1.0); }
@@ -162,10 +170,6 @@ vec3 PointLights(vec3 world, vec3 normal) {
 
 #if defined(SHADOWS_ON) && defined(FRAGMENT)
 uniform sampler2DShadow noxa_ShadowMap;
-uniform mat4 noxa_WorldToShadow[4];
-uniform vec4 noxa_ShadowSpheres[4];  // What each cascade covers.
-uniform vec4 noxa_ShadowParams;      // Strength, distance, and the depth and normal biases per unit of radius.
-uniform vec2 noxa_ShadowSoftness;
 
 bool InCascade(int i, vec3 world) { return distance(world, noxa_ShadowSpheres[i].xyz) < noxa_ShadowSpheres[i].w * 0.98; }
 
