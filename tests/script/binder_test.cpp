@@ -184,6 +184,8 @@ TEST_F(BinderTest, MisuseIsAnErrorWithLineAndTraceback) {
         {"chest:Put({})",
          "invalid arguments to method: Loot.Boxes.Chest.Put (it takes self:Put(number, integer = 1): "
          "string or self:Put(string): string or self:Put(Vector3): string; it was given table)"},
+        {"chest:Put('a', 2)", "Chest.Put (it takes self:Put(number, integer = 1): string or self:Put(string): string "
+                              "or self:Put(Vector3): string; it was given string, number)"},
         {"chest:Grow({})", "invalid arguments to method: Loot.Boxes.Chest.Grow"},
         {"chest:Weigh('a')",
          "Chest.Weigh (it takes self:Weigh(number, integer = 3, integer = 1): number; it was given "
@@ -399,7 +401,7 @@ TEST_F(BinderTest, VectorsAreValuesAndEngineObjectsHaveIdentity) {
         place.localPosition = position
         assert(({[place] = true})[lamp.transform] and lamp:GetComponent(Engine.Transform) == place)
         place:SetSiblingIndex(0)
-        assert(place:GetSiblingIndex() == 0))");
+        assert(place:GetSiblingIndex() == 0 and lamp.layer == 0))");
     EXPECT_EQ(lamp.GetTransform().LocalPosition().x, 4);
 
     lamp.DestroyImmediate();
@@ -408,6 +410,24 @@ TEST_F(BinderTest, VectorsAreValuesAndEngineObjectsHaveIdentity) {
     EXPECT_THAT(LuaError("return place.localPosition"), HasSubstr("destroyed"));
     EXPECT_THAT(LuaError("lamp:SetActive(true)"), HasSubstr("destroyed"));
     EXPECT_THAT(LuaError("place:SetSiblingIndex(0)"), HasSubstr("destroyed"));
+    EXPECT_THAT(LuaError("return lamp.layer"), HasSubstr("destroyed"));
+}
+
+// A field or property that holds a number is read without a `Value`: on an object of its class, a base's member and a
+// static among them, and on a small value's box. A destroyed object is read the general way (above), with its error.
+TEST_F(BinderTest, NumbersAreReadAlikeOnEveryKindOfObject) {
+    chest->capacity = 5;
+    chest->serial = 8;
+    Container::opened = 2;
+    RunLua(R"(
+        local dial, other = Dial.New(), Chest.New()
+        dial.turns = 1.5
+        for i = 1, 3 do
+            assert(chest.capacity == 5 and chest.serial == 8 and other.capacity == 3 and Container.opened == 2)
+            assert(dial.turns == 1.5 and Span8.New().last == 0 and chest.id == 0)
+            other = Chest.New()
+            collectgarbage()
+        end)");
 }
 
 TEST_F(BinderTest, TheReferenceListsWhatScriptsReach) {

@@ -234,7 +234,23 @@ struct FieldAccess {
         return {};
     }
 
-    static Binding Getter(Pointer field) { return {&Get, field, {}, SlotOf<Content>()}; }
+    /// A number is read without becoming a `Value`, as `Overload::invokeNumbers` has it.
+    static double GetNumber(const Overload& overload, [[maybe_unused]] void* self, const double*) {
+        if constexpr (std::is_void_v<Self>) {
+            return static_cast<double>(*TargetOf<Pointer>(overload));
+        } else {
+            return static_cast<double>(static_cast<Self*>(self)->*TargetOf<Pointer>(overload));
+        }
+    }
+    static constexpr auto NumbersEntry() {
+        if constexpr (!kIsAtomic<T> && kNumberParameter<T> && kNumberResult<T>) {
+            return &GetNumber;
+        } else {
+            return nullptr;
+        }
+    }
+
+    static Binding Getter(Pointer field) { return {&Get, field, {}, SlotOf<Content>(), NumbersEntry()}; }
     static Binding Setter([[maybe_unused]] Pointer field) {
         if constexpr (std::is_copy_assignable_v<Content>) {
             return {&Set, field, kSlots<Content>, SlotOf<void>()};

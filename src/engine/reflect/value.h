@@ -93,7 +93,8 @@ public:
     /// Where the content lies when seen as `type`, which is its type or a base of it; null if it is not one. Throws
     /// if it belongs to a destroyed object.
     void* AddressAs(const Type& type) const {
-        // Most calls on a shared record or a view ask for it as its own type.
+        // Most calls on a shared record, a view or a small value ask for it as its own type.
+        if (const auto* small = Peek<Small>(); small && small->type == &type) return small->bytes.data();
         const auto* instance = Peek<Instance>();
         if (instance && instance->type == &type && !instance->owner.IsDestroyed()) return instance->address;
         return AddressAsAny(type);

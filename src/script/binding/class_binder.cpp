@@ -136,14 +136,17 @@ void ClassBinder::PushPlainMetatable(lua_State* lua, const Type& type) {
 }
 
 void ClassBinder::PushNewBox(lua_State* lua, const Type& type, const Value& value) {
-    // Collecting a box that has a finaliser takes a call into it, and a second cycle before its memory is free.
+    // Collecting a box that has a finaliser takes a call into it, and a second cycle before its memory is free. A
+    // small value has nothing to finalise, so its box may come before its metatable, which the first box of a type
+    // makes.
     if (value.GetKind() == Value::Kind::Small) {
+        new (lua_newuserdata(lua, sizeof(HostBox))) HostBox{.type = &type, .value = value};
         PushPlainMetatable(lua, type);
     } else {
         PushMetatable(lua, type);
+        new (lua_newuserdata(lua, sizeof(HostBox))) HostBox{.type = &type, .value = value};
+        lua_insert(lua, -2);
     }
-    new (lua_newuserdata(lua, sizeof(HostBox))) HostBox{.type = &type, .value = value};
-    lua_insert(lua, -2);
     lua_setmetatable(lua, -2);
 }
 

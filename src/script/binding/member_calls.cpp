@@ -32,18 +32,45 @@ struct CallSite {
                 fewestCount = directCount - static_cast<int>(member.overloads[0].defaults.size());
             }
         }
+        if (member.overloads.size() > 1) {
+            for (int count = 0; count <= kMostByCount; ++count) soleOfCount[count] = SoleTaking(member, count);
+        }
         givesNothing = std::ranges::all_of(member.overloads,
                                            [](const Overload& each) { return each.result->kind == Slot::Kind::Void; });
         if (directCount >= 0 && directCount <= kMostNumbers) withNumbers = member.overloads[0].invokeNumbers;
     }
 
     static constexpr int kMostNumbers = 8;
+    static constexpr int kMostByCount = 8;
+
+    /// Of several overloads, the one that takes `count` arguments with no default added, if no other can take so
+    /// many: choosing it by their types could only give that one, or none if they do not fit.
+    static const Overload* SoleTaking(const Member& member, int count) {
+        const Overload* sole = nullptr;
+        for (const Overload& each : member.overloads) {
+            const auto parameters = each.parameters;
+            const bool variadic = !parameters.empty() && parameters.back()->kind == Slot::Kind::Varargs;
+            const int fixed = static_cast<int>(parameters.size()) - variadic;
+            int fewest = fixed;
+            while (fewest > 0 && (parameters[fewest - 1]->optional || fixed - fewest < int(each.defaults.size()))) {
+                --fewest;
+            }
+            if (count < fewest || (count > fixed && !variadic)) continue;
+            if (sole || count != fixed || variadic) return nullptr;
+            sole = &each;
+        }
+        return sole;
+    }
+    /// The overload that a call of so many arguments goes to, if only one can take them.
+    const Overload* SoleOf(int count) const { return count <= kMostByCount ? soleOfCount[count] : nullptr; }
 
     Interpreter& interpreter;
     const Member& member;
     int directCount = -1;  ///< With so many arguments there is no overload to choose and no default to add.
     /// From so many arguments up to `directCount` there is no overload to choose either, only defaults to add.
     int fewestCount = -1;
+    /// For a member of several overloads, by the count of arguments.
+    std::array<const Overload*, kMostByCount + 1> soleOfCount{};
     bool givesNothing;
     // Copies of what a call of numbers alone needs, so that it finds each in one step.
     bool isStatic = member.isStatic;
@@ -168,7 +195,11 @@ bool IsDestroyed(const Value& value) {
             if (count < site.fewestCount || count > site.directCount) return std::nullopt;
             return storage.Completed(method.overloads[0].defaults, site.directCount);
         }();
-        const Value result = direct ? method.overloads[0].Invoke(self, *direct) : method.Call(self, args);
+        const Value result = [&] {
+            if (direct) return method.overloads[0].Invoke(self, *direct);
+            const Overload* sole = site.SoleOf(count);
+            return sole ? sole->Invoke(self, args) : method.Call(self, args);
+        }();
         return site.givesNothing ? 0 : PushResults(site.interpreter, lua, result);
     } catch (const Error&) {
         if (method.Resolve(args)) throw;
@@ -311,8 +342,25 @@ int GetterCaller(lua_State* lua) {
     return 1;
 }
 
+/// For a field or property that holds a number, read on an object of its class: nothing becomes a `Value`. Any
+/// other read goes the general way, which then gives the same result or the same error.
+template <bool IsStatic>
+int NumberGetterCaller(lua_State* lua) {
+    const CallSite& site = SiteOf(lua);
+    void* object = nullptr;
+    if constexpr (!IsStatic) {
+        if (!(object = site.SelfObject(lua))) return GetterCaller(lua);
+    }
+    const Overload& getter = site.member.getter;
+    lua_pushnumber(lua, getter.invokeNumbers(getter, object, nullptr));
+    return 1;
+}
+
 lua_CFunction CallerOf(CallSite& site) {
-    if (!site.member.IsMethod()) return Guarded<GetterCaller>;
+    if (!site.member.IsMethod()) {
+        if (!site.member.getter.invokeNumbers) return Guarded<GetterCaller>;
+        return site.isStatic ? Guarded<NumberGetterCaller<true>> : Guarded<NumberGetterCaller<false>>;
+    }
     if (!site.withNumbers) return Guarded<MethodCaller>;
     site.isStatic ? ChooseNumbersCall<true>(site, NumberCounts()) : ChooseNumbersCall<false>(site, NumberCounts());
     const lua_CFunction own = OwnCallers::Take(site);
