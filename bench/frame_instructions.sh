@@ -15,8 +15,8 @@ command -v valgrind >/dev/null || { echo "frame_instructions.sh: valgrind is nee
 tools/setup/build.sh --jobs "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" release bench_world sample
 work=$(mktemp -d)
 # A copy, so that a build meanwhile cannot change the program under valgrind's feet; beside the original, where it
-# finds the sources.
-program=build/release/bin/bench_world.counted.$$
+# finds the sources. Its name starts with a dot, so that bench.sh, run meanwhile, does not take it for a row's program.
+program=build/release/bin/.bench_world.counted.$$
 trap 'rm -rf "$work" "$program"' EXIT
 cp build/release/bin/bench_world "$program"
 
