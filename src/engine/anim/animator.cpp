@@ -198,7 +198,11 @@ void Animator::FinishAdvance(bool stillWanted) {
         m_Samples.clear();
         m_EventClip = nullptr;
     });
-    if (!stillWanted) return;
+    if (!stillWanted) {
+        // What it sampled would otherwise be mixed into its next pose.
+        if (m_Poses) m_Mixer.Discard();
+        return;
+    }
     if (m_Poses) m_Mixer.Apply();
     // From here on scripts may run, and may change or destroy anything.
     const Ref<AnimationClip> clip = m_EventClip;

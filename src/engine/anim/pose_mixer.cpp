@@ -117,6 +117,10 @@ std::optional<Vector4> PoseMixer::TakePending(std::optional<size_t> channel) {
     return m_Channels[*channel].value;
 }
 
+void PoseMixer::Discard() {
+    for (Channel& channel : m_Channels) channel.sum = {}, channel.weight = 0;
+}
+
 void PoseMixer::Rebind() {
     m_Bindings.clear();
     std::erase_if(m_Channels, [](const Channel& channel) { return !channel.target; });

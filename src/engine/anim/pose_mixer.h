@@ -22,6 +22,8 @@ public:
     void Sample(const AnimationClip& clip, float time, float weight);
     /// Writes what has been added since the last call. A field's setter may do anything, also use this mixer.
     void Apply();
+    /// Forgets what has been added since the last `Apply`, as a pose that is not to be written.
+    void Discard();
     /// Makes clips look their paths up again.
     void Rebind();
 

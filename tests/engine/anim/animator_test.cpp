@@ -195,6 +195,13 @@ TEST_F(AnimatorTest, AFrameMovesEveryAnimatorOnAndEachWritesItsPoseBeforeItSends
         const Vector3 expected = index == 7 ? Vector3(10, lastOfTheDisabled, 0) : arm.LocalPosition();
         EXPECT_THAT(arms[index]->LocalPosition(), IsAt(expected)) << index;
     }
+
+    // Switched on again, it shows the pose of its own clock, with nothing kept of the frame in which it was stopped.
+    ears.then = nullptr;
+    others[7]->SetEnabled(true);
+    Step();
+    const float played = others[7]->CurrentState().normalizedTime;
+    EXPECT_THAT(arms[7]->LocalPosition(), IsAt({10, played - std::floor(played), 0}));
 }
 
 TEST(TransformTrackTest, ATrackReadsTheSameWhereverItWasReadLast) {
