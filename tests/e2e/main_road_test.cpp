@@ -120,34 +120,40 @@ protected:
     Tour() { gamePort = gameServer.ReadLine(kProgramTimeout).value(); }
 
     ProgramCall Play(const TempFolder& folder, int frames, const std::string& size = "640x360",
-                     const std::string& insets = "0,0,0,0") const {
-        return Supervised({ProgramPath("noxa"), "--headless", "--size", size, "--input",
-                           SourcePath("tests/e2e/tour.txt"), "--frames", std::to_string(frames), "--screenshot",
-                           folder / "tour.png", "--package", SourcePath("build/sample/package"), "--home",
-                           folder.Path(), "--set", "DeployUrls=" + server, "--set", "ReportUrl=" + server + "/report",
-                           "--set", "SafeAreaInsets=" + insets, "--set", GameServerSetting()});
+                     const std::string& insets = "0,0,0,0",
+                     const std::string& input = SourcePath("tests/e2e/tour.txt")) const {
+        return Supervised({ProgramPath("noxa"), "--headless", "--size", size, "--input", input, "--frames",
+                           std::to_string(frames), "--screenshot", folder / "tour.png", "--package",
+                           SourcePath("build/sample/package"), "--home", folder.Path(), "--set",
+                           "DeployUrls=" + server, "--set", "ReportUrl=" + server + "/report", "--set",
+                           "SafeAreaInsets=" + insets, "--set", GameServerSetting()});
     }
 
     ChildProcess gameServer{Supervised(
         {"/usr/bin/python3", SourcePath("tools/servers/game_server.py"), SourcePath("sample/settings.json")})};
 };
 
+/// The log's errors and warnings.
+std::vector<std::string> Faults(const std::string& log) {
+    std::vector<std::string> faults;
+    for (const std::string& line : text::Lines(log)) {
+        if (line.starts_with("[error]") || line.starts_with("[warning]")) faults.push_back(line);
+    }
+    return faults;
+}
+
+/// Only the lines of a first start whose level the client's own texts fix, though nothing is wrong: two progress notes
+/// at error level, the launcher screen's look at the server's version record, which it reads for the tips and the
+/// version to come before that record is fetched, and the database's note.
+const std::vector<std::string> kFirstStartsFaults = {
+    "[warning] Launcher: GP_VersionHandle>>Read unknow field. Key = LoadingTips",
+    "[warning] Launcher: GP_VersionHandle>>Read unknow field. Key = ResVersion", "[error] UpdateLocalDB success!",
+    "[error] Start-->InitGame,REPORT_POINT.BeginUpdateLua"};
+
 TEST_F(Tour, GoesFromTheUpdateThroughTheMeadowAndItsPanelsWithoutAnErrorOrAWarning) {
     const ProgramResult tour = ChildProcess(Play(home, 1250)).Wait(kProgramTimeout);
     ASSERT_EQ(tour.status, 0) << tour.output << tour.errors;
-
-    // Only the lines whose level the client's own texts fix, though nothing is wrong: two progress notes at error
-    // level, and the launcher screen's look at the server's version record, which it reads for the tips and the
-    // version to come before that record is fetched. A first start, as this one, has the database's note.
-    std::vector<std::string> faults;
-    for (const std::string& line : text::Lines(tour.output)) {
-        if (line.starts_with("[error]") || line.starts_with("[warning]")) faults.push_back(line);
-    }
-    EXPECT_THAT(faults, ElementsAre("[warning] Launcher: GP_VersionHandle>>Read unknow field. Key = LoadingTips",
-                                    "[warning] Launcher: GP_VersionHandle>>Read unknow field. Key = ResVersion",
-                                    "[error] UpdateLocalDB success!",
-                                    "[error] Start-->InitGame,REPORT_POINT.BeginUpdateLua"))
-        << tour.output;
+    EXPECT_EQ(Faults(tour.output), kFirstStartsFaults) << tour.output;
     EXPECT_THAT(tour.output, AllOf(HasSubstr(kNewNews), HasSubstr("Entered the meadow"), HasSubstr("Mira appears"),
                                    HasSubstr("Link followed: Talk(ranger)"), HasSubstr("Goodbye")));
     EXPECT_THAT(tour.errors, Not(HasSubstr("rror")));
@@ -670,6 +676,30 @@ TEST_F(Tour, TheBackButtonClosesTheBagAndAsksBeforeLeaving) {
     // The joystick's white knob lies under the question's dimmed back, like the world.
     const auto brightness = [](Color32 pixel) { return pixel.r + pixel.g + pixel.b; };
     EXPECT_LT(brightness(question.At(73, 67)) + 150, brightness(after.At(73, 67)));
+}
+
+TEST_F(Tour, TapsOnTheWorldWhileTheMeadowIsEnteredOrLeftReachNoHero) {
+    // Twice in and out, since the second time in there is a hero from the first: the ground is tapped all through the
+    // load behind the cover, and again as soon as Leave is.
+    std::string replay;
+    for (const int start : {0, 530}) {
+        for (int frame = 10; frame <= 200; frame += 10) replay += Format("{0} click @Account/LogIn\n", start + frame);
+        replay += Format(
+            "{0} wait @Create/Confirm\n{1} click @Create/Confirm\n{2} wait @Roles/Play\n"
+            "{3} click @Roles/Play\n{4} wait @LoadingCover/Back\n",
+            start + 210, start + 280, start + 281, start + 300, start + 301);
+        for (int frame = 305; frame <= 420; frame += 4) replay += Format("{0} click 50% 75%\n", start + frame);
+        replay += Format("{0} wait @MainPanel/Leave\n{1} click @MainPanel/Leave\n", start + 421, start + 460);
+        for (int frame = 462; frame <= 520; frame += 4) replay += Format("{0} click 50% 75%\n", start + frame);
+        replay += Format("{0} wait @Account/LogIn\n", start + 521);
+    }
+    replay += "1080 quit\n";
+
+    const ProgramResult run =
+        ChildProcess(Play(home, 8000, "640x360", "0,0,0,0", home.Write("taps.txt", replay))).Wait(kProgramTimeout);
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(Faults(run.output), kFirstStartsFaults) << run.output;
+    EXPECT_EQ(std::ranges::count(text::Lines(run.output), "Left the meadow"), 2) << run.output;
 }
 
 // A short pass of the long run, which takes the number of rounds.

@@ -20,6 +20,17 @@ end
 -- The stick's throw and the place to which it goes back, for the canvas's scale and the notch.
 local STICK_THROW, STICK_REST_X = 60, 6
 
+-- While the level is being entered or left there is no hero to steer, or only one that has been removed: the stick and
+-- taps on the world do nothing.
+local function IgnoreControls()
+    local nothing = function() end
+    JoyStickPanel = {OnMoveStart = nothing, OnMove = nothing, OnMoveEnd = nothing}
+    MainCameraManager = {
+        OnPickNavMesh = nothing, OnCameraDistanceScale = nothing, OnFocusDistanceChanged = nothing,
+        OnPickActor = nothing, AddShowActorList = nothing, DoShowActorListPanel = nothing,
+    }
+end
+
 local function ListenToControls(hero, rig, stick)
     JoyStickPanel = {
         OnMoveStart = function()
@@ -66,6 +77,7 @@ end
 --- one of the player's templates ("Hero" when none is given).
 function Meadow.Enter(onReady, look)
     Frame.Run(function()
+        IgnoreControls()
         -- Until the ground around the hero is in, the player sees a picture of the valley and not a half-built world.
         local cover = Spawn("LoadingCover", "ui/common")
         cover:KeepAcrossScenes()
@@ -112,6 +124,7 @@ end
 --- Goes back to the login scene, which takes the level and all in it away. `onLeft` is called once it is up.
 function Meadow.Leave(onLeft)
     Frame.Run(function()
+        IgnoreControls()
         Meadow.figure:Remove()
         DS_SceneManager.IsCameraReady = false
         local levels = LuaHelper.GetLevelLoadManager()
